@@ -1,0 +1,80 @@
+// Actions: changes of a node over time (or at once), run by the action manager.
+// Interval actions are driven by normalised time t in [0, 1] through `update`; the manager
+// steps them with frame deltas through `step`. Time is counted from the first frame after
+// `runAction`: a 2 s delay completes in the frame where 2 s of frame time have elapsed.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual Action* clone() const = 0;
+    virtual void startWithTarget(Node* target);
+    // Called once when the action finishes or is stopped.
+    virtual void stop();
+    virtual bool isDone() const;
+    // Advances by `dt` seconds of frame time.
+    virtual void step(double dt) = 0;
+    // Applies the state at normalised time t in [0, 1].
+    virtual void update(float t) {}
+
+    Node* getTarget() const { return target_; }
+    Node* getOriginalTarget() const { return originalTarget_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Action() = default;
+    Node* target_ = nullptr;
+    Node* originalTarget_ = nullptr;
+    int tag_ = kInvalidTag;
+};
+
+// An action with a duration (0 for instant ones).
+class FiniteTimeAction : public Action {
+public:
+    double getDuration() const { return duration_; }
+    void setDuration(double duration) { duration_ = duration; }
+    FiniteTimeAction* clone() const override = 0;
+    // The action that undoes this one, where one exists (none otherwise).
+    virtual FiniteTimeAction* reverse() const { return nullptr; }
+
+protected:
+    double duration_ = 0;
+};
+
+// An action spread over its duration.
+class ActionInterval : public FiniteTimeAction {
+public:
+    static constexpr double kTimeEpsilon = 1e-6;
+
+    bool isDone() const override { return elapsed_ >= duration_ - kTimeEpsilon; }
+    void startWithTarget(Node* target) override;
+    void step(double dt) override;
+    double getElapsed() const { return elapsed_; }
+    ActionInterval* clone() const override = 0;
+
+protected:
+    bool initWithDuration(double duration);
+    double elapsed_ = 0;
+};
+
+// An action done at once (duration 0): it acts in the frame it starts.
+class ActionInstant : public FiniteTimeAction {
+public:
+    bool isDone() const override { return done_; }
+    void startWithTarget(Node* target) override;
+    void step(double dt) override;
+    ActionInstant* clone() const override = 0;
+
+protected:
+    bool done_ = false;
+};
+
+}  // namespace engine

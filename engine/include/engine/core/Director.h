@@ -1,0 +1,130 @@
+// The director: runs one scene at a time, owns the frame loop, the scheduler, the action
+// manager and the input dispatchers, and knows the display: the frame size in pixels, the
+// design resolution (fixed height: one uniform scale = frame height / design height) and the
+// content scale factor of the chosen resource set.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class ActionManager;
+class KeypadDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class TextInputDispatcher;
+class TouchDispatcher;
+
+// The design resolution for a fixed design height: the requested width is the integer part of
+// frame width x height / frame height; the visible width is frame width / scale, rounded up.
+struct DisplayMetrics {
+    Size frameSize;         // pixels
+    Size designSize;        // as requested: (trunc(fw * h / fh), h)
+    Size visibleSize;       // what the screen shows, in design units
+    Vec2 visibleOrigin;     // always (0, 0) with a fixed height
+    float scale = 1;        // pixels per design unit
+    static DisplayMetrics forFixedHeight(Size frameSize, float designHeight);
+};
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // --- Scenes ----------------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    // The new scene becomes the running one at the start of the next frame (old one exits first).
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_; }
+    // Ends the program's loop after this frame; the running scene exits and is released.
+    void end();
+    bool hasEnded() const { return ended_; }
+    // Pauses the whole game loop's schedules and actions (not drawing).
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // --- Display ---------------------------------------------------------------------------
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return metrics_.frameSize; }
+    // Fixed-height policy: recomputes the metrics now and whenever the frame size changes.
+    void setDesignResolutionFixedHeight(float designHeight);
+    const DisplayMetrics& getDisplayMetrics() const { return metrics_; }
+    Size getDesignResolutionSize() const { return metrics_.designSize; }
+    Size getWinSize() const { return metrics_.visibleSize; }
+    Size getVisibleSize() const { return metrics_.visibleSize; }
+    Vec2 getVisibleOrigin() const { return metrics_.visibleOrigin; }
+    // A point in frame pixels (top left origin, as windows report them) to design units (bottom left).
+    Vec2 convertToDesign(Vec2 framePixel) const;
+    float getContentScaleFactor() const { return contentScaleFactor_; }
+    void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    // The largest texture side the GPU takes ("gl.max_texture_size"); 0 when unknown. Set by the backend.
+    int getMaxTextureSize() const { return maxTextureSize_; }
+    void setMaxTextureSize(int pixels) { maxTextureSize_ = pixels; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // --- Loop ------------------------------------------------------------------------------
+    // One frame: frame-start hooks (network completions), schedules and actions (unless
+    // paused), the scene switch, drawing (when a renderer is set), then the autorelease pool.
+    void mainLoop(double dt);
+    uint64_t getTotalFrames() const { return totalFrames_; }
+    double getDeltaTime() const { return deltaTime_; }
+    // Runs at the start of every frame, before the schedules; returns an id for removal.
+    int addFrameStartHook(std::function<void()> hook);
+    void removeFrameStartHook(int id);
+    // Drawing goes to this renderer (none: nothing is drawn). Not owned.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+
+    Scheduler& getScheduler() { return *scheduler_; }
+    ActionManager& getActionManager() { return *actionManager_; }
+    TouchDispatcher& getTouchDispatcher() { return *touchDispatcher_; }
+    KeypadDispatcher& getKeypadDispatcher() { return *keypadDispatcher_; }
+    TextInputDispatcher& getTextInputDispatcher() { return *textInputDispatcher_; }
+
+    // Drops the running scene, schedules, actions and handlers: a clean director for the next test.
+    void reset();
+
+private:
+    Director();
+    void setNextScene();
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<TouchDispatcher> touchDispatcher_;
+    std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
+    std::unique_ptr<TextInputDispatcher> textInputDispatcher_;
+    Scene* runningScene_ = nullptr;
+    Scene* nextScene_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    DisplayMetrics metrics_;
+    float designHeight_ = 0;
+    float contentScaleFactor_ = 1;
+    double animationInterval_ = 1.0 / 60;
+    double deltaTime_ = 0;
+    uint64_t totalFrames_ = 0;
+    bool displayStats_ = false;
+    int maxTextureSize_ = 0;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool ended_ = false;
+    struct Hook {
+        int id;
+        std::function<void()> run;
+    };
+    std::vector<Hook> frameStartHooks_;
+    int nextHookId_ = 1;
+};
+
+}  // namespace engine

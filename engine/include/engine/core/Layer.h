@@ -1,0 +1,46 @@
+// A layer: a full-screen node that can take touches (one targeted handler with its own
+// priority and swallow flag) and the back key. Registration follows the running state:
+// an enabled layer is registered while it is running.
+#pragma once
+
+#include "engine/core/Node.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+class Layer : public Node, public TouchHandler, public KeypadHandler {
+public:
+    ZV_CREATE_FUNC(Layer)
+    bool init() override;
+    const char* getClassName() const override { return "Layer"; }
+
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    // Lower is served first; the default is 0. Changing it while registered re-registers.
+    void setTouchPriority(int priority);
+    int getTouchPriority() const { return touchPriority_; }
+    void setSwallowsTouches(bool swallows);
+    bool isSwallowsTouches() const { return swallowsTouches_; }
+
+    void setKeypadEnabled(bool enabled);
+    bool isKeypadEnabled() const { return keypadEnabled_; }
+
+    bool onTouchBegan(Touch* touch) override { return false; }
+
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    Layer() = default;
+
+private:
+    void registerTouch();
+    void unregisterTouch();
+
+    bool touchEnabled_ = false;
+    int touchPriority_ = 0;
+    bool swallowsTouches_ = true;
+    bool keypadEnabled_ = false;
+};
+
+}  // namespace engine

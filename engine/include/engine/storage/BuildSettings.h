@@ -1,0 +1,23 @@
+// The build settings: server addresses, store and social links, outside-service ids, keys and
+// secrets. Read once at start from the repository's settings file, then from an optional
+// run-time override file (desktop runs). Values that are keys or secrets are never logged.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class BuildSettings {
+public:
+    // The text under `key` ("" when absent). Loads the files on first use.
+    static std::string get(const std::string& key);
+    static int getInt(const std::string& key, int defaultValue = 0);
+    static bool has(const std::string& key);
+    // Replaces a value for this run (the driver's --services, tests).
+    static void override(const std::string& key, const std::string& value);
+    // Loads `basePath` and then `overridePath` (either may be empty); returns false with a log line
+    // when a file exists but can't be parsed. Later calls replace what was loaded.
+    static bool load(const std::string& basePath, const std::string& overridePath);
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// Reference counting and the autorelease pool.
+#include "engine/base/Ref.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/base/AutoreleasePool.h"
+
+namespace engine {
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    assert(referenceCount_ > 0);
+    ++referenceCount_;
+}
+
+void Ref::release() {
+    assert(referenceCount_ > 0);
+    if (--referenceCount_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::current().add(this);
+    return this;
+}
+
+AutoreleasePool& AutoreleasePool::current() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+
+void AutoreleasePool::drain() {
+    // Releasing may run destructors that autorelease again; those land in objects_ for next time.
+    draining_.swap(objects_);
+    for (Ref* object : draining_) object->release();
+    draining_.clear();
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// Value objects and their containers.
+#include "engine/base/Values.h"
+
+#include <cstdlib>
+#include <strings.h>
+
+namespace engine {
+
+Integer* Integer::create(int value) { return static_cast<Integer*>((new Integer(value))->autorelease()); }
+Bool* Bool::create(bool value) { return static_cast<Bool*>((new Bool(value))->autorelease()); }
+Float* Float::create(float value) { return static_cast<Float*>((new Float(value))->autorelease()); }
+Double* Double::create(double value) { return static_cast<Double*>((new Double(value))->autorelease()); }
+String* String::create(std::string value) {
+    return static_cast<String*>((new String(std::move(value)))->autorelease());
+}
+
+int String::intValue() const { return static_cast<int>(std::strtol(value_.c_str(), nullptr, 10)); }
+double String::doubleValue() const { return std::strtod(value_.c_str(), nullptr); }
+bool String::boolValue() const {
+    return strcasecmp(value_.c_str(), "true") == 0 || strcasecmp(value_.c_str(), "yes") == 0 || intValue() != 0;
+}
+
+Array* Array::create() { return static_cast<Array*>((new Array())->autorelease()); }
+
+void Array::addObject(Ref* object) {
+    if (!object) return;
+    object->retain();
+    items_.push_back(object);
+}
+
+void Array::removeObjectAtIndex(size_t index) {
+    if (index >= items_.size()) return;
+    Ref* removed = items_[index];
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    removed->release();
+}
+
+void Array::removeAllObjects() {
+    std::vector<Ref*> removed;
+    removed.swap(items_);
+    for (Ref* object : removed) object->release();
+}
+
+Array::~Array() { removeAllObjects(); }
+
+Dictionary* Dictionary::create() { return static_cast<Dictionary*>((new Dictionary())->autorelease()); }
+
+void Dictionary::setObject(Ref* object, const std::string& key) {
+    if (!object) return;
+    object->retain();
+    auto [it, inserted] = items_.try_emplace(key, object);
+    if (!inserted) {
+        Ref* old = it->second;
+        it->second = object;
+        old->release();
+    }
+}
+
+void Dictionary::removeObjectForKey(const std::string& key) {
+    auto it = items_.find(key);
+    if (it == items_.end()) return;
+    Ref* removed = it->second;
+    items_.erase(it);
+    removed->release();
+}
+
+Ref* Dictionary::objectForKey(const std::string& key) const {
+    auto it = items_.find(key);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+Dictionary::~Dictionary() {
+    for (auto& [key, object] : items_) object->release();
+}
+
+}  // namespace engine

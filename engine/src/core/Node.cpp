@@ -1,0 +1,391 @@
+// The scene-graph node: tree, transform, colour cascade, lifecycle, schedules and actions.
+#include "engine/core/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/ActionManager.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+namespace {
+uint32_t nextOrderOfArrival = 0;
+
+bool drawsBefore(const Node* a, const Node* b, uint32_t orderA, uint32_t orderB) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return orderA < orderB;
+}
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Schedules hold no reference to their node; none may outlive it.
+    scheduler().unscheduleAllForTarget(this);
+    // Children were retained by us; they lose their parent but may live on elsewhere.
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    if (userObject_) userObject_->release();
+}
+
+Scheduler& Node::scheduler() const { return Director::getInstance()->getScheduler(); }
+ActionManager& Node::actionManager() const { return Director::getInstance()->getActionManager(); }
+
+// --- Tree ------------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : kInvalidTag); }
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child || child == this || child->parent_) return;  // a node has one parent
+    child->retain();
+    child->tag_ = tag;
+    insertChild(child, localZOrder);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+    if (cascadeOpacity_) child->updateDisplayedOpacity(displayedOpacity_);
+    if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    child->parent_ = this;
+    child->transformDirty_ = true;
+    if (!children_.empty()) {
+        Node* last = children_.back();
+        if (!drawsBefore(child, last, child->orderOfArrival_, last->orderOfArrival_)) {
+            children_.push_back(child);
+            return;
+        }
+        childrenOrderDirty_ = true;
+    }
+    children_.push_back(child);
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!childrenOrderDirty_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        return drawsBefore(a, b, a->orderOfArrival_, b->orderOfArrival_);
+    });
+    childrenOrderDirty_ = false;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return children_;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) return nullptr;
+    for (Node* child : children_)
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+Node* Node::findChildByName(const std::string& name) const {
+    for (Node* child : getChildren()) {
+        if (child->name_ == name) return child;
+        if (Node* found = child->findChildByName(name)) return found;
+    }
+    return nullptr;
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
+    if (child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->parent_ = nullptr;
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    // Exit callbacks may add or remove children; take them one at a time from the end.
+    while (!children_.empty()) detachChild(children_.back(), children_.size() - 1, cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ != this) return;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    childrenOrderDirty_ = true;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        localZOrder_ = z;
+    }
+}
+
+// --- Transform -------------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transformDirty_ = true;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+    transformDirty_ = true;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorPointForPosition_ = ignore;
+    transformDirty_ = true;
+}
+void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scaleX, float scaleY) {
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+}
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    transformDirty_ = true;
+}
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
+
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
+    // Rotation is clockwise in degrees, as screens are laid out.
+    float radians = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+    float c = std::cos(radians), s = std::sin(radians);
+    Vec2 anchorInPoints(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+    float x = position_.x, y = position_.y;
+    if (ignoreAnchorPointForPosition_) {
+        x += anchorInPoints.x;
+        y += anchorInPoints.y;
+    }
+    AffineTransform t;
+    t.a = c * scaleX_;
+    t.b = s * scaleX_;
+    t.c = -s * scaleY_;
+    t.d = c * scaleY_;
+    // The anchor is the point that sits at the position and about which the node scales and turns.
+    t.tx = x - (t.a * anchorInPoints.x + t.c * anchorInPoints.y);
+    t.ty = y - (t.b * anchorInPoints.x + t.d * anchorInPoints.y);
+    transform_ = t;
+    transformDirty_ = false;
+    return transform_;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = t.then(p->getNodeToParentTransform());
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+Rect Node::getWorldBoundingBox() const {
+    return getNodeToWorldTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+bool Node::hitTest(const Vec2& worldPoint) const {
+    Vec2 local = convertToNodeSpace(worldPoint);
+    return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(local);
+}
+
+// --- Colour and opacity ----------------------------------------------------------------------
+
+void Node::setOpacity(uint8_t opacity) {
+    realOpacity_ = opacity;
+    uint8_t parentOpacity = (parent_ && parent_->cascadeOpacity_) ? parent_->displayedOpacity_ : 255;
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    displayedOpacity_ = static_cast<uint8_t>(realOpacity_ * parentOpacity / 255);
+    if (cascadeOpacity_)
+        for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+}
+
+void Node::setColor(const Color3B& color) {
+    realColor_ = color;
+    Color3B parentColor = (parent_ && parent_->cascadeColor_) ? parent_->displayedColor_ : Color3B::white();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    displayedColor_ = {static_cast<uint8_t>(realColor_.r * parentColor.r / 255),
+                       static_cast<uint8_t>(realColor_.g * parentColor.g / 255),
+                       static_cast<uint8_t>(realColor_.b * parentColor.b / 255)};
+    if (cascadeColor_)
+        for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    cascadeOpacity_ = enabled;
+    for (Node* child : children_) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    cascadeColor_ = enabled;
+    for (Node* child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::white());
+}
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+// Each lifecycle walk works on a retained snapshot, so callbacks may add or remove children.
+template <class Fn>
+static void forEachChildSnapshot(const std::vector<Node*>& children, Fn fn) {
+    std::vector<Node*> snapshot(children);
+    for (Node* child : snapshot) child->retain();
+    for (Node* child : snapshot) fn(child);
+    for (Node* child : snapshot) child->release();
+}
+
+void Node::onEnter() {
+    running_ = true;
+    forEachChildSnapshot(getChildren(), [this](Node* child) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    });
+    resume();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    forEachChildSnapshot(getChildren(), [this](Node* child) {
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+    });
+}
+
+void Node::onExitTransitionDidStart() {
+    forEachChildSnapshot(getChildren(), [this](Node* child) {
+        if (child->parent_ == this) child->onExitTransitionDidStart();
+    });
+}
+
+void Node::onExit() {
+    pause();
+    running_ = false;
+    forEachChildSnapshot(getChildren(), [this](Node* child) {
+        if (child->parent_ == this && child->running_) child->onExit();
+    });
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    forEachChildSnapshot(children_, [](Node* child) { child->cleanup(); });
+}
+
+// --- Schedules -------------------------------------------------------------------------------
+
+void Node::scheduleUpdate() {
+    scheduler().scheduleUpdate(this, 0, !running_, [this](float dt) { update(dt); });
+}
+void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    schedule(std::move(callback), interval, kRepeatForever, 0, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    scheduler().schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    schedule(std::move(callback), 0, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+
+void Node::pause() {
+    scheduler().pauseTarget(this);
+    actionManager().pauseTarget(this);
+}
+
+void Node::resume() {
+    scheduler().resumeTarget(this);
+    actionManager().resumeTarget(this);
+}
+
+void Node::pauseRecursively() {
+    pause();
+    for (Node* child : children_)
+        if (child->running_) child->pauseRecursively();
+}
+
+void Node::resumeRecursively() {
+    resume();
+    for (Node* child : children_)
+        if (child->running_) child->resumeRecursively();
+}
+
+// --- Actions ---------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    actionManager().addAction(action, this, !running_);
+    return action;
+}
+void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { actionManager().removeAction(action); }
+void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return actionManager().getActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const { return actionManager().getNumberOfRunningActionsInTarget(this); }
+
+// --- Drawing ---------------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
+    if (!visible_) return;
+    AffineTransform nodeToWorld = getNodeToParentTransform().then(parentToWorld);
+    sortChildrenIfNeeded();
+    // Indexing (not iterators) and holding the child being drawn keep the walk safe even if
+    // drawing changes the tree; the walk allocates nothing, as it runs for every node every frame.
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i], renderer, nodeToWorld);
+    draw(renderer, nodeToWorld);
+    for (; i < children_.size(); ++i) visitChild(children_[i], renderer, nodeToWorld);
+}
+
+void Node::visitChild(Node* child, Renderer& renderer, const AffineTransform& nodeToWorld) {
+    child->retain();
+    child->visit(renderer, nodeToWorld, false);
+    child->release();
+}
+
+void Node::setUserObject(Ref* object) { assignRetained(userObject_, object); }
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// Scenes and layers: full-screen roots placed by their corner; layers register their touch and
+// back-key handlers while they run.
+#include "engine/core/Scene.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+
+namespace engine {
+
+bool Scene::init() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+bool Layer::init() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+    if (touchEnabled_ == enabled) return;
+    touchEnabled_ = enabled;
+    if (!isRunning()) return;
+    if (enabled) {
+        registerTouch();
+    } else {
+        unregisterTouch();
+    }
+}
+
+void Layer::setTouchPriority(int priority) {
+    if (touchPriority_ == priority) return;
+    touchPriority_ = priority;
+    if (touchEnabled_ && isRunning()) Director::getInstance()->getTouchDispatcher().setPriority(this, priority);
+}
+
+void Layer::setSwallowsTouches(bool swallows) {
+    if (swallowsTouches_ == swallows) return;
+    swallowsTouches_ = swallows;
+    if (touchEnabled_ && isRunning()) {
+        unregisterTouch();
+        registerTouch();
+    }
+}
+
+void Layer::setKeypadEnabled(bool enabled) {
+    if (keypadEnabled_ == enabled) return;
+    keypadEnabled_ = enabled;
+    if (!isRunning()) return;
+    auto& keypad = Director::getInstance()->getKeypadDispatcher();
+    if (enabled) {
+        keypad.addHandler(this);
+    } else {
+        keypad.removeHandler(this);
+    }
+}
+
+void Layer::registerTouch() {
+    Director::getInstance()->getTouchDispatcher().addTargetedHandler(this, touchPriority_, swallowsTouches_);
+}
+
+void Layer::unregisterTouch() { Director::getInstance()->getTouchDispatcher().removeHandler(this); }
+
+void Layer::onEnter() {
+    if (touchEnabled_) registerTouch();
+    if (keypadEnabled_) Director::getInstance()->getKeypadDispatcher().addHandler(this);
+    Node::onEnter();
+}
+
+void Layer::onExit() {
+    if (touchEnabled_) unregisterTouch();
+    if (keypadEnabled_) Director::getInstance()->getKeypadDispatcher().removeHandler(this);
+    Node::onExit();
+}
+
+}  // namespace engine

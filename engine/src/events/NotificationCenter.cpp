@@ -1,0 +1,69 @@
+// Notification centre: a flat list of observers; removal during a post only marks the entry,
+// and the list is compacted once no post is running.
+#include "engine/events/NotificationCenter.h"
+
+#include <algorithm>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+NotificationCenter* NotificationCenter::getInstance() {
+    static NotificationCenter center;
+    return &center;
+}
+
+void NotificationCenter::addObserver(const void* target, const std::string& name, Callback callback) {
+    if (hasObserver(target, name)) return;  // one observation per target and name
+    observers_.push_back(new Observer{target, name, std::move(callback)});
+}
+
+void NotificationCenter::removeObserver(const void* target, const std::string& name) {
+    for (Observer* o : observers_)
+        if (!o->removed && o->target == target && o->name == name) o->removed = true;
+    compact();
+}
+
+int NotificationCenter::removeAllObservers(const void* target) {
+    int count = 0;
+    for (Observer* o : observers_)
+        if (!o->removed && o->target == target) {
+            o->removed = true;
+            ++count;
+        }
+    compact();
+    return count;
+}
+
+bool NotificationCenter::hasObserver(const void* target, const std::string& name) const {
+    return std::any_of(observers_.begin(), observers_.end(),
+                       [&](const Observer* o) { return !o->removed && o->target == target && o->name == name; });
+}
+
+void NotificationCenter::postNotification(const std::string& name, Ref* object) {
+    if (object) {
+        // The payload outlives every observer call and the rest of the frame.
+        object->retain();
+        object->autorelease();
+    }
+    ++postingDepth_;
+    // Only the observers present when the post began; entries are stable pointers.
+    size_t count = observers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Observer* o = observers_[i];
+        if (o->removed || o->name != name) continue;
+        Callback callback = o->callback;  // the observer may remove itself while running
+        callback(object);
+    }
+    --postingDepth_;
+    compact();
+}
+
+void NotificationCenter::compact() {
+    if (postingDepth_ > 0) return;
+    auto dead = std::stable_partition(observers_.begin(), observers_.end(), [](Observer* o) { return !o->removed; });
+    for (auto it = dead; it != observers_.end(); ++it) delete *it;
+    observers_.erase(dead, observers_.end());
+}
+
+}  // namespace engine
