@@ -1,0 +1,337 @@
+// The player profile: loading from and saving to the settings store, the level rules, stamina
+// recovery on the wall clock, and the owned and equipped item lists.
+#include "profile/PlayerInfo.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "GameDatas.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Values.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/storage/UserDefault.h"
+#include "profile/PlayerItem.h"
+#include "text/StaticData.h"
+
+bool PlayerInfo::hardMode = false;
+
+namespace {
+PlayerInfo* sharedProfile = nullptr;
+constexpr const char* kRecoverKey = "PlayerInfo.recoverStamina";
+constexpr float kRecoverInterval = 10.0f;
+
+engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
+
+// The leading decimal number of an item list piece (blanks and a sign allowed); 0 when unreadable.
+int readId(const std::string& piece) {
+    size_t i = 0;
+    while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t' || piece[i] == '\n' || piece[i] == '\r')) ++i;
+    bool negative = false;
+    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
+    long long value = 0;
+    while (i < piece.size() && piece[i] >= '0' && piece[i] <= '9') {
+        value = std::min<long long>(value * 10 + (piece[i++] - '0'), INT_MAX);
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+// cocoa or stamina + delta when it stays within 0..INT_MAX.
+bool addWithinRange(int current, int delta, int& result) {
+    const int64_t sum = static_cast<int64_t>(current) + delta;
+    if (sum < 0 || sum > INT_MAX) return false;
+    result = static_cast<int>(sum);
+    return true;
+}
+}  // namespace
+
+PlayerInfo* PlayerInfo::sharedPlayerInfo() {
+    if (!sharedProfile) {
+        sharedProfile = new PlayerInfo();
+        sharedProfile->init();
+    }
+    return sharedProfile;
+}
+
+void PlayerInfo::purgeSharedPlayerInfo() {
+    if (sharedProfile) sharedProfile->release();
+    sharedProfile = nullptr;
+}
+
+PlayerInfo* PlayerInfo::create() {
+    auto* profile = new PlayerInfo();
+    return engine::createWithInit(profile, profile->init());
+}
+
+bool PlayerInfo::init() {
+    load();
+    return true;
+}
+
+PlayerInfo::~PlayerInfo() {
+    stopRecoverStaminaTimer();
+    if (items_) items_->release();
+    if (equipedItems_) equipedItems_->release();
+}
+
+void PlayerInfo::load() {
+    engine::assignRetained(items_, engine::Array::create());
+    engine::assignRetained(equipedItems_, engine::Array::create());
+
+    const engine::UserDefault& s = store();
+    cocoa_ = s.getIntegerForKey("cocoa", 0);
+    level_ = s.getIntegerForKey("level", 1);
+    exp_ = s.getIntegerForKey("exp", 0);
+    stamina_ = s.getIntegerForKey("stamina", 0);
+    stageNumber1_ = s.getIntegerForKey("stageNumber", 0);
+    clearNumber1_ = s.getIntegerForKey("clearNumber", 0);
+    stageNumber2_ = s.getIntegerForKey("stageNumber2", 0);
+    clearNumber2_ = s.getIntegerForKey("clearNumber2", 0);
+    referralCocoa_[0] = s.getBoolForKey("referral_cocoa1", false);
+    referralCocoa_[1] = s.getBoolForKey("referral_cocoa2", false);
+    referralCocoa_[2] = s.getBoolForKey("referral_cocoa3", false);
+    referral_ = s.getIntegerForKey("referral", 0);
+    referralId_ = s.getStringForKey("referralid", "");
+    showReferralInput_ = s.getBoolForKey("referral_input", true);
+
+    // A profile from a build with more levels is brought back within this build's table.
+    if (!GameData::playerLevelDataMap1.empty()) {
+        const PlayerLevelData* top = GameData::playerLevelDataMap1.rbegin()->second;
+        if (level_ > top->getLevel()) {
+            engine::log("stored level %d is above the highest level %d", level_, top->getLevel());
+            level_ = top->getLevel();
+            exp_ = std::min(exp_, top->getExp());
+            stamina_ = std::min(stamina_, top->getStamina());
+        }
+    }
+    // A fresh profile starts with full stamina.
+    setExp(level_, exp_, level_ == 1 && exp_ == 0);
+
+    lastRecoverTime_ = s.hasKey("savetime") ? s.getIntegerForKey("savetime", 0)
+                                            : static_cast<int>(engine::Clock::now());
+    startRecoverStamina();
+
+    engine::assignRetained(items_, userRecordStringToItems(s.getStringForKey("items", "1,2")));
+    engine::assignRetained(equipedItems_, userRecordStringToItems(s.getStringForKey("equipedItems", "1,2")));
+
+    hardMode = false;
+}
+
+bool PlayerInfo::getReferralCocoa(int tier) const { return tier >= 1 && tier <= 3 && referralCocoa_[tier - 1]; }
+
+void PlayerInfo::setReferralCocoa(int tier, bool granted) {
+    if (tier >= 1 && tier <= 3) referralCocoa_[tier - 1] = granted;
+}
+
+bool PlayerInfo::save() {
+    engine::UserDefault& s = store();
+    s.setIntegerForKey("level", level_);
+    s.setIntegerForKey("exp", exp_);
+    s.setIntegerForKey("stamina", stamina_);
+    s.setIntegerForKey("cocoa", cocoa_);
+    s.setIntegerForKey("stageNumber", stageNumber1_);
+    s.setIntegerForKey("clearNumber", clearNumber1_);
+    s.setIntegerForKey("stageNumber2", stageNumber2_);
+    s.setIntegerForKey("clearNumber2", clearNumber2_);
+    s.setStringForKey("items", userRecordStringFromItems(items_));
+    s.setStringForKey("equipedItems", userRecordStringFromItems(equipedItems_));
+    s.setIntegerForKey("savetime", lastRecoverTime_);
+    return s.flush();
+}
+
+bool PlayerInfo::saveReferralData() {
+    engine::UserDefault& s = store();
+    s.setStringForKey("referralid", referralId_);
+    s.setIntegerForKey("referral", referral_);
+    s.setBoolForKey("referral_input", showReferralInput_);
+    s.setBoolForKey("referral_cocoa1", referralCocoa_[0]);
+    s.setBoolForKey("referral_cocoa2", referralCocoa_[1]);
+    s.setBoolForKey("referral_cocoa3", referralCocoa_[2]);
+    return s.flush();
+}
+
+bool PlayerInfo::addCocoa(int delta) {
+    if (!addWithinRange(cocoa_, delta, cocoa_)) {
+        engine::log("cocoa change of %d refused: balance is %d", delta, cocoa_);
+        return false;
+    }
+    save();
+    return true;
+}
+
+bool PlayerInfo::addStamina(int delta) {
+    if (!addWithinRange(stamina_, delta, stamina_)) {
+        engine::log("stamina change of %d refused: stamina is %d", delta, stamina_);
+        return false;
+    }
+    save();
+    return true;
+}
+
+void PlayerInfo::addExp(int delta) {
+    const int64_t sum = static_cast<int64_t>(exp_) + delta;
+    setExp(level_, static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX)), false);
+    save();
+}
+
+void PlayerInfo::setExp(int level, int exp, bool refill) {
+    for (;;) {
+        auto found = GameData::playerLevelDataMap1.find(level);
+        if (found == GameData::playerLevelDataMap1.end()) {
+            engine::log("level not found at normal mode");
+            return;
+        }
+        const PlayerLevelData* record = found->second;
+        level_ = level;
+        exp_ = exp;
+        spin_ = record->getNumSpin();
+        spinRecover_ = record->getSpinRecover();
+        attackDamage_ = record->getBaseDamage();
+        if (refill) stamina_ = record->getStamina();
+        const int need = record->getExp();
+        if (need < 1 || exp < need) return;
+        exp -= need;
+        ++level;
+        refill = true;
+    }
+}
+
+bool PlayerInfo::recoverStaminaByCocoa() {
+    if (!addCocoa(-2)) return false;
+    if (const PlayerLevelData* record = getCurrentLevelData()) stamina_ = record->getStamina();
+    save();
+    return true;
+}
+
+void PlayerInfo::recoverStaminaFree() {
+    if (const PlayerLevelData* record = getCurrentLevelData()) stamina_ = record->getStamina();
+    save();
+}
+
+void PlayerInfo::setStageNumber1(int stage) {
+    stageNumber1_ = stage;
+    save();
+}
+
+void PlayerInfo::setStageNumber2(int stage) {
+    stageNumber2_ = stage;
+    save();
+}
+
+int PlayerInfo::getStageNumber_() const { return hardMode ? stageNumber2_ : stageNumber1_; }
+
+void PlayerInfo::setStageNumber_(int stage) {
+    if (hardMode) setStageNumber2(stage);
+    else setStageNumber1(stage);
+}
+
+PlayerLevelData* PlayerInfo::getCurrentLevelData() const {
+    const auto& table = GameData::playerLevelDataMap1;
+    auto found = table.find(level_);
+    if (found != table.end()) return found->second;
+    engine::log("level not found at normal mode");
+    if (table.empty()) {
+        engine::log("the player-level table is empty");
+        return nullptr;
+    }
+    engine::log("returning this level %d", table.rbegin()->first);
+    return table.rbegin()->second;
+}
+
+std::string PlayerInfo::getDisplayLevel() const {
+    const auto& table = GameData::playerLevelDataMap1;
+    if (!table.empty() && level_ == table.rbegin()->first) return StaticData::stringFromKey("max");
+    return std::to_string(level_);
+}
+
+std::string PlayerInfo::getDisplayExp() const {
+    const auto& table = GameData::playerLevelDataMap1;
+    if (!table.empty() && level_ == table.rbegin()->first) return StaticData::stringFromKey("max");
+    return std::to_string(exp_);
+}
+
+bool PlayerInfo::hasItem(const PlayerItem* item) const {
+    if (!item || !items_) return false;
+    for (engine::Ref* owned : items_->items()) {
+        if (static_cast<PlayerItem*>(owned)->getItemId() == item->getItemId()) return true;
+    }
+    return false;
+}
+
+void PlayerInfo::addItem(PlayerItem* item) {
+    if (!item || hasItem(item)) return;
+    items_->addObject(item);
+    save();
+}
+
+void PlayerInfo::addItemById(int itemId) {
+    auto found = GameData::itemDataMap.find(itemId);
+    if (found == GameData::itemDataMap.end()) {
+        engine::log("item %d is not in the item table; nothing added", itemId);
+        return;
+    }
+    addItem(PlayerItem::create(found->second));
+}
+
+bool PlayerInfo::sortItems(const PlayerItem* a, const PlayerItem* b) { return a->getItemId() < b->getItemId(); }
+
+std::string PlayerInfo::userRecordStringFromItems(const engine::Array* items) {
+    std::string text;
+    if (!items) return text;
+    for (engine::Ref* object : items->items()) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(static_cast<const PlayerItem*>(object)->getItemId());
+    }
+    return text;
+}
+
+engine::Array* PlayerInfo::userRecordStringToItems(const std::string& text) {
+    engine::Array* items = engine::Array::create();
+    if (text.empty()) return items;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const int id = readId(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        auto found = GameData::itemDataMap.find(id);
+        if (found != GameData::itemDataMap.end()) {
+            if (PlayerItem* item = PlayerItem::create(found->second)) items->addObject(item);
+        } else {
+            engine::log("stored item %d is not in the item table; skipped", id);
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return items;
+}
+
+void PlayerInfo::startRecoverStamina() {
+    recoverStamina(0);
+    engine::Director::getInstance()->getScheduler().schedule(
+        [this](float dt) { recoverStamina(dt); }, this, kRecoverInterval, engine::Scheduler::kRepeatForever, 0.0f,
+        false, kRecoverKey);
+    recovering_ = true;
+}
+
+void PlayerInfo::stopRecoverStaminaTimer() {
+    if (!recovering_) return;
+    engine::Director::getInstance()->getScheduler().unschedule(kRecoverKey, this);
+    recovering_ = false;
+}
+
+void PlayerInfo::recoverStamina(float) {
+    const int64_t elapsed = engine::Clock::now() - static_cast<int64_t>(lastRecoverTime_);
+    const int64_t points = elapsed / kStaminaRecoverySeconds;
+    if (points < 1) return;
+    const PlayerLevelData* record = getCurrentLevelData();
+    if (!record) return;
+    const int maximum = record->getStamina();
+    if (static_cast<int64_t>(stamina_) + points > maximum) stamina_ = maximum;
+    else stamina_ += static_cast<int>(points);
+    lastRecoverTime_ = static_cast<int>(lastRecoverTime_ + points * kStaminaRecoverySeconds);
+    engine::UserDefault& s = store();
+    s.setIntegerForKey("stamina", stamina_);
+    s.setIntegerForKey("savetime", lastRecoverTime_);
+    s.flush();
+}

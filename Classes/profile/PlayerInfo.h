@@ -1,0 +1,140 @@
+// The player's one record: level and experience, stamina and its recovery in real time, the
+// cocoa balance, progress in normal and hard mode, owned and equipped items and the referral
+// data. Lives as a singleton for the whole process and mirrors every change into the engine's
+// settings store at once (then flushes), so a crash never loses more than the change under way.
+// Leans on engine::UserDefault, engine::Clock (every "now"), the engine scheduler (the recovery
+// tick) and GameData's player-level and item tables.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+class Array;
+}
+class PlayerItem;
+class PlayerLevelData;
+
+class PlayerInfo : public engine::Ref {
+public:
+    // The profile, created and loaded from the settings store on first use.
+    static PlayerInfo* sharedPlayerInfo();
+    // Forgets the shared profile so the next sharedPlayerInfo() loads afresh from the store
+    // (tests and the headless driver switch stores between runs).
+    static void purgeSharedPlayerInfo();
+    // A profile loaded from the current settings store, not shared; autoreleased.
+    static PlayerInfo* create();
+    bool init();
+    ~PlayerInfo() override;
+
+    // --- Plain accessors: setters assign the field only and never save -----------------------
+    // Referral tier flags, tier 1-3 (a tier's reward was granted); other tiers read false.
+    virtual bool getReferralCocoa(int tier) const;
+    virtual void setReferralCocoa(int tier, bool granted);
+    virtual int getReferral() const { return referral_; }
+    virtual void setReferral(int count) { referral_ = count; }
+    virtual const std::string& getReferralid() const { return referralId_; }
+    virtual void setReferralid(const std::string& id) { referralId_ = id; }
+    virtual bool getShowReferralInput() const { return showReferralInput_; }
+    virtual void setShowReferralInput(bool show) { showReferralInput_ = show; }
+    virtual int getLevel() const { return level_; }
+    virtual int getExp() const { return exp_; }
+    virtual int getStamina() const { return stamina_; }
+    virtual void setStamina(int stamina) { stamina_ = stamina; }
+    virtual int getSpin() const { return spin_; }
+    virtual void setSpin(int spin) { spin_ = spin; }
+    virtual int getSpinRecover() const { return spinRecover_; }
+    virtual void setSpinRecover(int spinRecover) { spinRecover_ = spinRecover; }
+    virtual int getAttackDamage() const { return attackDamage_; }
+    virtual void setAttackDamage(int damage) { attackDamage_ = damage; }
+    virtual int getCocoa() const { return cocoa_; }
+    virtual int getStageNumber1() const { return stageNumber1_; }
+    virtual int getClearNumber1() const { return clearNumber1_; }
+    virtual int getStageNumber2() const { return stageNumber2_; }
+    virtual int getClearNumber2() const { return clearNumber2_; }
+    // Start of the current stamina-recovery period, seconds since the epoch.
+    virtual int getLastRecoverTime() const { return lastRecoverTime_; }
+
+    // --- Persistence -------------------------------------------------------------------------
+    // Writes the progress keys and flushes. False when the store could not be made durable.
+    bool save();
+    // Writes the referral keys and flushes.
+    bool saveReferralData();
+
+    // --- Changes that save at once -----------------------------------------------------------
+    // Refuses (false, nothing changed or saved) a change that would make the balance negative
+    // or overflow it.
+    bool addCocoa(int delta);
+    bool addStamina(int delta);
+    // Adds experience, climbing as many levels as it covers, then saves.
+    void addExp(int delta);
+    // Applies the level rules to (level, exp); `refill` fills stamina to the level's maximum.
+    // Does not save.
+    void setExp(int level, int exp, bool refill);
+    // Costs 2 cocoa; fills stamina on success.
+    bool recoverStaminaByCocoa();
+    void recoverStaminaFree();
+    void setStageNumber1(int stage);
+    void setStageNumber2(int stage);
+    // The mode being played decides which count these reach.
+    int getStageNumber_() const;
+    void setStageNumber_(int stage);
+
+    // The current level's record; the highest level's when the level is not in the table
+    // (none only when the table is empty).
+    PlayerLevelData* getCurrentLevelData() const;
+    // "max" (localised) at the highest level, else the number.
+    std::string getDisplayLevel() const;
+    std::string getDisplayExp() const;
+
+    // --- Items -------------------------------------------------------------------------------
+    // Arrays of PlayerItem, held by the profile.
+    engine::Array* getItems() const { return items_; }
+    engine::Array* getEquipedItems() const { return equipedItems_; }
+    bool hasItem(const PlayerItem* item) const;
+    // Appends the item unless one of its kind is owned already; saves on change.
+    void addItem(PlayerItem* item);
+    // Adds a new item of the item table's kind `itemId`; unknown ids add nothing.
+    void addItemById(int itemId);
+    // Orders by ascending item id (for sorting item lists).
+    static bool sortItems(const PlayerItem* a, const PlayerItem* b);
+    // Item list text: ids in array order, "," separated ("1,2"); empty array -> "".
+    static std::string userRecordStringFromItems(const engine::Array* items);
+    // Reads an item list text into a new autoreleased array, skipping ids not in the item table.
+    static engine::Array* userRecordStringToItems(const std::string& text);
+
+    // --- Stamina recovery: one point per 1800 s of wall-clock time ---------------------------
+    static constexpr int kStaminaRecoverySeconds = 1800;
+    // Recovers at once, then every 10 s on the engine scheduler.
+    void startRecoverStamina();
+    void stopRecoverStaminaTimer();
+    void recoverStamina(float dt);
+
+    // The mode shown and played; false at start, never saved.
+    static bool hardMode;
+
+private:
+    PlayerInfo() = default;
+    void load();
+
+    engine::Array* items_ = nullptr;
+    engine::Array* equipedItems_ = nullptr;
+    bool referralCocoa_[3] = {false, false, false};
+    int referral_ = 0;
+    std::string referralId_;
+    bool showReferralInput_ = true;
+    int level_ = 1;
+    int exp_ = 0;
+    int stamina_ = 0;
+    int spin_ = 0;
+    int spinRecover_ = 0;
+    int attackDamage_ = 0;
+    int cocoa_ = 0;
+    int stageNumber1_ = 0;
+    int clearNumber1_ = 0;
+    int stageNumber2_ = 0;
+    int clearNumber2_ = 0;
+    int lastRecoverTime_ = 0;
+    bool recovering_ = false;
+};

@@ -1,0 +1,105 @@
+// Localised text tables and the safe filling of their integer placeholders.
+#include "text/StaticData.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/base/Values.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+
+namespace {
+StaticData* sharedInstance = nullptr;
+
+struct LanguageEntry {
+    int index;
+    const char* pushCode;
+    const char* file;
+};
+constexpr LanguageEntry kLanguages[] = {
+    {StaticData::ENGLISH, "EN", "static_data.plist"},
+    {StaticData::BAHASA, "ID", "static_data_bh.plist"},
+    {StaticData::MALAY, "ML", "static_data_ml.plist"},
+    {StaticData::THAI, "TH", "static_data_th.plist"},
+    {StaticData::VIETNAMESE, "VN", "static_data_vn.plist"},
+};
+
+const LanguageEntry& entryFor(int index) {
+    for (const auto& entry : kLanguages)
+        if (entry.index == index) return entry;
+    return kLanguages[0];
+}
+}  // namespace
+
+StaticData* StaticData::sharedStaticData() {
+    if (!sharedInstance) {
+        sharedInstance = new StaticData();
+        sharedInstance->ChangeLanguage(
+            engine::UserDefault::getInstance()->getIntegerForKey("current_lang", ENGLISH));
+    }
+    return sharedInstance;
+}
+
+void StaticData::purgeSharedStaticData() {
+    if (sharedInstance) sharedInstance->release();
+    sharedInstance = nullptr;
+}
+
+StaticData::~StaticData() {
+    if (table_) table_->release();
+}
+
+const char* StaticData::fileForLanguage(int index) { return entryFor(index).file; }
+const char* StaticData::pushCodeForLanguage(int index) { return entryFor(index).pushCode; }
+
+void StaticData::ChangeLanguage(int index) {
+    language_ = index;
+    path_ = fileForLanguage(index);
+    engine::Dictionary* table = engine::FileUtils::getInstance()->getDictionaryFromFile(path_);
+    if (!table) engine::log("text table %s is missing or unreadable; texts are empty", path_.c_str());
+    engine::assignRetained(table_, table);
+    engine::UserDefault::getInstance()->setIntegerForKey("current_lang", index);
+}
+
+std::string StaticData::textForKey(const std::string& key) const {
+    if (!table_) return {};
+    const engine::String* text = table_->stringForKey(key);
+    return text ? text->getString() : std::string();
+}
+
+std::string StaticData::stringFromKey(const std::string& key) { return sharedStaticData()->textForKey(key); }
+
+std::string StaticData::formatInteger(const std::string& format, int value) {
+    std::string out;
+    out.reserve(format.size() + 12);
+    bool filled = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            out += format[i];
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        // A conversion: flags, width, then the letter.
+        size_t j = i + 1;
+        while (j < format.size() && std::strchr("-+ 0#", format[j]) && format[j] != '\0') ++j;
+        while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) ++j;
+        if (!filled && j < format.size() && (format[j] == 'd' || format[j] == 'i')) {
+            std::string spec = format.substr(i, j - i) + 'd';
+            if (spec.size() > 16) spec = "%d";  // an absurd width is not worth a huge buffer
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+            out += buffer;
+            filled = true;
+            i = j;
+            continue;
+        }
+        out += '%';
+    }
+    return out;
+}
