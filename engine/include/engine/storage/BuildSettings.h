@@ -1,6 +1,11 @@
 // The build settings: server addresses, store and social links, outside-service ids, keys and
 // secrets. Read once at start from the repository's settings file, then from an optional
 // run-time override file (desktop runs). Values that are keys or secrets are never logged.
+//
+// Both files are one flat JSON object of string values. The override file is
+// $ZV_BUILD_SETTINGS_OVERRIDE when set, else "build_settings.json" in the writable directory
+// when present; its entries replace the repository's. `override` entries win over both and
+// survive a later `load`. Safe to call from any thread. Leans on RapidJSON and FileUtils.
 #pragma once
 
 #include <string>
@@ -15,6 +20,8 @@ public:
     static bool has(const std::string& key);
     // Replaces a value for this run (the driver's --services, tests).
     static void override(const std::string& key, const std::string& value);
+    // Drops every `override` entry (tests).
+    static void clearOverrides();
     // Loads `basePath` and then `overridePath` (either may be empty); returns false with a log line
     // when a file exists but can't be parsed. Later calls replace what was loaded.
     static bool load(const std::string& basePath, const std::string& overridePath);

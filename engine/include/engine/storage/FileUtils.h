@@ -1,5 +1,6 @@
 // Finding and reading the game's files: the resource root, the resolution search order
 // ("1024" then "."), the writable directory, whole-file reads and atomic whole-file writes.
+// Leans on FileLayer (the durable write) and PropertyList (the XML property lists).
 #pragma once
 
 #include <string>
@@ -23,7 +24,9 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
-    // Where the game may write (the settings store, recorded notifications, ...). Created when missing.
+    // Where the game may write (the settings store, recorded notifications, ...). Created when
+    // missing. The path ends with "/", so a file name can be appended directly. Unless set, it is
+    // $ZV_DATA_DIR, else $XDG_DATA_HOME/zolvara, else ~/.local/share/zolvara.
     void setWritablePath(const std::string& directory);
     std::string getWritablePath() const;
 
@@ -40,7 +43,7 @@ public:
 private:
     std::string resourceRoot_ = ".";
     std::vector<std::string> resolutionOrder_{"."};
-    std::string writablePath_;
+    mutable std::string writablePath_;
 };
 
 }  // namespace engine

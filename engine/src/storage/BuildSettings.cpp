@@ -1,0 +1,149 @@
+// The build settings: parsed from JSON with RapidJSON into one table, loaded on first use.
+// Log lines name files and keys, never values: several values are keys and secrets.
+#include "engine/storage/BuildSettings.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileLayer.h"
+#include "engine/storage/FileUtils.h"
+
+#ifndef ZV_DEFAULT_BUILD_SETTINGS
+#define ZV_DEFAULT_BUILD_SETTINGS ""
+#endif
+
+namespace engine {
+
+namespace {
+
+struct Table {
+    std::mutex mutex;
+    bool loaded = false;
+    std::map<std::string, std::string> values;
+    std::map<std::string, std::string> overrides;
+};
+
+Table& table() {
+    static Table instance;
+    return instance;
+}
+
+// Merges one file into `values`. Missing files are fine (the override file usually is).
+bool readFile(const std::string& path, std::map<std::string, std::string>& values) {
+    std::string text;
+    FileLayer::ReadResult read = FileLayer::posix()->read(path, text);
+    if (read == FileLayer::ReadResult::missing) return true;
+    if (read == FileLayer::ReadResult::error) return false;
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError()) {
+        engine::log("build settings: %s is not valid JSON (byte %zu: %s)", path.c_str(), document.GetErrorOffset(),
+                    rapidjson::GetParseError_En(document.GetParseError()));
+        return false;
+    }
+    if (!document.IsObject()) {
+        engine::log("build settings: %s is not a JSON object", path.c_str());
+        return false;
+    }
+    for (auto& member : document.GetObject()) {
+        std::string key(member.name.GetString(), member.name.GetStringLength());
+        const rapidjson::Value& value = member.value;
+        if (value.IsString()) {
+            values[key] = std::string(value.GetString(), value.GetStringLength());
+        } else if (value.IsInt64()) {
+            values[key] = std::to_string(value.GetInt64());
+        } else if (value.IsBool()) {
+            values[key] = value.GetBool() ? "true" : "false";
+        } else {
+            engine::log("build settings: %s: \"%s\" is not a text; ignored", path.c_str(), key.c_str());
+        }
+    }
+    return true;
+}
+
+std::string defaultOverridePath() {
+    if (const char* path = std::getenv("ZV_BUILD_SETTINGS_OVERRIDE"); path && *path) return path;
+    std::string local = FileUtils::getInstance()->getWritablePath() + "build_settings.json";
+    return FileLayer::posix()->isRegularFile(local) ? local : "";
+}
+
+bool loadLocked(Table& t, const std::string& basePath, const std::string& overridePath) {
+    std::map<std::string, std::string> values;
+    bool ok = true;
+    if (!basePath.empty()) {
+        if (!FileLayer::posix()->isRegularFile(basePath)) {
+            engine::log("build settings: %s is missing; no build settings", basePath.c_str());
+        }
+        ok = readFile(basePath, values) && ok;
+    }
+    if (!overridePath.empty()) {
+        ok = readFile(overridePath, values) && ok;
+        engine::log("build settings: overrides read from %s", overridePath.c_str());
+    }
+    t.values = std::move(values);
+    t.loaded = true;
+    return ok;
+}
+
+void ensureLoaded(Table& t) {
+    if (!t.loaded) loadLocked(t, ZV_DEFAULT_BUILD_SETTINGS, defaultOverridePath());
+}
+
+}  // namespace
+
+bool BuildSettings::load(const std::string& basePath, const std::string& overridePath) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    return loadLocked(t, basePath, overridePath);
+}
+
+std::string BuildSettings::get(const std::string& key) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    ensureLoaded(t);
+    if (auto it = t.overrides.find(key); it != t.overrides.end()) return it->second;
+    if (auto it = t.values.find(key); it != t.values.end()) return it->second;
+    return "";
+}
+
+bool BuildSettings::has(const std::string& key) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    ensureLoaded(t);
+    return t.overrides.count(key) > 0 || t.values.count(key) > 0;
+}
+
+int BuildSettings::getInt(const std::string& key, int defaultValue) {
+    if (!has(key)) return defaultValue;
+    std::string text = get(key);
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE || value > INT_MAX || value < INT_MIN) {
+        engine::log("build settings: \"%s\" is not a whole number", key.c_str());
+        return defaultValue;
+    }
+    return static_cast<int>(value);
+}
+
+void BuildSettings::override(const std::string& key, const std::string& value) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    ensureLoaded(t);
+    t.overrides[key] = value;
+}
+
+void BuildSettings::clearOverrides() {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.overrides.clear();
+}
+
+}  // namespace engine

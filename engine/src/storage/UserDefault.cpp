@@ -1,0 +1,458 @@
+// The settings store: entries in memory, one self-checking file per generation on disk.
+//
+// File layout (bytes, any key or value may hold any byte, newlines and NULs included):
+//   "zolvara-settings 1\n"
+//   per entry: "<tag> <key length> <value length>\n" <key> "\n" <value> "\n"
+//   "end <entry count> <CRC-32 of everything before this line, 8 hex digits>\n"
+// Tags: b bool ("true"/"false"), i int, f float, d double (decimal text), s string.
+// A flush writes "UserDefault.dat.tmp", fsyncs it, keeps the intact current file as the backup
+// (a hard link renamed over "UserDefault.dat.bak", or a copy where links aren't possible),
+// renames the new file over "UserDefault.dat" and fsyncs the directory.
+// Leans on FileLayer (all file calls), FileUtils (the default directory) and Clock (names of
+// files kept aside).
+#include "engine/storage/UserDefault.h"
+
+#include <array>
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/storage/FileLayer.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFileName = "UserDefault.dat";
+constexpr const char* kHeader = "zolvara-settings 1\n";
+
+constexpr std::array<uint32_t, 256> makeCrcTable() {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
+
+uint32_t crc32(const char* data, size_t size) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) c = kCrcTable[(c ^ static_cast<uint8_t>(data[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+bool isTag(char tag) { return tag == 'b' || tag == 'i' || tag == 'f' || tag == 'd' || tag == 's'; }
+
+// Reads a decimal number of at most 19 digits at `pos`; false when there is none.
+bool readNumber(const std::string& bytes, size_t& pos, uint64_t& value) {
+    size_t start = pos;
+    value = 0;
+    while (pos < bytes.size() && bytes[pos] >= '0' && bytes[pos] <= '9' && pos - start < 19) {
+        value = value * 10 + static_cast<uint64_t>(bytes[pos] - '0');
+        ++pos;
+    }
+    return pos > start;
+}
+
+bool expect(const std::string& bytes, size_t& pos, char c) {
+    if (pos >= bytes.size() || bytes[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+// Integer reading of a stored text: a leading decimal number, clamped to int; 0 when none.
+int textToInt(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str()) {
+        // "2.5" stored as a double still reads as 2.
+        double real = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || std::isnan(real)) return 0;
+        if (real >= static_cast<double>(INT_MAX)) return INT_MAX;
+        if (real <= static_cast<double>(INT_MIN)) return INT_MIN;
+        return static_cast<int>(real);
+    }
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+double textToDouble(const std::string& text) {
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() ? 0.0 : value;
+}
+
+std::string formatReal(double value, int digits) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    return buffer;
+}
+
+// Length of the valid UTF-8 sequence starting at `i`, or 0 when the byte there starts none.
+size_t utf8SequenceLength(const std::string& s, size_t i) {
+    auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+    uint8_t lead = byte(i);
+    size_t length;
+    uint32_t minimum;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, minimum = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, minimum = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, minimum = 0x10000;
+    else return 0;
+    if (i + length > s.size()) return 0;
+    uint32_t code = lead & (0xFF >> (length + 1));
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+// JSON must be valid UTF-8: bytes that aren't become U+FFFD, control characters \u escapes.
+void appendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<uint8_t>(text[i]);
+        if (c < 0x80) {
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        char escape[8];
+                        std::snprintf(escape, sizeof escape, "\\u%04x", c);
+                        out += escape;
+                    } else {
+                        out += static_cast<char>(c);
+                    }
+            }
+            ++i;
+            continue;
+        }
+        size_t length = utf8SequenceLength(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    out += '"';
+}
+
+std::unique_ptr<UserDefault>& sharedStore() {
+    static std::unique_ptr<UserDefault> store;
+    return store;
+}
+
+std::string& sharedStoreDirectory() {
+    static std::string directory;
+    return directory;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The shared store
+
+UserDefault* UserDefault::getInstance() {
+    auto& store = sharedStore();
+    if (!store) {
+        std::string directory = sharedStoreDirectory();
+        if (directory.empty()) directory = FileUtils::getInstance()->getWritablePath();
+        store = std::make_unique<UserDefault>(directory, FileLayer::posix());
+    }
+    return store.get();
+}
+
+void UserDefault::reopenAt(const std::string& directory) {
+    sharedStore().reset();
+    sharedStoreDirectory() = directory;
+}
+
+UserDefault::UserDefault(const std::string& directory, std::shared_ptr<FileLayer> files)
+    : files_(files ? std::move(files) : FileLayer::posix()) {
+    directory_ = directory.empty() ? "." : directory;
+    while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
+    path_ = directory_ + "/" + kFileName;
+    backupPath_ = path_ + ".bak";
+    if (!files_->makeDirectories(directory_)) {
+        engine::log("settings store: directory %s is not usable; settings won't be saved", directory_.c_str());
+    }
+    load();
+}
+
+UserDefault::~UserDefault() = default;
+
+// ---------------------------------------------------------------------------------------------
+// The file format
+
+std::string UserDefault::serialize(const Entries& entries) {
+    std::string out = kHeader;
+    char line[64];
+    for (const auto& [key, entry] : entries) {
+        std::snprintf(line, sizeof line, "%c %zu %zu\n", entry.first, key.size(), entry.second.size());
+        out += line;
+        out += key;
+        out += '\n';
+        out += entry.second;
+        out += '\n';
+    }
+    uint32_t crc = crc32(out.data(), out.size());
+    std::snprintf(line, sizeof line, "end %zu %08" PRIx32 "\n", entries.size(), crc);
+    out += line;
+    return out;
+}
+
+bool UserDefault::parse(const std::string& bytes, Entries& out) {
+    out.clear();
+    const std::string header = kHeader;
+    if (bytes.compare(0, header.size(), header) != 0) return false;
+    size_t pos = header.size();
+    Entries entries;
+    for (;;) {
+        if (bytes.compare(pos, 4, "end ") == 0) break;
+        if (pos + 2 > bytes.size() || !isTag(bytes[pos]) || bytes[pos + 1] != ' ') return false;
+        char tag = bytes[pos];
+        pos += 2;
+        uint64_t keyLength = 0, valueLength = 0;
+        if (!readNumber(bytes, pos, keyLength) || !expect(bytes, pos, ' ')) return false;
+        if (!readNumber(bytes, pos, valueLength) || !expect(bytes, pos, '\n')) return false;
+        if (keyLength > bytes.size() - pos) return false;
+        std::string key = bytes.substr(pos, keyLength);
+        pos += keyLength;
+        if (!expect(bytes, pos, '\n') || valueLength > bytes.size() - pos) return false;
+        std::string value = bytes.substr(pos, valueLength);
+        pos += valueLength;
+        if (!expect(bytes, pos, '\n')) return false;
+        entries[std::move(key)] = {tag, std::move(value)};
+    }
+    const size_t trailerStart = pos;
+    pos += 4;
+    uint64_t count = 0;
+    if (!readNumber(bytes, pos, count) || !expect(bytes, pos, ' ') || count != entries.size()) return false;
+    if (pos + 9 != bytes.size() || bytes[pos + 8] != '\n') return false;
+    uint32_t stored = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        char c = bytes[pos + i];
+        uint32_t digit;
+        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
+        else return false;
+        stored = (stored << 4) | digit;
+    }
+    if (stored != crc32(bytes.data(), trailerStart)) return false;
+    out = std::move(entries);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+void UserDefault::cleanStaleTemporaries() {
+    // Left by a flush that was interrupted before its rename; the files they were meant to
+    // replace are still whole, so the leftovers carry nothing that isn't elsewhere.
+    for (const std::string& temporary : {path_ + ".tmp", backupPath_ + ".tmp"}) {
+        if (files_->isRegularFile(temporary)) {
+            engine::log("settings store: removing %s left by an interrupted save", temporary.c_str());
+            files_->remove(temporary);
+        }
+    }
+}
+
+void UserDefault::moveAside(const std::string& path) {
+    std::string aside = path + ".corrupt-" + std::to_string(Clock::now());
+    for (int n = 1; files_->isRegularFile(aside) && n < 1000; ++n) {
+        aside = path + ".corrupt-" + std::to_string(Clock::now()) + "-" + std::to_string(n);
+    }
+    if (files_->rename(path, aside)) {
+        engine::log("settings store: kept the unreadable %s as %s", path.c_str(), aside.c_str());
+        files_->fsyncDirectory(directory_);
+    } else {
+        engine::log("settings store: couldn't move the unreadable %s aside", path.c_str());
+    }
+}
+
+int UserDefault::loadFile(const std::string& path, Entries& out) {
+    std::string bytes;
+    FileLayer::ReadResult result = files_->read(path, bytes);
+    if (result == FileLayer::ReadResult::missing) return 0;
+    if (result == FileLayer::ReadResult::ok && parse(bytes, out)) return 1;
+    engine::log("settings store: %s is damaged or unreadable (%zu bytes)", path.c_str(), bytes.size());
+    moveAside(path);
+    return -1;
+}
+
+void UserDefault::load() {
+    entries_.clear();
+    cleanStaleTemporaries();
+    Entries loaded;
+    int current = loadFile(path_, loaded);
+    if (current == 1) {
+        entries_ = std::move(loaded);
+        return;
+    }
+    int backup = loadFile(backupPath_, loaded);
+    if (backup == 1) {
+        engine::log("settings store: restored %zu entries from the backup %s", loaded.size(), backupPath_.c_str());
+        entries_ = std::move(loaded);
+        return;
+    }
+    if (current == -1 || backup == -1) {
+        engine::log("settings store: no intact copy in %s; starting empty (damaged files kept aside)",
+                    directory_.c_str());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+bool UserDefault::flush() {
+    const std::string data = serialize(entries_);
+    const std::string temporary = path_ + ".tmp";
+    if (!files_->makeDirectories(directory_)) {
+        engine::log("settings store: can't save, directory %s is not usable", directory_.c_str());
+        return false;
+    }
+
+    int handle = files_->openForWrite(temporary);
+    if (handle < 0) {
+        engine::log("settings store: can't save, %s can't be created", temporary.c_str());
+        return false;
+    }
+    bool written = files_->write(handle, data.data(), data.size()) && files_->fsync(handle);
+    written = files_->close(handle) && written;
+    if (!written) {
+        files_->remove(temporary);
+        engine::log("settings store: save failed while writing; the previous file is kept");
+        return false;
+    }
+
+    // The file about to be replaced becomes the backup generation, but only while it is intact:
+    // a damaged file must never overwrite the good backup.
+    std::string current;
+    Entries scratch;
+    FileLayer::ReadResult read = files_->read(path_, current);
+    if (read == FileLayer::ReadResult::ok && parse(current, scratch)) {
+        const std::string backupTemporary = backupPath_ + ".tmp";
+        files_->remove(backupTemporary);
+        bool kept = false;
+        if (files_->link(path_, backupTemporary)) {
+            kept = files_->rename(backupTemporary, backupPath_);
+            if (!kept) files_->remove(backupTemporary);
+        } else {
+            // Some file systems have no hard links; a copy does the same job.
+            kept = writeFileAtomically(*files_, backupPath_, current);
+        }
+        if (!kept) {
+            files_->remove(temporary);
+            engine::log("settings store: save failed while keeping the backup; the previous file is kept");
+            return false;
+        }
+    } else if (read != FileLayer::ReadResult::missing) {
+        engine::log("settings store: the current file is damaged; it is kept aside, not backed up");
+        moveAside(path_);
+    }
+
+    if (!files_->rename(temporary, path_)) {
+        files_->remove(temporary);
+        engine::log("settings store: save failed while replacing the file; the previous file is kept");
+        return false;
+    }
+    if (!files_->fsyncDirectory(directory_)) {
+        engine::log("settings store: saved, but the directory could not be synced; the save may not survive a power loss");
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entries
+
+const std::pair<char, std::string>* UserDefault::find(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+bool UserDefault::hasKey(const std::string& key) const { return find(key) != nullptr; }
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
+    const auto* entry = find(key);
+    if (!entry) return defaultValue;
+    if (entry->first == 'b' || entry->second == "true") return entry->second == "true";
+    if (entry->second == "false") return false;
+    return textToDouble(entry->second) != 0.0;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
+    const auto* entry = find(key);
+    if (!entry) return defaultValue;
+    if (entry->first == 'b') return entry->second == "true" ? 1 : 0;
+    return textToInt(entry->second);
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) const {
+    const auto* entry = find(key);
+    if (!entry) return defaultValue;
+    return static_cast<float>(getDoubleForKey(key, defaultValue));
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) const {
+    const auto* entry = find(key);
+    if (!entry) return defaultValue;
+    if (entry->first == 'b') return entry->second == "true" ? 1.0 : 0.0;
+    return textToDouble(entry->second);
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    const auto* entry = find(key);
+    return entry ? entry->second : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) { entries_[key] = {'b', value ? "true" : "false"}; }
+void UserDefault::setIntegerForKey(const std::string& key, int value) { entries_[key] = {'i', std::to_string(value)}; }
+void UserDefault::setFloatForKey(const std::string& key, float value) { entries_[key] = {'f', formatReal(value, 9)}; }
+void UserDefault::setDoubleForKey(const std::string& key, double value) { entries_[key] = {'d', formatReal(value, 17)}; }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) { entries_[key] = {'s', value}; }
+void UserDefault::deleteValueForKey(const std::string& key) { entries_.erase(key); }
+
+std::string UserDefault::toJson() const {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, entry] : entries_) {
+        if (!first) out += ',';
+        first = false;
+        appendJsonString(out, key);
+        out += ':';
+        const std::string& text = entry.second;
+        switch (entry.first) {
+            case 'b': out += text == "true" ? "true" : "false"; break;
+            case 'i': out += std::to_string(textToInt(text)); break;
+            case 'f':
+            case 'd':
+                // JSON has no infinities or NaN; those are kept readable as text.
+                if (std::isfinite(textToDouble(text))) out += formatReal(textToDouble(text), entry.first == 'f' ? 9 : 17);
+                else appendJsonString(out, text);
+                break;
+            default: appendJsonString(out, text);
+        }
+    }
+    out += '}';
+    return out;
+}
+
+}  // namespace engine
