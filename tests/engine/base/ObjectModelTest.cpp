@@ -1,0 +1,66 @@
+// The object model: reference counts, the frame's pool, two-phase creation, value containers.
+#include <gtest/gtest.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Values.h"
+
+namespace {
+
+int liveWidgets = 0;
+
+class Widget : public engine::Ref {
+public:
+    static Widget* create(bool succeed) {
+        auto* w = new Widget();
+        return engine::createWithInit(w, w->init(succeed));
+    }
+    ~Widget() override { --liveWidgets; }
+
+private:
+    Widget() { ++liveWidgets; }
+    bool init(bool succeed) { return succeed; }
+};
+
+TEST(ObjectModelTest, FailedInitGivesNoneAndLeavesNothingBehind) {
+    liveWidgets = 0;
+    EXPECT_EQ(Widget::create(false), nullptr);
+    EXPECT_EQ(liveWidgets, 0);
+    Widget* w = Widget::create(true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(engine::AutoreleasePool::current().contains(w));
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(liveWidgets, 0);  // nobody retained it
+}
+
+TEST(ObjectModelTest, RetainedObjectsSurviveTheDrainAndContainersHoldTheirItems) {
+    liveWidgets = 0;
+    Widget* kept = Widget::create(true);
+    kept->retain();
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+
+    // A container holds what it keeps until the container itself goes with the drain.
+    auto* array = engine::Array::create();
+    array->addObject(kept);
+    EXPECT_EQ(kept->getReferenceCount(), 2u);
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    kept->release();
+    EXPECT_EQ(liveWidgets, 0);
+}
+
+TEST(ObjectModelTest, DictionaryReplacesAndTypesItsValues) {
+    auto* d = engine::Dictionary::create();
+    d->setObject(engine::String::create("12"), "id");
+    d->setObject(engine::Integer::create(5), "count");
+    d->setObject(engine::String::create("012"), "id");
+    EXPECT_EQ(d->count(), 2u);
+    ASSERT_NE(d->stringForKey("id"), nullptr);
+    EXPECT_EQ(d->stringForKey("id")->intValue(), 12);
+    EXPECT_EQ(d->stringForKey("count"), nullptr);  // an Integer, not a String
+    EXPECT_EQ(d->objectForKey("none"), nullptr);
+    d->removeObjectForKey("count");
+    EXPECT_EQ(d->count(), 1u);
+}
+
+}  // namespace

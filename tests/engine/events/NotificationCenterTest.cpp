@@ -1,0 +1,79 @@
+// Notifications: registration order, removal and addition while posting, payload lifetime.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Values.h"
+#include "engine/events/NotificationCenter.h"
+
+using engine::NotificationCenter;
+
+namespace {
+
+class NotificationCenterTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (int* t : {&a, &b, &c}) center->removeAllObservers(t);
+    }
+    NotificationCenter* center = NotificationCenter::getInstance();
+    int a = 0, b = 0, c = 0;  // observer identities
+    std::vector<std::string> calls;
+};
+
+TEST_F(NotificationCenterTest, ObserversRunInRegistrationOrderWithThePayload) {
+    int seen = 0;
+    center->addObserver(&b, "givecoin", [&](engine::Ref* o) {
+        calls.push_back("b");
+        seen = dynamic_cast<engine::Integer*>(o)->getValue();
+    });
+    center->addObserver(&a, "givecoin", [&](engine::Ref*) { calls.push_back("a"); });
+    center->addObserver(&c, "other", [&](engine::Ref*) { calls.push_back("c"); });
+    center->postNotification("givecoin", engine::Integer::create(50));
+    EXPECT_EQ(calls, (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(seen, 50);
+}
+
+TEST_F(NotificationCenterTest, RemovalWhilePostingSkipsTheRemovedAndAdditionsWaitForTheNextPost) {
+    center->addObserver(&a, "n", [&](engine::Ref*) {
+        calls.push_back("a");
+        center->removeObserver(&b, "n");
+        center->addObserver(&c, "n", [&](engine::Ref*) { calls.push_back("c"); });
+    });
+    center->addObserver(&b, "n", [&](engine::Ref*) { calls.push_back("b"); });
+    center->postNotification("n");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+    calls.clear();
+    center->postNotification("n");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_F(NotificationCenterTest, ObserverMayRemoveItselfAndEveryObservationOfATargetGoes) {
+    center->addObserver(&a, "n", [&](engine::Ref*) {
+        calls.push_back("a");
+        center->removeObserver(&a, "n");
+    });
+    center->addObserver(&b, "n", [&](engine::Ref*) { calls.push_back("b"); });
+    center->addObserver(&b, "m", [&](engine::Ref*) { calls.push_back("bm"); });
+    center->postNotification("n");
+    center->postNotification("n");
+    EXPECT_EQ(center->removeAllObservers(&b), 2);
+    center->postNotification("m");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "b"}));
+}
+
+TEST_F(NotificationCenterTest, PayloadLivesUntilTheFrameEnds) {
+    auto* payload = engine::String::create("ok");
+    payload->retain();  // our own hold, to watch the count
+    engine::AutoreleasePool::current().drain();
+    ASSERT_EQ(payload->getReferenceCount(), 1u);
+    center->addObserver(&a, "n", [&](engine::Ref* o) { EXPECT_GE(o->getReferenceCount(), 2u); });
+    center->postNotification("n", payload);
+    EXPECT_EQ(payload->getReferenceCount(), 2u);  // kept by the frame's pool
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(payload->getReferenceCount(), 1u);
+    payload->release();
+}
+
+}  // namespace

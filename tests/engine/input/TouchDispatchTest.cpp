@@ -1,0 +1,131 @@
+// Touch dispatch: priority order, claim and swallow, delivery only to claimers, and changes of
+// the handler list while a touch is being dispatched.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/input/Touch.h"
+
+using engine::Touch;
+using engine::TouchDispatcher;
+using engine::Vec2;
+
+namespace {
+
+struct Recorder : engine::TouchHandler {
+    Recorder(std::string n, bool claims, std::vector<std::string>& log) : name(std::move(n)), claims(claims), log(log) {}
+    bool onTouchBegan(Touch*) override {
+        log.push_back(name + ":began");
+        if (onBegan) onBegan();
+        return claims;
+    }
+    void onTouchMoved(Touch*) override { log.push_back(name + ":moved"); }
+    void onTouchEnded(Touch*) override { log.push_back(name + ":ended"); }
+    std::string name;
+    bool claims;
+    std::vector<std::string>& log;
+    std::function<void()> onBegan;
+};
+
+class TouchDispatchTest : public ::testing::Test {
+protected:
+    TouchDispatcher dispatcher;
+    std::vector<std::string> log;
+};
+
+TEST_F(TouchDispatchTest, LowerPriorityIsServedFirstAndSwallowStopsTheRest) {
+    Recorder menu("menu", true, log), button("button", true, log), background("background", true, log);
+    dispatcher.addTargetedHandler(&menu, -128, true);
+    dispatcher.addTargetedHandler(&background, 0, true);
+    dispatcher.addTargetedHandler(&button, -129, true);
+    dispatcher.touchBegan(0, Vec2(1, 1));
+    dispatcher.touchMoved(0, Vec2(2, 2));
+    dispatcher.touchEnded(0, Vec2(2, 2));
+    EXPECT_EQ(log, (std::vector<std::string>{"button:began", "button:moved", "button:ended"}));
+}
+
+TEST_F(TouchDispatchTest, HandlerThatDeclinesLetsTheTouchThroughAndHearsNothingMore) {
+    Recorder top("top", false, log), below("below", true, log);
+    dispatcher.addTargetedHandler(&top, TouchDispatcher::kHighestPriority, true);
+    dispatcher.addTargetedHandler(&below, 10, true);
+    dispatcher.touchBegan(0, Vec2());
+    dispatcher.touchEnded(0, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"top:began", "below:began", "below:ended"}));
+}
+
+TEST_F(TouchDispatchTest, NonSwallowingClaimSharesTheTouch) {
+    Recorder a("a", true, log), b("b", true, log);
+    dispatcher.addTargetedHandler(&a, 1, false);
+    dispatcher.addTargetedHandler(&b, 2, true);
+    dispatcher.touchBegan(0, Vec2());
+    dispatcher.touchEnded(0, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began", "b:began", "a:ended", "b:ended"}));
+}
+
+TEST_F(TouchDispatchTest, EqualPrioritiesKeepRegistrationOrder) {
+    Recorder first("first", false, log), second("second", false, log);
+    dispatcher.addTargetedHandler(&first, 0, true);
+    dispatcher.addTargetedHandler(&second, 0, true);
+    dispatcher.touchBegan(0, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"first:began", "second:began"}));
+}
+
+TEST_F(TouchDispatchTest, RegistrationDuringDispatchTakesEffectFromTheNextTouch) {
+    Recorder adder("adder", false, log), late("late", true, log), victim("victim", true, log);
+    adder.onBegan = [&] {
+        dispatcher.addTargetedHandler(&late, -1000, true);
+        dispatcher.removeHandler(&victim);
+    };
+    dispatcher.addTargetedHandler(&adder, 0, true);
+    dispatcher.addTargetedHandler(&victim, 5, true);
+    dispatcher.touchBegan(0, Vec2());
+    dispatcher.touchEnded(0, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"adder:began"}));  // the removed handler got nothing
+    log.clear();
+    adder.onBegan = nullptr;
+    dispatcher.touchBegan(1, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"late:began"}));
+}
+
+TEST_F(TouchDispatchTest, HandlerRemovedMidTouchGetsNoEnd) {
+    Recorder a("a", true, log);
+    dispatcher.addTargetedHandler(&a, 0, true);
+    dispatcher.touchBegan(0, Vec2());
+    dispatcher.removeHandler(&a);
+    dispatcher.touchEnded(0, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began"}));
+}
+
+TEST_F(TouchDispatchTest, DisabledDispatchDropsTouches) {
+    Recorder a("a", true, log);
+    dispatcher.addTargetedHandler(&a, 0, true);
+    dispatcher.setDispatchEvents(false);
+    dispatcher.touchBegan(0, Vec2());
+    dispatcher.setDispatchEvents(true);
+    dispatcher.touchEnded(0, Vec2());
+    EXPECT_TRUE(log.empty());
+}
+
+struct BackCounter : engine::KeypadHandler {
+    BackCounter(int id, std::vector<int>& order) : id(id), order(order) {}
+    void keyBackClicked() override { order.push_back(id); }
+    int id;
+    std::vector<int>& order;
+};
+
+TEST(KeypadDispatchTest, BackGoesToEveryHandlerNewestFirst) {
+    engine::KeypadDispatcher keypad;
+    std::vector<int> order;
+    BackCounter screen(1, order), popup(2, order);
+    keypad.addHandler(&screen);
+    keypad.addHandler(&popup);
+    keypad.dispatchBack();
+    keypad.removeHandler(&popup);
+    keypad.dispatchBack();
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 1}));
+}
+
+}  // namespace

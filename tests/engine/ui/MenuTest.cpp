@@ -1,0 +1,106 @@
+// Menus: the held item is highlighted, the callback runs on release inside with the sender,
+// disabled items and hidden menus take nothing, and the looks follow the state.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Menu.h"
+
+using engine::Menu;
+using engine::MenuItemSprite;
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+Node* look(float w, float h) {
+    Node* n = Node::create();
+    n->setContentSize({w, h});
+    return n;
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director->setFrameSize({720, 1280});
+        director->setDesignResolutionFixedHeight(2048);
+        scene = engine::Scene::create();
+        auto record = [this](engine::Ref* sender) { pressed.push_back(static_cast<Node*>(sender)->getTag()); };
+        left = MenuItemSprite::create(look(200, 100), look(200, 100), look(200, 100), record);
+        left->setTag(1);
+        left->setPosition(300, 500);
+        right = MenuItemSprite::create(look(200, 100), nullptr, record);
+        right->setTag(2);
+        right->setPosition(700, 500);
+        menu = Menu::createWithItems({left, right});
+        menu->setPosition(0, 0);
+        scene->addChild(menu);
+        director->runWithScene(scene);
+    }
+    void TearDown() override { director->reset(); }
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::TouchDispatcher& touches = director->getTouchDispatcher();
+    engine::Scene* scene = nullptr;
+    Menu* menu = nullptr;
+    MenuItemSprite *left = nullptr, *right = nullptr;
+    std::vector<int> pressed;
+};
+
+TEST_F(MenuTest, HeldItemShowsSelectedAndFiresOnReleaseInside) {
+    EXPECT_EQ(menu->getTouchPriority(), Menu::kDefaultTouchPriority);
+    touches.touchBegan(0, Vec2(300, 500));
+    EXPECT_TRUE(left->isSelected());
+    EXPECT_TRUE(left->getSelectedImage()->isVisible());
+    EXPECT_FALSE(left->getNormalImage()->isVisible());
+    EXPECT_TRUE(pressed.empty());
+    touches.touchEnded(0, Vec2(310, 510));
+    EXPECT_EQ(pressed, (std::vector<int>{1}));
+    EXPECT_FALSE(left->isSelected());
+    EXPECT_TRUE(left->getNormalImage()->isVisible());
+}
+
+TEST_F(MenuTest, HighlightFollowsTheFingerAndReleaseOutsideDoesNothing) {
+    touches.touchBegan(0, Vec2(300, 500));
+    touches.touchMoved(0, Vec2(700, 500));
+    EXPECT_FALSE(left->isSelected());
+    EXPECT_TRUE(right->isSelected());
+    touches.touchMoved(0, Vec2(1500, 1500));
+    touches.touchEnded(0, Vec2(1500, 1500));
+    EXPECT_TRUE(pressed.empty());
+    touches.touchBegan(0, Vec2(700, 500));
+    touches.touchEnded(0, Vec2(300, 500));  // released over another item: neither fires
+    EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(MenuTest, DisabledItemsAndHiddenOrDisabledMenusTakeNoTouch) {
+    left->setEnabled(false);
+    EXPECT_TRUE(left->getDisabledImage()->isVisible());
+    touches.touchBegan(0, Vec2(300, 500));
+    touches.touchEnded(0, Vec2(300, 500));
+    right->setEnabled(false);  // no disabled look: the normal one stays
+    EXPECT_TRUE(right->getNormalImage()->isVisible());
+    right->setEnabled(true);
+    menu->setVisible(false);
+    touches.touchBegan(0, Vec2(700, 500));
+    touches.touchEnded(0, Vec2(700, 500));
+    menu->setVisible(true);
+    menu->setEnabled(false);
+    touches.touchBegan(0, Vec2(700, 500));
+    touches.touchEnded(0, Vec2(700, 500));
+    EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
+    right->setCallback([this](engine::Ref*) { menu->removeFromParent(); });
+    touches.touchBegan(0, Vec2(700, 500));
+    touches.touchEnded(0, Vec2(700, 500));
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    touches.touchBegan(1, Vec2(300, 500));  // the menu is gone from the dispatcher too
+    touches.touchEnded(1, Vec2(300, 500));
+    EXPECT_TRUE(pressed.empty());
+}
+
+}  // namespace
