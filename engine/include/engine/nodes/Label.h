@@ -1,0 +1,147 @@
+// A TrueType text node. The text is shaped with HarfBuzz in the fonts its name resolves to
+// (FontTable: the game's file, system stand-ins, fallbacks for Latin, Vietnamese and Thai),
+// broken into lines at '\n' and, with dimensions, wrapped at spaces, aligned in its box, and
+// drawn as one quad per glyph from the shared glyph atlas, optionally over a stroke and a
+// shadow. Glyphs are rasterised once per run, so changing the text of a label every frame only
+// shapes and lays out (no rasterising, no upload for letters already met).
+//
+// Sizes are design units; glyphs are rasterised at font size x the content scale factor, so
+// the text is as sharp as the sprites of the resource set in use. The content size is the box
+// (the dimensions where given, else the laid-out text); the default anchor is the centre.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+class Label : public Node {
+public:
+    // `fontName`: a file ("bradybun.ttf", looked up as is and under "fonts/") or a system font
+    // name ("Arial", "Thonburi"). `fontSize` in design units (typically 50-150 for a 2048-high
+    // design). `dimensions` (0, 0): no box; width > 0 wraps at that width; height 0 follows the text.
+    static Label* createWithTTF(const std::string& text, const std::string& fontName, float fontSize,
+                                const Size& dimensions = Size(),
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                TextVAlignment vAlignment = TextVAlignment::TOP);
+    // False when no font file at all can be found for the name (the fallbacks included).
+    bool initWithTTF(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                     TextHAlignment hAlignment, TextVAlignment vAlignment);
+    ~Label() override;
+    const char* getClassName() const override { return "Label"; }
+
+    // UTF-8; malformed bytes show as U+FFFD. Setting the same text again does nothing.
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setFontName(const std::string& fontName);
+    const std::string& getFontName() const { return fontName_; }
+    // Design units, above 0 (smaller values are ignored and logged).
+    void setFontSize(float fontSize);
+    float getFontSize() const { return fontSize_; }
+    void setDimensions(const Size& dimensions);
+    void setDimensions(float width, float height) { setDimensions(Size(width, height)); }
+    const Size& getDimensions() const { return dimensions_; }
+    void setHorizontalAlignment(TextHAlignment alignment);
+    TextHAlignment getHorizontalAlignment() const { return hAlignment_; }
+    void setVerticalAlignment(TextVAlignment alignment);
+    TextVAlignment getVerticalAlignment() const { return vAlignment_; }
+
+    // The text's own colour (white by default); the node colour and opacity tint it further.
+    void setFontFillColor(const Color3B& color) { fillColor_ = color; }
+    const Color3B& getFontFillColor() const { return fillColor_; }
+    // A border of `size` design units around every glyph, drawn under the fill.
+    void enableStroke(const Color3B& color, float size);
+    void disableStroke();
+    bool isStrokeEnabled() const { return strokeSize_ > 0; }
+    const Color3B& getStrokeColor() const { return strokeColor_; }
+    float getStrokeSize() const { return strokeSize_; }
+    // A copy of the text (and its stroke) under it, moved by `offset` design units (y up), with
+    // `opacity` 0-1 and a soft edge of `blur` design units (0: sharp).
+    void enableShadow(const Color3B& color, const Size& offset, float opacity = 1, float blur = 0);
+    void enableShadow(const Size& offset, float opacity = 1, float blur = 0) {
+        enableShadow(Color3B::black(), offset, opacity, blur);
+    }
+    void disableShadow();
+    bool isShadowEnabled() const { return shadowEnabled_; }
+    const Size& getShadowOffset() const { return shadowOffset_; }
+
+    // --- The laid-out text ----------------------------------------------------------------
+    enum class GlyphLayer : uint8_t { SHADOW, STROKE, FILL };
+    // One drawn glyph of a layer: its ink box in content space (design units, y up), the byte
+    // offset in the text of the first character it draws and the font file that drew it.
+    struct GlyphBox {
+        Rect rect;
+        uint32_t textOffset = 0;
+        const std::string* fontFile = nullptr;
+    };
+    // The boxes of one layer in drawing order. Glyphs with no ink (spaces) have no box.
+    std::vector<GlyphBox> getGlyphBoxes(GlyphLayer layer = GlyphLayer::FILL) const;
+    size_t getLineCount() const { return lineCount_; }
+    // Distance between two baselines, design units.
+    float getLineHeight() const { return lineHeight_; }
+    // Characters no font of the chain had (each drawn as the first font's missing-glyph box).
+    unsigned getMissingCharacterCount() const { return missing_; }
+    // The font files the name resolved to, best first.
+    const std::vector<std::string>& getFontFiles() const { return fontFiles_; }
+    // Quads this label submits per draw (shadow, stroke and fill glyphs with ink).
+    size_t getQuadCount() const { return quads_.size(); }
+
+    // The glyph cache shared by every label: glyph bitmaps rasterised this run, and atlas page
+    // uploads to textures (a page is uploaded again only when new glyphs were added to it).
+    struct GlyphCacheStats {
+        uint64_t rasterisedGlyphs = 0;
+        uint64_t pageUploads = 0;
+        size_t pages = 0;
+    };
+    static GlyphCacheStats getGlyphCacheStats();
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    void describe(NodeDump& dump) const override;
+
+protected:
+    Label() = default;
+
+private:
+    using Layer = GlyphLayer;
+    struct Quad {
+        float x0, y0, x1, y1;   // content space, design units
+        float u0, v0, u1, v1;
+        uint16_t page;
+        Layer layer;
+        uint32_t textOffset;
+        const std::string* fontFile;
+    };
+    void resolveFonts();
+    void relayout();
+
+    std::string text_;
+    std::string fontName_;
+    float fontSize_ = 12;
+    Size dimensions_;
+    TextHAlignment hAlignment_ = TextHAlignment::LEFT;
+    TextVAlignment vAlignment_ = TextVAlignment::TOP;
+    Color3B fillColor_;
+    Color3B strokeColor_ = Color3B::black();
+    float strokeSize_ = 0;
+    bool shadowEnabled_ = false;
+    Color3B shadowColor_ = Color3B::black();
+    Size shadowOffset_;
+    float shadowOpacity_ = 1;
+    float shadowBlur_ = 0;
+
+    std::vector<std::string> fontFiles_;
+    std::vector<void*> fonts_;   // text::FontFile*, kept opaque here
+    std::vector<Quad> quads_;
+    size_t lineCount_ = 0;
+    float lineHeight_ = 0;
+    unsigned missing_ = 0;
+    float layoutScale_ = 1;      // content scale factor the glyphs were rasterised for
+};
+
+}  // namespace engine

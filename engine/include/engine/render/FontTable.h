@@ -1,0 +1,43 @@
+// Which font files a label's font name stands for. The game asks for fonts by the names it
+// shipped with ("bradybun.ttf", "RadioLand.ttf") and by phone system font names ("Arial",
+// "Thonburi"); a name always resolves to a chain of existing files, best first:
+//
+//   1. the game's own file: the name itself, then "fonts/<name>" (and "<name>.ttf" forms for
+//      bare names), found through FileUtils;
+//   2. the system files the name is an alias of (fixed paths, no fontconfig);
+//   3. the common fallbacks, which together cover Latin, Vietnamese and Thai.
+//
+// A label shapes each character with the first file of its chain that has it, so Thai text in
+// a Latin font still shows. Leans on FileUtils for the resource lookup.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class FontTable {
+public:
+    static FontTable* getInstance();
+
+    // The existing font files for `fontName`, best first, without duplicates. Empty only when
+    // not a single candidate file exists on this machine (logged).
+    std::vector<std::string> resolve(const std::string& fontName) const;
+
+    // The system files a name stands for when the game has no file of that name. Names match
+    // without regard to case and to a ".ttf"/".otf" ending ("arial" = "Arial.ttf").
+    void setAlias(const std::string& fontName, std::vector<std::string> files);
+    // The files tried after a name's own ones, in order.
+    void setFallbacks(std::vector<std::string> files) { fallbacks_ = std::move(files); }
+    const std::vector<std::string>& getFallbacks() const { return fallbacks_; }
+
+private:
+    FontTable();
+    static std::string aliasKey(const std::string& fontName);
+
+    std::unordered_map<std::string, std::vector<std::string>> aliases_;
+    std::vector<std::string> fallbacks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+// The TrueType label: font resolution (FontTable), shaping and layout (text::TextLayouter),
+// glyph bitmaps from the shared atlas (text::GlyphAtlas), and quads handed to the renderer.
+// The layout runs when something that changes it is set, so the content size is right at
+// once; drawing only transforms the cached quads.
+#include "engine/nodes/Label.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/FontTable.h"
+#include "render/text/AtlasTextures.h"
+#include "render/text/FontFace.h"
+#include "render/text/GlyphAtlas.h"
+#include "render/text/TextLayout.h"
+
+namespace engine {
+namespace {
+
+text::HAlign toLayout(TextHAlignment a) {
+    return a == TextHAlignment::CENTER ? text::HAlign::Center
+                                       : a == TextHAlignment::RIGHT ? text::HAlign::Right : text::HAlign::Left;
+}
+text::VAlign toLayout(TextVAlignment a) {
+    return a == TextVAlignment::CENTER ? text::VAlign::Center
+                                       : a == TextVAlignment::BOTTOM ? text::VAlign::Bottom : text::VAlign::Top;
+}
+
+float contentScale() {
+    float f = Director::getInstance()->getContentScaleFactor();
+    return f > 0 ? f : 1;
+}
+
+}  // namespace
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontName, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    auto* label = new Label();
+    return createWithInit(label, label->initWithTTF(text, fontName, fontSize, dimensions, hAlignment, vAlignment));
+}
+
+Label::~Label() = default;
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                        TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    text_ = text;
+    fontName_ = fontName;
+    if (fontSize > 0) {
+        fontSize_ = fontSize;
+    } else {
+        log("Label: font size %.2f for \"%s\" is not above 0; using %.0f", fontSize, fontName.c_str(), fontSize_);
+    }
+    dimensions_ = dimensions;
+    hAlignment_ = hAlignment;
+    vAlignment_ = vAlignment;
+    resolveFonts();
+    if (fonts_.empty()) return false;
+    relayout();
+    return true;
+}
+
+void Label::resolveFonts() {
+    fontFiles_.clear();
+    fonts_.clear();
+    for (const auto& path : FontTable::getInstance()->resolve(fontName_)) {
+        if (text::FontFile* file = text::FontFile::get(path)) {
+            fontFiles_.push_back(file->path());
+            fonts_.push_back(file);
+        }
+    }
+    if (fonts_.empty()) log("Label: no font can be opened for \"%s\"", fontName_.c_str());
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setFontName(const std::string& fontName) {
+    if (fontName == fontName_) return;
+    std::string previous = fontName_;
+    fontName_ = fontName;
+    resolveFonts();
+    if (fonts_.empty()) {  // keep drawing in the fonts we had rather than drawing nothing
+        fontName_ = previous;
+        resolveFonts();
+        return;
+    }
+    relayout();
+}
+
+void Label::setFontSize(float fontSize) {
+    if (!(fontSize > 0)) {
+        log("Label: font size %.2f is not above 0; kept %.2f", fontSize, fontSize_);
+        return;
+    }
+    if (fontSize == fontSize_) return;
+    fontSize_ = fontSize;
+    relayout();
+}
+
+void Label::setDimensions(const Size& dimensions) {
+    Size d(std::max(0.0f, dimensions.width), std::max(0.0f, dimensions.height));
+    if (d == dimensions_) return;
+    dimensions_ = d;
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment alignment) {
+    if (alignment == hAlignment_) return;
+    hAlignment_ = alignment;
+    relayout();
+}
+
+void Label::setVerticalAlignment(TextVAlignment alignment) {
+    if (alignment == vAlignment_) return;
+    vAlignment_ = alignment;
+    relayout();
+}
+
+void Label::enableStroke(const Color3B& color, float size) {
+    strokeColor_ = color;
+    float s = size > 0 ? size : 0;
+    if (s == strokeSize_) return;
+    strokeSize_ = s;
+    relayout();
+}
+
+void Label::disableStroke() {
+    if (strokeSize_ == 0) return;
+    strokeSize_ = 0;
+    relayout();
+}
+
+void Label::enableShadow(const Color3B& color, const Size& offset, float opacity, float blur) {
+    shadowColor_ = color;
+    shadowOpacity_ = std::clamp(opacity, 0.0f, 1.0f);
+    bool changed = !shadowEnabled_ || !(offset == shadowOffset_) || std::max(0.0f, blur) != shadowBlur_;
+    shadowEnabled_ = true;
+    shadowOffset_ = offset;
+    shadowBlur_ = std::max(0.0f, blur);
+    if (changed) relayout();
+}
+
+void Label::disableShadow() {
+    if (!shadowEnabled_) return;
+    shadowEnabled_ = false;
+    relayout();
+}
+
+void Label::relayout() {
+    quads_.clear();
+    lineCount_ = 0;
+    lineHeight_ = 0;
+    missing_ = 0;
+    layoutScale_ = contentScale();
+    const float scale = layoutScale_;
+    static thread_local std::vector<text::FontFile*> chain;
+    chain.clear();
+    for (void* f : fonts_) chain.push_back(static_cast<text::FontFile*>(f));
+
+    text::LayoutParams params;
+    params.size64 = std::max(64, static_cast<int>(std::lround(fontSize_ * scale * 64)));
+    params.boxWidth = dimensions_.width * scale;
+    params.boxHeight = dimensions_.height * scale;
+    params.hAlign = toLayout(hAlignment_);
+    params.vAlign = toLayout(vAlignment_);
+    static thread_local text::LayoutResult layout;
+    if (!text::TextLayouter::shared().layout(text_, chain, params, layout)) {
+        setContentSize(Size(dimensions_.width, dimensions_.height));
+        return;
+    }
+    lineCount_ = layout.lines.size();
+    lineHeight_ = layout.lineHeight / scale;
+    missing_ = layout.missingCharacters;
+    setContentSize(Size(layout.width / scale, layout.height / scale));
+
+    auto& atlas = text::GlyphAtlas::shared();
+    const int stroke64 = strokeSize_ > 0 ? std::max(1, static_cast<int>(std::lround(strokeSize_ * scale * 64))) : 0;
+    const int blur = shadowEnabled_ ? static_cast<int>(std::lround(shadowBlur_ * scale)) : 0;
+    const float inv = 1.0f / scale;
+    const float texel = 1.0f / text::GlyphAtlas::kPageSize;
+    auto emit = [&](const text::PositionedGlyph& g, text::GlyphLook look, Layer layer, float dx, float dy) {
+        const text::AtlasGlyph* a = atlas.find(g.font, g.glyph, look);
+        if (!a || a->empty()) return;
+        Quad q;
+        q.x0 = (g.x + a->left) * inv + dx;
+        q.y1 = (g.y + a->top) * inv + dy;
+        q.x1 = q.x0 + a->width * inv;
+        q.y0 = q.y1 - a->height * inv;
+        q.u0 = a->x * texel;
+        q.v0 = a->y * texel;   // atlas rows go down: v0 is the glyph's top
+        q.u1 = (a->x + a->width) * texel;
+        q.v1 = (a->y + a->height) * texel;
+        q.page = a->page;
+        q.layer = layer;
+        q.textOffset = g.cluster;
+        q.fontFile = &g.font->file().path();
+        quads_.push_back(q);
+    };
+    quads_.reserve(layout.glyphs.size() * (1 + (stroke64 > 0) + shadowEnabled_));
+    if (shadowEnabled_) {
+        for (const auto& g : layout.glyphs) {
+            emit(g, text::GlyphLook{stroke64, blur}, Layer::SHADOW, shadowOffset_.width, shadowOffset_.height);
+        }
+    }
+    if (stroke64 > 0) {
+        for (const auto& g : layout.glyphs) emit(g, text::GlyphLook{stroke64, 0}, Layer::STROKE, 0, 0);
+    }
+    for (const auto& g : layout.glyphs) emit(g, text::GlyphLook{0, 0}, Layer::FILL, 0, 0);
+}
+
+std::vector<Label::GlyphBox> Label::getGlyphBoxes(GlyphLayer layer) const {
+    std::vector<GlyphBox> boxes;
+    for (const Quad& q : quads_) {
+        if (q.layer != layer) continue;
+        boxes.push_back({Rect(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0), q.textOffset, q.fontFile});
+    }
+    return boxes;
+}
+
+Label::GlyphCacheStats Label::getGlyphCacheStats() {
+    GlyphCacheStats stats;
+    stats.rasterisedGlyphs = text::GlyphAtlas::shared().rasterisedCount();
+    stats.pageUploads = text::AtlasTextures::shared().uploadCount();
+    stats.pages = text::GlyphAtlas::shared().pageCount();
+    return stats;
+}
+
+void Label::describe(NodeDump& dump) const {
+    Node::describe(dump);
+    dump.field("text", text_);
+    dump.field("font", fontName_);
+    dump.field("fontSize", static_cast<double>(fontSize_));
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (contentScale() != layoutScale_) relayout();
+    if (quads_.empty()) return;
+}
+
+}  // namespace engine
