@@ -87,12 +87,15 @@ std::string StaticData::formatInteger(const std::string& format, int value) {
         }
         // A conversion: flags, width, then the letter.
         size_t j = i + 1;
-        while (j < format.size() && std::strchr("-+ 0#", format[j]) && format[j] != '\0') ++j;
+        while (j < format.size() && format[j] != '\0' && std::strchr("-+ 0#", format[j])) ++j;
+        const size_t flagsEnd = j;
         while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) ++j;
         if (!filled && j < format.size() && (format[j] == 'd' || format[j] == 'i')) {
-            std::string spec = format.substr(i, j - i) + 'd';
-            if (spec.size() > 16) spec = "%d";  // an absurd width is not worth a huge buffer
-            char buffer[64];
+            // Flags are kept; a width of more than two digits is dropped rather than honoured.
+            std::string spec = format.substr(i, flagsEnd - i);
+            if (j - flagsEnd <= 2) spec += format.substr(flagsEnd, j - flagsEnd);
+            spec += 'd';
+            char buffer[128];
             std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
             out += buffer;
             filled = true;

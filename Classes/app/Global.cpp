@@ -1,0 +1,52 @@
+// Shared helpers: the visible area, the sound switch, counted full-screen ads, the promotion stock.
+#include "app/Global.h"
+
+#include "app/Sound.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Values.h"
+#include "engine/core/Director.h"
+#include "engine/storage/UserDefault.h"
+
+int Global::adsNum = 0;
+int Global::adStatus = 0;
+int Global::nextLevel = 0;
+bool Global::bShowPromotion = true;
+engine::Array* Global::promotionItems = nullptr;
+
+engine::Size Global::getVisibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
+
+engine::Vec2 Global::getVisibleCenter() {
+    const engine::Size size = getVisibleSize();
+    return engine::Vec2(size.width * 0.5f, size.height * 0.5f);
+}
+
+bool Global::isSoundOn() { return engine::UserDefault::getInstance()->getBoolForKey("isSoundOn", true); }
+
+void Global::setSoundOn(bool on) {
+    engine::UserDefault::getInstance()->setBoolForKey("isSoundOn", on);
+    if (on) {
+        Sound::startBGM();
+    } else {
+        Sound::changeTo(Sound::STAGE_NONE);
+        engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    }
+}
+
+void Global::checkAndShowFullscreenAd() { engine::log("full-screen ad requested"); }
+
+void Global::countedFullscreenAd() {
+    if (adsNum > 4) {
+        checkAndShowFullscreenAd();
+        adsNum = 0;
+    } else {
+        ++adsNum;
+    }
+}
+
+void Global::showVungleVideoAd() { checkAndShowFullscreenAd(); }
+
+void Global::setPromotionItems(engine::Array* items) {
+    if (!items) engine::log("promotion is null");
+    engine::assignRetained(promotionItems, items);
+}

@@ -1,0 +1,49 @@
+// Shared helpers and process-wide values of the game: the visible area, the sound switch,
+// full-screen advertising rules, the day's promotion stock, the battle about to start.
+// Values live for the run; only "isSoundOn" is persisted. Leans on engine::Director,
+// engine::UserDefault, Sound and the host bridge for advertising.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Array;
+class Node;
+}  // namespace engine
+
+class Global {
+public:
+    Global() = delete;
+
+    // Design height of the battle layers.
+    static constexpr int designH = 2048;
+    // Counted full-screen ad opportunities since the last ad.
+    static int adsNum;
+    // First-battle-of-the-run gate of the mission lists.
+    static int adStatus;
+    // Stage id of the battle about to start.
+    static int nextLevel;
+    // The promotion popup may still be shown this run.
+    static bool bShowPromotion;
+    // The day's shop stock, held with one reference; none until set.
+    static engine::Array* promotionItems;
+
+    // Visible size of the screen in design units, and its centre.
+    static engine::Size getVisibleSize();
+    static engine::Vec2 getVisibleCenter();
+
+    // "isSoundOn", true when never set.
+    static bool isSoundOn();
+    // Stores the switch; on restarts the music of the current stage, off silences it.
+    static void setSoundOn(bool on);
+
+    // Shows a full-screen ad now.
+    static void checkAndShowFullscreenAd();
+    // Shows a full-screen ad on every sixth call.
+    static void countedFullscreenAd();
+    // The best available interstitial video, or a full-screen ad.
+    static void showVungleVideoAd();
+
+    // Replaces the promotion stock, holding the new one; none holds nothing.
+    static void setPromotionItems(engine::Array* items);
+};
