@@ -2,6 +2,12 @@
 // Interval actions are driven by normalised time t in [0, 1] through `update`; the manager
 // steps them with frame deltas through `step`. Time is counted from the first frame after
 // `runAction`: a 2 s delay completes in the frame where 2 s of frame time have elapsed.
+//
+// The first step adds its dt (a 1 s move is at t = 1/60 after its first frame and done in the
+// 60th), and a step whose time lies within a microsecond of the end counts as the end, so sums
+// of 1/60 land on the frame. Composite actions (sequence, spawn, repeat, easings) pass time to
+// their children in double precision through `advanceTo`; the library's actions live in
+// ActionInterval.h, ActionInstant.h and ActionEase.h.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -16,13 +22,15 @@ public:
 
     virtual Action* clone() const = 0;
     virtual void startWithTarget(Node* target);
-    // Called once when the action finishes or is stopped.
+    // Called once when the action finishes or is stopped; the target is none afterwards.
     virtual void stop();
     virtual bool isDone() const;
     // Advances by `dt` seconds of frame time.
     virtual void step(double dt) = 0;
     // Applies the state at normalised time t in [0, 1].
     virtual void update(float t) {}
+    // The same in double precision; composites override it to place their children exactly.
+    virtual void advanceTo(double t) { update(static_cast<float>(t)); }
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
@@ -59,6 +67,7 @@ public:
     void step(double dt) override;
     double getElapsed() const { return elapsed_; }
     ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override { return nullptr; }
 
 protected:
     bool initWithDuration(double duration);

@@ -1,0 +1,202 @@
+// The action manager: steps every node's actions once per frame.
+// Leans on Action (start, step, stop) and Ref (it retains actions and targets).
+//
+// Entries live in one vector in order of arrival and are found by target through a map that is
+// used only when actions are added or removed, never per frame. Removal during the frame only
+// empties a slot; slots and dead entries are tidied away when it is safe.
+#include "engine/core/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/core/Action.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+ActionManager::~ActionManager() {
+    // Only at process end: release without stopping, as the targets may be half torn down.
+    for (Entry* entry : order_) {
+        for (Slot& slot : entry->slots)
+            if (slot.action) slot.action->release();
+        if (!entry->dead) entry->target->release();
+        delete entry;
+    }
+}
+
+ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
+    auto it = entries_.find(target);
+    return it == entries_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) {
+        log("ActionManager: addAction needs an action and a target");
+        return;
+    }
+    if (action->getTarget()) {
+        log("ActionManager: the action is already running; an action runs on one target at a time");
+        return;
+    }
+    Entry* entry = findEntry(target);
+    if (!entry) {
+        entry = new Entry;
+        entry->target = target;
+        entry->paused = paused;
+        target->retain();
+        entries_.emplace(target, entry);
+        order_.push_back(entry);
+    }
+    action->retain();
+    entry->slots.push_back(Slot{action, frameOpen_ ? frame_ : 0});
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeSlot(Entry& entry, size_t index) {
+    Action* action = entry.slots[index].action;
+    if (!action) return;
+    entry.slots[index].action = nullptr;
+    entry.holes = true;
+    if (action->getTarget()) action->stop();
+    action->release();
+}
+
+// Drops the empty slots; an entry left without actions leaves the map and gives up its target.
+void ActionManager::tidy(Entry& entry) {
+    if (entry.holes) {
+        std::erase_if(entry.slots, [](const Slot& slot) { return slot.action == nullptr; });
+        entry.holes = false;
+    }
+    if (!entry.slots.empty() || entry.dead) return;
+    entry.dead = true;
+    entries_.erase(entry.target);
+    needsCompact_ = true;
+    // Not release(): the target may be the node whose own method or callback got us here.
+    entry.target->autorelease();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Entry* entry = findEntry(action->getOriginalTarget());
+    if (!entry) return;
+    for (size_t i = 0; i < entry->slots.size(); ++i) {
+        if (entry->slots[i].action == action) {
+            removeSlot(*entry, i);
+            break;
+        }
+    }
+    if (updating_) {
+        needsCompact_ = true;
+    } else {
+        tidy(*entry);
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Entry* entry = findEntry(target);
+    if (!entry) return;
+    // Stopping one action may remove others; every slot is looked at again by index.
+    for (size_t i = 0; i < entry->slots.size(); ++i) removeSlot(*entry, i);
+    if (updating_) {
+        needsCompact_ = true;
+    } else {
+        tidy(*entry);
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (tag == Action::kInvalidTag) return;
+    Entry* entry = findEntry(target);
+    if (!entry) return;
+    for (size_t i = 0; i < entry->slots.size(); ++i) {
+        Action* action = entry->slots[i].action;
+        if (action && action->getTag() == tag) {
+            removeSlot(*entry, i);
+            break;
+        }
+    }
+    if (updating_) {
+        needsCompact_ = true;
+    } else {
+        tidy(*entry);
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (tag == Action::kInvalidTag) return nullptr;
+    const Entry* entry = findEntry(target);
+    if (!entry) return nullptr;
+    for (const Slot& slot : entry->slots)
+        if (slot.action && slot.action->getTag() == tag) return slot.action;
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const Entry* entry = findEntry(target);
+    if (!entry) return 0;
+    return static_cast<size_t>(
+        std::count_if(entry->slots.begin(), entry->slots.end(), [](const Slot& slot) { return slot.action; }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Entry* entry = findEntry(target)) entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Entry* entry = findEntry(target)) entry->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    const Entry* entry = findEntry(target);
+    return entry && entry->paused;
+}
+
+void ActionManager::beginFrame() {
+    if (frameOpen_) return;
+    ++frame_;
+    frameOpen_ = true;
+}
+
+void ActionManager::update(double dt) {
+    if (updating_) {
+        log("ActionManager: update called from inside an action; ignored");
+        return;
+    }
+    beginFrame();
+    if (needsCompact_) compact();
+
+    updating_ = true;
+    // Entries and slots appended during the pass carry this frame's number and are skipped.
+    for (size_t i = 0, n = order_.size(); i < n; ++i) {
+        Entry* entry = order_[i];
+        if (entry->paused | entry->dead) continue;
+        for (size_t j = 0; j < entry->slots.size(); ++j) {
+            const Slot slot = entry->slots[j];
+            if (!slot.action || slot.frame == frame_) continue;
+            Action* action = slot.action;
+            // Held for the step: its own callback may remove it (and everything else) meanwhile.
+            action->retain();
+            action->step(dt);
+            if (entry->slots[j].action == action && action->isDone()) removeSlot(*entry, j);
+            action->release();
+            if (entry->paused | entry->dead) break;
+        }
+        if (entry->holes) tidy(*entry);
+    }
+    updating_ = false;
+    frameOpen_ = false;
+    if (needsCompact_) compact();
+}
+
+void ActionManager::compact() {
+    for (Entry* entry : order_)
+        if (entry->holes) tidy(*entry);
+    std::erase_if(order_, [](Entry* entry) {
+        if (!entry->dead) return false;
+        delete entry;
+        return true;
+    });
+    needsCompact_ = false;
+}
+
+}  // namespace engine
