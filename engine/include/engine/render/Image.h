@@ -1,0 +1,52 @@
+// A decoded picture in memory: RGBA8 pixels, top row first. Reads PNG (libpng) and JPEG
+// (libjpeg) files or bytes, and writes PNG (screenshots). Leans on FileUtils for resource paths.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Image : public Ref {
+public:
+    enum class Format { UNKNOWN, PNG, JPEG };
+
+    static Image* create();
+    // A resource name (resolution search order applies) or an absolute path. False (and a log
+    // line) when the file is missing, not PNG/JPEG, or damaged.
+    bool initWithImageFile(const std::string& path);
+    // PNG or JPEG bytes, told apart by their signature.
+    bool initWithImageData(const uint8_t* data, size_t length);
+    // RGBA8 pixels, top row first; `rgba` holds width * height * 4 bytes.
+    bool initWithRawData(const uint8_t* rgba, int width, int height);
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    const std::vector<uint8_t>& getData() const { return pixels_; }
+    // The file format it was read from (UNKNOWN for raw data).
+    Format getFileFormat() const { return format_; }
+    // Whether any pixel is not fully opaque (JPEGs never are).
+    bool hasAlpha() const { return hasAlpha_; }
+    const std::string& getFilePath() const { return path_; }
+    Color4B pixelAt(int x, int y) const;
+
+    // Writes the pixels as an RGBA PNG at a full path (atomically). False and a log line on failure.
+    bool saveToFile(const std::string& fullPath) const;
+
+    static Format detectFormat(const uint8_t* data, size_t length);
+
+protected:
+    Image() = default;
+
+private:
+    std::vector<uint8_t> pixels_;
+    int width_ = 0, height_ = 0;
+    Format format_ = Format::UNKNOWN;
+    bool hasAlpha_ = false;
+    std::string path_;
+};
+
+}  // namespace engine

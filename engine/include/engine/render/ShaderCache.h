@@ -1,0 +1,33 @@
+// The shader cache: GL programs by name, built once per run. The standard programs are made
+// on first use of the cache; the game adds its own (grayscale, outline) under fixed names.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class GLProgram;
+
+class ShaderCache {
+public:
+    static ShaderCache* getInstance();
+
+    // The program cached under `key`, or none.
+    GLProgram* getGLProgram(const std::string& key) const;
+    // Caches (retains) `program` under `key`, replacing (releasing) what was there.
+    void addGLProgram(GLProgram* program, const std::string& key);
+    // Builds the standard programs again (after a context loss, or for a clean test).
+    void reloadDefaultShaders();
+    // Drops every program, the standard ones are rebuilt on next use.
+    void purge();
+    size_t getProgramCount() const { return programs_.size(); }
+
+private:
+    ShaderCache() = default;
+    void loadDefaultShadersIfNeeded() const;
+    mutable std::map<std::string, GLProgram*> programs_;
+    mutable bool defaultsLoaded_ = false;
+};
+
+}  // namespace engine

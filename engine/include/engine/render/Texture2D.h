@@ -1,0 +1,87 @@
+// A texture: pixels the renderer can sample. Pictures are kept with premultiplied alpha (so
+// additive and "over" blending behave at transparent edges); alpha-only textures (glyph pages)
+// are sampled as alpha with the vertex colour. The pixels stay in memory as well, so a GL
+// backend uploads them when it first binds the texture (and again after a context loss), and
+// the null backend needs no GL at all.
+//
+// Sizes: pixels, and design units = pixels / the content scale factor in force when the
+// texture was made (a 512-pixel picture of the "1024" set at scale 0.5 is 1024 units wide).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    enum class PixelFormat { RGBA8888, A8 };
+
+    static Texture2D* createWithImage(Image* image);
+    // `data`: pixelsWide * pixelsHigh pixels of `format` (4 bytes or 1 byte each), top row first,
+    // straight (not premultiplied) alpha for RGBA8888. Sides must be 1..8192.
+    static Texture2D* createWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh);
+    bool initWithImage(Image* image);
+    bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh);
+    ~Texture2D() override;
+
+    // Replaces a rectangle of pixels (same format and layout as initWithData, `width` * `height`
+    // pixels). False when the rectangle is not inside the texture.
+    bool updateWithData(const void* data, int x, int y, int width, int height);
+
+    int getPixelsWide() const { return pixelsWide_; }
+    int getPixelsHigh() const { return pixelsHigh_; }
+    Size getContentSizeInPixels() const { return Size(float(pixelsWide_), float(pixelsHigh_)); }
+    // Design units (pixels / content scale factor at creation).
+    Size getContentSize() const { return contentSize_; }
+    PixelFormat getPixelFormat() const { return format_; }
+    bool hasPremultipliedAlpha() const { return format_ == PixelFormat::RGBA8888; }
+    // Smooth (linear, default) or crisp (nearest) sampling.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    bool isAntiAlias() const { return antiAlias_; }
+    // The file it came from, when loaded through the texture cache ("" otherwise).
+    const std::string& getPath() const { return path_; }
+    void setPath(const std::string& path) { path_ = path; }
+
+    // The pixels as kept (premultiplied RGBA8 or A8), top row first.
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    // Bumped by every change of pixels or sampling; backends re-upload when it moves.
+    uint32_t getRevision() const { return revision_; }
+    // Distinct for every texture made this run (never reused, unlike addresses).
+    uint32_t getId() const { return id_; }
+
+    // Backend bookkeeping: the GPU object holding this texture's pixels and the revision uploaded.
+    unsigned getBackendName() const { return backendName_; }
+    void setBackendName(unsigned name, uint32_t uploadedRevision, uint32_t context) {
+        backendName_ = name;
+        uploadedRevision_ = uploadedRevision;
+        backendContext_ = context;
+    }
+    uint32_t getUploadedRevision() const { return uploadedRevision_; }
+    uint32_t getBackendContext() const { return backendContext_; }
+
+protected:
+    Texture2D();
+
+private:
+    std::vector<uint8_t> pixels_;
+    int pixelsWide_ = 0, pixelsHigh_ = 0;
+    Size contentSize_;
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    bool antiAlias_ = true;
+    std::string path_;
+    uint32_t revision_ = 1;
+    uint32_t id_;
+    unsigned backendName_ = 0;
+    uint32_t uploadedRevision_ = 0;
+    uint32_t backendContext_ = 0;
+};
+
+}  // namespace engine
