@@ -73,8 +73,11 @@ TEST(PlayerItemIcons, LitAndDimmedFramesByCode) {
                           Case{true, 12, true, nullptr}, Case{true, -1, false, nullptr}}) {
         const char* frame = c.active ? PlayerItem::activeEnhancementFrame(c.code, c.lit)
                                      : PlayerItem::passiveEnhancementFrame(c.code, c.lit);
-        if (c.frame) EXPECT_STREQ(frame, c.frame) << c.code;
-        else EXPECT_EQ(frame, nullptr) << c.code;
+        if (c.frame) {
+            EXPECT_STREQ(frame, c.frame) << c.code;
+        } else {
+            EXPECT_EQ(frame, nullptr) << c.code;
+        }
     }
 }
 
