@@ -201,6 +201,12 @@ Ref* PropertyList::parse(const char* data, size_t size, const char* origin) {
         return nullptr;
     }
     pugi::xml_node root = document.document_element();
+    int elements = 0;
+    for (pugi::xml_node node : document.children()) elements += node.type() == pugi::node_element ? 1 : 0;
+    if (elements > 1) {
+        engine::log("property list %s: more than one root element", origin);
+        return nullptr;
+    }
     if (std::strcmp(root.name(), "plist") == 0) {
         pugi::xml_node inner = root.first_child();
         while (inner && inner.type() != pugi::node_element) inner = inner.next_sibling();
@@ -238,7 +244,16 @@ std::string PropertyList::serialize(const Ref* root) {
     if (!Writer().value(plist, root, 0)) return "";
     StringWriter out;
     document.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
-    return out.text;
+    // A reader folds a raw carriage return into a line feed, so it is written as a character
+    // reference. The writer itself only ever emits "\n" line ends, so every raw "\r" in its
+    // output belongs to a key or a string.
+    std::string text;
+    text.reserve(out.text.size());
+    for (char c : out.text) {
+        if (c == '\r') text += "&#13;";
+        else text += c;
+    }
+    return text;
 }
 
 std::string PropertyList::textOf(const Ref* value) {

@@ -1,0 +1,117 @@
+// Build settings: the repository's file, the override file on top of it, run-time overrides,
+// bad files refused, and no value ever reaching the log.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "StorageTestSupport.h"
+#include "engine/storage/BuildSettings.h"
+
+using engine::BuildSettings;
+using storage_test::ScratchDir;
+
+namespace {
+
+const std::string kRepositoryFile = std::string(ZV_SOURCE_DIR) + "/config/build_settings.json";
+
+class BuildSettingsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        BuildSettings::clearOverrides();
+        BuildSettings::load(kRepositoryFile, "");
+    }
+};
+
+bool isBase64(const std::string& text) {
+    if (text.empty() || text.size() % 4 != 0) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        if (!letter && !(c == '=' && i + 2 >= text.size())) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(BuildSettingsTest, RepositoryFileIsAFlatSortedObjectOfTexts) {
+    std::string text = storage_test::readRaw(kRepositoryFile);
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    ASSERT_TRUE(doc.IsObject());
+    std::string previous;
+    for (auto& member : doc.GetObject()) {
+        std::string key = member.name.GetString();
+        EXPECT_TRUE(member.value.IsString()) << key;
+        EXPECT_LT(previous, key) << "keys are kept sorted";
+        previous = key;
+    }
+
+    ASSERT_TRUE(BuildSettings::load(kRepositoryFile, ""));
+    EXPECT_FALSE(BuildSettings::get("customSecret").empty());
+    // A Base64 RSA-2048 public key in DER form: a SEQUENCE of 294 bytes.
+    std::string key = BuildSettings::get("androidPublicKey");
+    EXPECT_EQ(key.size(), 392u);
+    EXPECT_TRUE(isBase64(key));
+    EXPECT_EQ(key.substr(0, 4), "MIIB");
+}
+
+TEST_F(BuildSettingsTest, OverrideFileAndRunTimeOverridesWin) {
+    ScratchDir dir;
+    storage_test::writeRaw(dir / "base.json", R"({"ApiServer": "https://api.example", "port": "8080", "name": "base"})");
+    storage_test::writeRaw(dir / "local.json", R"({"ApiServer": "http://127.0.0.1:9000", "extra": "yes"})");
+    ASSERT_TRUE(BuildSettings::load(dir / "base.json", dir / "local.json"));
+    EXPECT_EQ(BuildSettings::get("ApiServer"), "http://127.0.0.1:9000");
+    EXPECT_EQ(BuildSettings::get("name"), "base");
+    EXPECT_EQ(BuildSettings::get("extra"), "yes");
+    EXPECT_EQ(BuildSettings::getInt("port"), 8080);
+    EXPECT_EQ(BuildSettings::getInt("name", -1), -1);
+    EXPECT_EQ(BuildSettings::getInt("absent", 3), 3);
+    EXPECT_FALSE(BuildSettings::has("absent"));
+    EXPECT_EQ(BuildSettings::get("absent"), "");
+
+    BuildSettings::override("ApiServer", "http://127.0.0.1:1234");
+    EXPECT_EQ(BuildSettings::get("ApiServer"), "http://127.0.0.1:1234");
+    // A later load replaces the files' entries but keeps the run's overrides.
+    ASSERT_TRUE(BuildSettings::load(dir / "base.json", ""));
+    EXPECT_EQ(BuildSettings::get("ApiServer"), "http://127.0.0.1:1234");
+    EXPECT_FALSE(BuildSettings::has("extra"));
+    BuildSettings::clearOverrides();
+    EXPECT_EQ(BuildSettings::get("ApiServer"), "https://api.example");
+
+    // A missing override file is normal: the repository's values stand.
+    ASSERT_TRUE(BuildSettings::load(dir / "base.json", dir / "no-such.json"));
+    EXPECT_EQ(BuildSettings::get("name"), "base");
+}
+
+TEST_F(BuildSettingsTest, BadFilesAreRefusedAndValuesNeverLogged) {
+    ScratchDir dir;
+    const std::string secret = "s3cr3t-Value-never-logged";
+    storage_test::writeRaw(dir / "base.json", R"({"customSecret": ")" + secret + R"(", "nested": {"a": ")" + secret + R"("}})");
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case bad[] = {
+        {"truncated", R"({"customSecret": ")" + secret},
+        {"array", R"([")" + secret + R"("])"},
+        {"trailing comma", R"({"customSecret": ")" + secret + R"(",})"},
+        {"empty", ""},
+    };
+    storage_test::LogCapture log;
+    ASSERT_TRUE(BuildSettings::load(dir / "base.json", ""));
+    EXPECT_EQ(BuildSettings::get("customSecret"), secret);
+    EXPECT_FALSE(BuildSettings::has("nested"));  // not a text: ignored, with a log line naming the key
+    EXPECT_TRUE(log.contains("nested"));
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.name);
+        storage_test::writeRaw(dir / "bad.json", c.text);
+        size_t before = log.lines().size();
+        EXPECT_FALSE(BuildSettings::load(dir / "base.json", dir / "bad.json"));
+        EXPECT_GT(log.lines().size(), before);
+        // The good file's values are still there.
+        EXPECT_EQ(BuildSettings::get("customSecret"), secret);
+    }
+    BuildSettings::override("customSecret", secret + "-2");
+    EXPECT_EQ(log.all().find(secret), std::string::npos) << log.all();
+}

@@ -1,0 +1,115 @@
+// FileUtils: relative names looked up along the resolution search order, the writable
+// directory, whole-file reads and atomic whole-file writes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "StorageTestSupport.h"
+#include "engine/storage/FileUtils.h"
+
+using engine::FileUtils;
+using storage_test::ScratchDir;
+
+namespace {
+
+// Restores the shared instance's settings after each test.
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = files_->getResourceRoot();
+        order_ = files_->getSearchResolutionsOrder();
+        ASSERT_EQ(::mkdir((dir_ / "1024").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((dir_ / "512").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((dir_ / "sub").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((dir_ / "1024/sub").c_str(), 0700), 0);
+        storage_test::writeRaw(dir_ / "both.png", "root");
+        storage_test::writeRaw(dir_ / "1024/both.png", "large");
+        storage_test::writeRaw(dir_ / "512/both.png", "small");
+        storage_test::writeRaw(dir_ / "root-only.xml", "data");
+        storage_test::writeRaw(dir_ / "1024/large-only.png", "large");
+        storage_test::writeRaw(dir_ / "1024/sub/deep.png", "deep");
+        files_->setResourceRoot(dir_.path() + "/");
+    }
+    void TearDown() override {
+        files_->setResourceRoot(root_);
+        files_->setSearchResolutionsOrder(order_);
+    }
+
+    FileUtils* files_ = FileUtils::getInstance();
+    ScratchDir dir_;
+    std::string root_;
+    std::vector<std::string> order_;
+};
+
+}  // namespace
+
+TEST_F(FileUtilsTest, ResolutionOrderPicksTheFirstFolderHoldingTheName) {
+    struct Case {
+        std::vector<std::string> order;
+        std::string name;
+        std::string contents;  // "" when the name must not be found
+    };
+    const Case cases[] = {
+        {{"1024", "."}, "both.png", "large"},
+        {{"512", "."}, "both.png", "small"},
+        {{"."}, "both.png", "root"},
+        {{"1024", "."}, "root-only.xml", "data"},
+        {{"512", "."}, "large-only.png", ""},
+        {{"1024", "."}, "sub/deep.png", "deep"},
+        {{"512", "."}, "sub/deep.png", ""},
+        {{"1024/", "./"}, "both.png", "large"},  // trailing slashes are the same folders
+        {{"1024", "."}, "sub", ""},              // directories are not files
+        {{"1024", "."}, "", ""},
+        {{}, "both.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " with " + std::to_string(c.order.size()) + " folders");
+        files_->setSearchResolutionsOrder(c.order);
+        std::string path = files_->fullPathForFilename(c.name);
+        std::string contents;
+        EXPECT_EQ(files_->getContents(c.name, contents), !c.contents.empty());
+        EXPECT_EQ(contents, c.contents);
+        EXPECT_EQ(files_->isFileExist(c.name), !c.contents.empty());
+        if (!c.contents.empty()) {
+            EXPECT_EQ(storage_test::readRaw(path), c.contents);
+        } else {
+            EXPECT_EQ(path, "");
+        }
+    }
+}
+
+TEST_F(FileUtilsTest, AbsoluteNamesBypassTheSearch) {
+    files_->setSearchResolutionsOrder({"1024", "."});
+    EXPECT_EQ(files_->fullPathForFilename(dir_ / "512/both.png"), dir_ / "512/both.png");
+    EXPECT_EQ(files_->getStringFromFile(dir_ / "512/both.png"), "small");
+    EXPECT_EQ(files_->fullPathForFilename(dir_ / "missing.png"), "");
+    EXPECT_EQ(files_->getStringFromFile(dir_ / "missing.png"), "");
+}
+
+TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithASlash) {
+    const std::string saved = files_->getWritablePath();
+    files_->setWritablePath(dir_ / "data/nested/");
+    EXPECT_EQ(files_->getWritablePath(), dir_ / "data/nested/");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir_ / "data/nested").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    files_->setWritablePath(saved);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFilesAndFailsCleanly) {
+    const std::string path = dir_ / "record.txt";
+    ASSERT_TRUE(files_->writeStringToFile("first", path));
+    ASSERT_TRUE(files_->writeStringToFile(std::string("second\0with nul", 15), path));
+    EXPECT_EQ(storage_test::readRaw(path), std::string("second\0with nul", 15));
+    ASSERT_TRUE(files_->writeStringToFile("", path));
+    EXPECT_EQ(storage_test::readRaw(path), "");
+    EXPECT_FALSE(storage_test::exists(path + ".tmp"));
+
+    storage_test::LogCapture log;
+    EXPECT_FALSE(files_->writeStringToFile("x", dir_ / "no-such-dir/file.txt"));
+    EXPECT_FALSE(files_->writeStringToFile("x", ""));
+    EXPECT_FALSE(log.lines().empty());
+    // A directory in the way of the rename: the write fails and the directory stays.
+    EXPECT_FALSE(files_->writeStringToFile("x", dir_ / "sub"));
+    EXPECT_FALSE(storage_test::exists(dir_ / "sub.tmp"));
+}

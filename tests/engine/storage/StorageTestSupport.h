@@ -1,0 +1,156 @@
+// Shared helpers of the storage tests: a scratch directory per test, raw file access that
+// bypasses the code under test, a log capture, and a file layer that fails on request.
+#pragma once
+
+#include <dirent.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileLayer.h"
+
+namespace storage_test {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = "/tmp/zv-storage-XXXXXX";
+        char* made = ::mkdtemp(pattern.data());
+        path_ = made ? made : "";
+    }
+    ~ScratchDir() {
+        if (!path_.empty()) {
+            ::nftw(
+                path_.c_str(),
+                [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+                FTW_DEPTH | FTW_PHYS);
+        }
+    }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline std::string readRaw(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeRaw(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+inline std::vector<std::string> listDir(const std::string& directory) {
+    return engine::FileLayer::posix()->list(directory);
+}
+
+// Collects log lines while alive.
+class LogCapture {
+public:
+    LogCapture() { engine::setLogSink(&LogCapture::sink, this); }
+    ~LogCapture() { engine::setLogSink(nullptr, nullptr); }
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(const std::string& fragment) const {
+        for (const auto& line : lines_)
+            if (line.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+    std::string all() const {
+        std::string text;
+        for (const auto& line : lines_) text += line + "\n";
+        return text;
+    }
+
+private:
+    static void sink(const std::string& line, void* self) { static_cast<LogCapture*>(self)->lines_.push_back(line); }
+    std::vector<std::string> lines_;
+};
+
+// Passes every call to the real file system, counting them, and fails the chosen one: the
+// nth call of one operation, and with `forever` every call of it after that too. A failed write
+// still writes the first half of its bytes, as a full disk does.
+class FaultyFileLayer final : public engine::FileLayer {
+public:
+    enum class Op { open, write, fsync, close, rename, link, fsyncDirectory };
+
+    void failAt(Op op, int nth, bool forever) {
+        faultOp_ = op;
+        faultAt_ = calls_[op] + nth;
+        forever_ = forever;
+        armed_ = true;
+    }
+    void heal() { armed_ = false; }
+    int calls(Op op) const {
+        auto it = calls_.find(op);
+        return it == calls_.end() ? 0 : it->second;
+    }
+    int failures() const { return failures_; }
+
+    ReadResult read(const std::string& path, std::string& out) override { return real_->read(path, out); }
+    int openForWrite(const std::string& path) override {
+        if (fails(Op::open)) return -1;
+        return real_->openForWrite(path);
+    }
+    bool write(int handle, const char* data, size_t size) override {
+        if (fails(Op::write)) {
+            real_->write(handle, data, size / 2);
+            return false;
+        }
+        return real_->write(handle, data, size);
+    }
+    bool fsync(int handle) override { return !fails(Op::fsync) && real_->fsync(handle); }
+    bool close(int handle) override {
+        bool closed = real_->close(handle);
+        return !fails(Op::close) && closed;
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        return !fails(Op::rename) && real_->rename(from, to);
+    }
+    bool link(const std::string& existing, const std::string& newName) override {
+        return !fails(Op::link) && real_->link(existing, newName);
+    }
+    bool fsyncDirectory(const std::string& directory) override {
+        return !fails(Op::fsyncDirectory) && real_->fsyncDirectory(directory);
+    }
+    bool remove(const std::string& path) override { return real_->remove(path); }
+    std::vector<std::string> list(const std::string& directory) override { return real_->list(directory); }
+    bool makeDirectories(const std::string& directory) override { return real_->makeDirectories(directory); }
+    bool isRegularFile(const std::string& path) override { return real_->isRegularFile(path); }
+
+private:
+    bool fails(Op op) {
+        int n = ++calls_[op];
+        bool hit = armed_ && op == faultOp_ && (n == faultAt_ || (forever_ && n > faultAt_));
+        if (hit) ++failures_;
+        return hit;
+    }
+
+    std::shared_ptr<engine::FileLayer> real_ = engine::FileLayer::posix();
+    std::map<Op, int> calls_;
+    Op faultOp_ = Op::open;
+    int faultAt_ = 0;
+    bool forever_ = false;
+    bool armed_ = false;
+    int failures_ = 0;
+};
+
+}  // namespace storage_test

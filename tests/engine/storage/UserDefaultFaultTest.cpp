@@ -1,0 +1,137 @@
+// The settings store under failing file systems: each write, fsync, close, rename, link and
+// directory fsync of a save fails in turn, once and for good. The save must report it, and the
+// state on disk must stay the one from before (or, when only the last directory fsync failed,
+// the new one with the old one as backup). Once the fault is gone the next save goes through.
+#include <gtest/gtest.h>
+
+#include "StorageTestSupport.h"
+#include "engine/storage/UserDefault.h"
+
+using engine::FileLayer;
+using engine::UserDefault;
+using storage_test::FaultyFileLayer;
+using storage_test::ScratchDir;
+using Op = FaultyFileLayer::Op;
+
+namespace {
+
+const char* opName(Op op) {
+    switch (op) {
+        case Op::open: return "open";
+        case Op::write: return "write";
+        case Op::fsync: return "fsync";
+        case Op::close: return "close";
+        case Op::rename: return "rename";
+        case Op::link: return "link";
+        case Op::fsyncDirectory: return "fsync of the directory";
+    }
+    return "?";
+}
+
+void writeOldState(const ScratchDir& dir) {
+    UserDefault store(dir.path(), FileLayer::posix());
+    store.setIntegerForKey("level", 1);
+    store.setStringForKey("items", "old");
+    ASSERT_TRUE(store.flush());
+    store.setIntegerForKey("level", 2);
+    ASSERT_TRUE(store.flush());
+}
+
+void setNewState(UserDefault& store) {
+    store.setIntegerForKey("level", 3);
+    store.setStringForKey("items", std::string(5000, 'n'));
+    store.setBoolForKey("is_new_user", false);
+}
+
+std::string jsonOnDisk(const ScratchDir& dir) { return UserDefault(dir.path(), FileLayer::posix()).toJson(); }
+
+std::string backupJson(const ScratchDir& dir) {
+    UserDefault::Entries entries;
+    if (!UserDefault::parse(storage_test::readRaw(dir / "UserDefault.dat.bak"), entries)) return "damaged";
+    ScratchDir copy;
+    storage_test::writeRaw(copy / "UserDefault.dat", storage_test::readRaw(dir / "UserDefault.dat.bak"));
+    return jsonOnDisk(copy);
+}
+
+bool leftovers(const ScratchDir& dir) {
+    for (const auto& name : storage_test::listDir(dir.path()))
+        if (name.find(".tmp") != std::string::npos || name.find(".corrupt") != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(UserDefaultFaults, EveryFailingCallOfASaveKeepsTheOldState) {
+    // How many calls of each kind one clean save makes, so that every one of them gets its turn.
+    std::map<Op, int> callsPerSave;
+    std::string oldJson, newJson;
+    {
+        ScratchDir dir;
+        writeOldState(dir);
+        oldJson = jsonOnDisk(dir);
+        auto files = std::make_shared<FaultyFileLayer>();
+        UserDefault store(dir.path(), files);
+        setNewState(store);
+        newJson = store.toJson();
+        std::map<Op, int> before;
+        for (Op op : {Op::open, Op::write, Op::fsync, Op::close, Op::rename, Op::link, Op::fsyncDirectory})
+            before[op] = files->calls(op);
+        ASSERT_TRUE(store.flush());
+        for (auto& [op, count] : before) callsPerSave[op] = files->calls(op) - count;
+    }
+    ASSERT_NE(oldJson, newJson);
+    for (auto& [op, count] : callsPerSave) EXPECT_GE(count, 1) << opName(op);
+
+    for (auto& [op, count] : callsPerSave) {
+        for (int nth = 1; nth <= count; ++nth) {
+            for (bool forever : {false, true}) {
+                SCOPED_TRACE(std::string(opName(op)) + " call " + std::to_string(nth) + (forever ? " for good" : " once"));
+                ScratchDir dir;
+                writeOldState(dir);
+                auto files = std::make_shared<FaultyFileLayer>();
+                UserDefault store(dir.path(), files);
+                setNewState(store);
+                files->failAt(op, nth, forever);
+
+                if (op == Op::link) {
+                    // Without hard links the backup is written as a copy instead.
+                    EXPECT_TRUE(store.flush());
+                    EXPECT_EQ(jsonOnDisk(dir), newJson);
+                    EXPECT_EQ(backupJson(dir), oldJson);
+                    EXPECT_FALSE(leftovers(dir));
+                    continue;
+                }
+                EXPECT_FALSE(store.flush());
+                EXPECT_GE(files->failures(), 1);
+                if (op == Op::fsyncDirectory) {
+                    // The rename happened; only its durability is in doubt. Both generations are whole.
+                    EXPECT_EQ(jsonOnDisk(dir), newJson);
+                    EXPECT_EQ(backupJson(dir), oldJson);
+                } else {
+                    EXPECT_EQ(jsonOnDisk(dir), oldJson);
+                }
+                EXPECT_FALSE(leftovers(dir));
+
+                if (forever && op != Op::fsyncDirectory) {
+                    EXPECT_FALSE(store.flush());
+                    EXPECT_EQ(jsonOnDisk(dir), oldJson);
+                }
+                files->heal();
+                EXPECT_TRUE(store.flush());
+                EXPECT_EQ(jsonOnDisk(dir), newJson);
+                EXPECT_FALSE(leftovers(dir));
+            }
+        }
+    }
+}
+
+TEST(UserDefaultFaults, UnusableDirectoryFailsTheSaveWithALogLine) {
+    ScratchDir dir;
+    storage_test::writeRaw(dir / "file", "not a directory");
+    storage_test::LogCapture log;
+    UserDefault store(dir / "file", FileLayer::posix());
+    store.setIntegerForKey("level", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(log.contains("not usable")) << log.all();
+    EXPECT_EQ(storage_test::readRaw(dir / "file"), "not a directory");
+}
