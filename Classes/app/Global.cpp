@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
 #include "engine/storage/UserDefault.h"
 
 int Global::adsNum = 0;
@@ -13,6 +14,14 @@ int Global::adStatus = 0;
 int Global::nextLevel = 0;
 bool Global::bShowPromotion = true;
 engine::Array* Global::promotionItems = nullptr;
+
+engine::Label* Global::createLabel(const std::string& text, float size) {
+    return engine::Label::createWithTTF(text, kLabelFont, size);
+}
+
+engine::Label* Global::createDigitLabel(const std::string& text, float size) {
+    return engine::Label::createWithTTF(text, kDigitFont, size);
+}
 
 engine::Size Global::getVisibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 

@@ -6,8 +6,11 @@
 
 #include "engine/base/Geometry.h"
 
+#include <string>
+
 namespace engine {
 class Array;
+class Label;
 class Node;
 }  // namespace engine
 
@@ -27,6 +30,13 @@ public:
     static bool bShowPromotion;
     // The day's shop stock, held with one reference; none until set.
     static engine::Array* promotionItems;
+
+    // Fonts of ordinary labels and of digit labels (battle counters).
+    static constexpr const char* kLabelFont = "bradybun.ttf";
+    static constexpr const char* kDigitFont = "RadioLand.ttf";
+    // A label in the game's font, `size` in design units; none when no font can be found.
+    static engine::Label* createLabel(const std::string& text, float size);
+    static engine::Label* createDigitLabel(const std::string& text, float size);
 
     // Visible size of the screen in design units, and its centre.
     static engine::Size getVisibleSize();
