@@ -13,11 +13,12 @@ namespace {
 
 constexpr double kEps = ActionInterval::kTimeEpsilon;
 
-// Ends exactly on `to` at t = 1, whatever rounding the product makes.
-inline float lerp(float from, float to, float t) { return t >= 1.0f ? to : from + (to - from) * t; }
+// Ends exactly on `to` at t = 1, whatever rounding the product makes; an eased t beyond 1 (a
+// back curve) overshoots as it should.
+inline float lerp(float from, float to, float t) { return t == 1.0f ? to : from + (to - from) * t; }
 
 inline uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
-    if (t >= 1.0f) return to;
+    if (t == 1.0f) return to;
     float v = std::round(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t);
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f));
 }
@@ -118,7 +119,7 @@ void JumpBy::update(float t) {
     if (!target_) return;
     // Each hop is a parabola: 0 at its ends, `height` in its middle.
     float hop = std::fmod(t * static_cast<float>(jumps_), 1.0f);
-    if (t >= 1.0f) hop = 0;
+    if (t == 1.0f) hop = 0;
     float lift = height_ * 4.0f * hop * (1.0f - hop);
     const Vec2& current = target_->getPosition();
     start_ = start_ + (current - previous_);
@@ -225,7 +226,8 @@ void RotateTo::startWithTarget(Node* target) {
 
 void RotateTo::update(float t) {
     if (!target_) return;
-    target_->setRotation(t >= 1.0f ? start_ + turn_ : start_ + turn_ * t);
+    // The short way round, ending on the very angle asked for (10, not 370).
+    target_->setRotation(t == 1.0f ? end_ : start_ + turn_ * t);
 }
 
 // --- FadeTo / FadeIn / FadeOut ----------------------------------------------------------------
