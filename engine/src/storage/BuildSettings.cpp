@@ -52,9 +52,11 @@ bool readFile(const std::string& path, std::map<std::string, std::string>& value
         engine::log("build settings: %s is not a JSON object", path.c_str());
         return false;
     }
-    for (auto& member : document.GetObject()) {
-        std::string key(member.name.GetString(), member.name.GetStringLength());
-        const rapidjson::Value& value = member.value;
+    // Counted, not range-for: clang in C++20 finds RapidJSON's iterator comparison ambiguous.
+    auto member = document.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i, ++member) {
+        std::string key(member->name.GetString(), member->name.GetStringLength());
+        const rapidjson::Value& value = member->value;
         if (value.IsString()) {
             values[key] = std::string(value.GetString(), value.GetStringLength());
         } else if (value.IsInt64()) {

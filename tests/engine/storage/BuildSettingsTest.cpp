@@ -40,9 +40,10 @@ TEST_F(BuildSettingsTest, RepositoryFileIsAFlatSortedObjectOfTexts) {
     ASSERT_FALSE(doc.HasParseError());
     ASSERT_TRUE(doc.IsObject());
     std::string previous;
-    for (auto& member : doc.GetObject()) {
-        std::string key = member.name.GetString();
-        EXPECT_TRUE(member.value.IsString()) << key;
+    auto member = doc.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i, ++member) {
+        std::string key = member->name.GetString();
+        EXPECT_TRUE(member->value.IsString()) << key;
         EXPECT_LT(previous, key) << "keys are kept sorted";
         previous = key;
     }
