@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -14,7 +15,9 @@ class Image : public Ref {
 public:
     enum class Format { UNKNOWN, PNG, JPEG };
 
+    // Autoreleased; `new Image()` + release() suits a picture decoded and dropped at once.
     static Image* create();
+    Image() = default;
     // A resource name (resolution search order applies) or an absolute path. False (and a log
     // line) when the file is missing, not PNG/JPEG, or damaged.
     bool initWithImageFile(const std::string& path);
@@ -37,9 +40,6 @@ public:
     bool saveToFile(const std::string& fullPath) const;
 
     static Format detectFormat(const uint8_t* data, size_t length);
-
-protected:
-    Image() = default;
 
 private:
     std::vector<uint8_t> pixels_;

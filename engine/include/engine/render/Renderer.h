@@ -152,6 +152,7 @@ private:
     // Retained while batched, so a node dropped during the walk cannot free what is pending.
     Texture2D* batchTexture_ = nullptr;
     GLProgram* batchProgram_ = nullptr;
+    GLProgram* requestedProgram_ = nullptr;  // as asked (none: the standard one)
     BlendFunc batchBlend_;
     std::vector<ClipState> clips_;
     FrameStats frame_, lastFrame_;

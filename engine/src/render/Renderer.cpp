@@ -1,0 +1,148 @@
+// The shared half of every renderer: the quad batch (merged while texture, program and blend
+// stay the same), the stack of stencil clips, and the per-frame counts. Backends only turn a
+// finished batch or a clip step into GPU work (or, for the null backend, into nothing).
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+// 16-bit indices reach 65536 vertices: 16384 quads is the most one draw call can take.
+constexpr size_t kMaxQuadsPerDraw = 16384;
+
+}  // namespace
+
+Renderer::Renderer() { quads_.reserve(1024); }
+
+Renderer::~Renderer() {
+    if (batchTexture_) batchTexture_->release();
+    if (batchProgram_) batchProgram_->release();
+}
+
+void Renderer::beginFrame(const DisplayMetrics& metrics) {
+    metrics_ = metrics;
+    frame_ = FrameStats{};
+    quads_.clear();
+    if (!clips_.empty()) {
+        log("renderer: %zu clip(s) left open by the last frame; closing them", clips_.size());
+        clips_.clear();
+    }
+    onBeginFrame(metrics);
+}
+
+void Renderer::endFrame() {
+    flush();
+    while (!clips_.empty()) {
+        log("renderer: a clip was not closed before the end of the frame");
+        endClip();
+    }
+    // Forget the batch key, so nothing stays held between frames.
+    assignRetained(batchTexture_, static_cast<Texture2D*>(nullptr));
+    assignRetained(batchProgram_, static_cast<GLProgram*>(nullptr));
+    requestedProgram_ = nullptr;
+    onEndFrame();
+    lastFrame_ = frame_;
+    ++frameCount_;
+}
+
+GLProgram* Renderer::resolveProgram(Texture2D* texture, GLProgram* program) const {
+    if (program) return program;
+    const char* name = !texture ? GLProgram::SHADER_NAME_POSITION_COLOR
+                       : texture->getPixelFormat() == Texture2D::PixelFormat::A8
+                           ? GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR
+                           : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR;
+    return ShaderCache::getInstance()->getGLProgram(name);
+}
+
+Quad* Renderer::allocateQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, size_t count) {
+    if (count == 0) return nullptr;
+    // The merge test compares what the caller asked for; the standard program is looked up
+    // only when a new batch starts, so a run of sprites costs one comparison each.
+    if (texture != batchTexture_ || program != requestedProgram_ || !(blend == batchBlend_) ||
+        quads_.size() + count > kMaxQuadsPerDraw) {
+        flush();
+        assignRetained(batchTexture_, texture);
+        requestedProgram_ = program;
+        assignRetained(batchProgram_, resolveProgram(texture, program));
+        batchBlend_ = blend;
+    }
+    size_t at = quads_.size();
+    quads_.resize(at + count);
+    frame_.quads += static_cast<uint32_t>(count);
+    return quads_.data() + at;
+}
+
+void Renderer::submitQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad* quads,
+                           size_t count) {
+    while (count > 0) {
+        size_t part = std::min(count, kMaxQuadsPerDraw);
+        Quad* out = allocateQuads(texture, program, blend, part);
+        std::memcpy(static_cast<void*>(out), quads, part * sizeof(Quad));
+        quads += part;
+        count -= part;
+    }
+}
+
+void Renderer::flush() {
+    if (quads_.empty()) return;
+    if (!batchProgram_) {
+        log("renderer: no program for a batch of %zu quad(s); skipped", quads_.size());
+        quads_.clear();
+        return;
+    }
+    drawBatch(Batch{batchTexture_, batchProgram_, batchBlend_, quads_.data(), quads_.size()});
+    ++frame_.drawCalls;
+    quads_.clear();
+}
+
+bool Renderer::beginClipMask(float alphaThreshold) {
+    if (static_cast<int>(clips_.size()) >= kMaxClipDepth) {
+        log("renderer: more than %d nested clips; the clip is ignored", kMaxClipDepth);
+        return false;
+    }
+    flush();
+    ClipState state;
+    state.alphaThreshold = std::clamp(alphaThreshold, 0.0f, 1.0f);
+    state.drawingMask = true;
+    clips_.push_back(state);
+    ++frame_.clips;
+    onClip(ClipStep::BeginMask, static_cast<int>(clips_.size()), clips_);
+    return true;
+}
+
+void Renderer::beginClipContent(bool inverted) {
+    if (clips_.empty() || !clips_.back().drawingMask) {
+        log("renderer: clip content begun without a mask");
+        return;
+    }
+    flush();
+    clips_.back().drawingMask = false;
+    clips_.back().inverted = inverted;
+    onClip(ClipStep::BeginContent, static_cast<int>(clips_.size()), clips_);
+}
+
+void Renderer::endClip() {
+    if (clips_.empty()) {
+        log("renderer: endClip without a clip");
+        return;
+    }
+    flush();
+    int level = static_cast<int>(clips_.size());
+    onClip(ClipStep::End, level, clips_);
+    clips_.pop_back();
+}
+
+bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    rgba.clear();
+    width = height = 0;
+    return false;
+}
+
+}  // namespace engine

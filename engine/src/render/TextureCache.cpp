@@ -1,0 +1,91 @@
+// The texture cache: full path -> texture, loaded through Image on first use.
+#include "engine/render/TextureCache.h"
+
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::string key = keyFor(path);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    auto* image = new Image();
+    bool ok = image->initWithImageFile(key);
+    Texture2D* texture = nullptr;
+    if (ok && (texture = Texture2D::createWithImage(image))) {
+        texture->retain();
+        texture->setPath(key);
+        textures_[key] = texture;
+    }
+    image->release();
+    if (!texture) log("TextureCache: cannot load \"%s\"", path.c_str());
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+    auto it = textures_.find(keyFor(path));
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (!texture) return;
+    std::string k = keyFor(key);
+    texture->retain();
+    auto it = textures_.find(k);
+    if (it != textures_.end()) it->second->release();
+    textures_[k] = texture;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second == texture) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    auto it = textures_.find(keyFor(path));
+    if (it == textures_.end()) return;
+    it->second->release();
+    textures_.erase(it);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    std::vector<Texture2D*> all;
+    for (auto& [key, texture] : textures_) all.push_back(texture);
+    textures_.clear();
+    for (auto* texture : all) texture->release();
+}
+
+}  // namespace engine
