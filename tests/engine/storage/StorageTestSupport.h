@@ -90,7 +90,7 @@ private:
 // still writes the first half of its bytes, as a full disk does.
 class FaultyFileLayer final : public engine::FileLayer {
 public:
-    enum class Op { open, write, fsync, close, rename, link, fsyncDirectory };
+    enum class Op { open, write, fsync, close, rename, link, fsyncDirectory, read };
 
     void failAt(Op op, int nth, bool forever) {
         faultOp_ = op;
@@ -105,7 +105,13 @@ public:
     }
     int failures() const { return failures_; }
 
-    ReadResult read(const std::string& path, std::string& out) override { return real_->read(path, out); }
+    ReadResult read(const std::string& path, std::string& out) override {
+        if (fails(Op::read)) {
+            out.clear();
+            return ReadResult::error;
+        }
+        return real_->read(path, out);
+    }
     int openForWrite(const std::string& path) override {
         if (fails(Op::open)) return -1;
         return real_->openForWrite(path);

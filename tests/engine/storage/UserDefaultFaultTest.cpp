@@ -24,6 +24,7 @@ const char* opName(Op op) {
         case Op::rename: return "rename";
         case Op::link: return "link";
         case Op::fsyncDirectory: return "fsync of the directory";
+        case Op::read: return "read";
     }
     return "?";
 }
@@ -123,6 +124,23 @@ TEST(UserDefaultFaults, EveryFailingCallOfASaveKeepsTheOldState) {
             }
         }
     }
+}
+
+TEST(UserDefaultFaults, UnreadableFileAtStartIsKeptAsideAndTheBackupUsed) {
+    ScratchDir dir;
+    writeOldState(dir);  // current generation: level 2, backup: level 1
+    const std::string current = storage_test::readRaw(dir / "UserDefault.dat");
+    auto files = std::make_shared<FaultyFileLayer>();
+    files->failAt(Op::read, 1, false);
+    storage_test::LogCapture log;
+    UserDefault store(dir.path(), files);
+    EXPECT_EQ(store.getIntegerForKey("level"), 1);
+    EXPECT_TRUE(log.contains("unreadable")) << log.all();
+    // The file that couldn't be read is still there under another name, byte for byte.
+    bool kept = false;
+    for (const auto& name : storage_test::listDir(dir.path()))
+        if (name.find(".corrupt-") != std::string::npos) kept = storage_test::readRaw(dir / name) == current;
+    EXPECT_TRUE(kept);
 }
 
 TEST(UserDefaultFaults, UnusableDirectoryFailsTheSaveWithALogLine) {

@@ -1,7 +1,8 @@
 // XML property lists: the text tables, atlases and small data files of the game.
 // Element mapping: <dict> -> Dictionary, <array> -> Array, <string> -> String,
 // <integer> -> Integer (a value outside the int range becomes Double), <real> -> Double,
-// <true/> and <false/> -> Bool, <date> and <data> -> String holding the element's text.
+// <true/> and <false/> -> Bool, <date> and <data> -> String holding the element's text (so they
+// are written back as <string>). Strings can't hold NUL bytes (XML has no form for them).
 // Game code that reads every value as text can use `PropertyList::textOf`, which gives the
 // text of a String, Integer, Double or Bool alike. Leans on pugixml; the parse never throws
 // and never crashes on bad bytes (it is fuzzed), it gives none with a log line.
