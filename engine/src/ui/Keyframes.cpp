@@ -1,0 +1,113 @@
+// Easing, JSON helpers and file parsing for keyframed files.
+#include "ui/Keyframes.h"
+
+#include <rapidjson/error/en.h>
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine::keyframes {
+
+Ease parseEase(const std::string& name, Ease fallback) {
+    if (name == "linear") return Ease::Linear;
+    if (name == "in") return Ease::In;
+    if (name == "out") return Ease::Out;
+    if (name == "inOut") return Ease::InOut;
+    if (name == "step") return Ease::Step;
+    return fallback;
+}
+
+float applyEase(Ease ease, float t) {
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::In: return t * t;
+        case Ease::Out: return t * (2 - t);
+        case Ease::InOut: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::Step: return 0;
+    }
+    return t;
+}
+
+double number(const rapidjson::Value& object, const char* key, double fallback) {
+    auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsNumber() ? it->value.GetDouble() : fallback;
+}
+
+bool boolean(const rapidjson::Value& object, const char* key, bool fallback) {
+    auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsBool() ? it->value.GetBool() : fallback;
+}
+
+std::string text(const rapidjson::Value& object, const char* key, const std::string& fallback) {
+    auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsString() ? it->value.GetString() : fallback;
+}
+
+bool parseFile(const std::string& file, rapidjson::Document& document, const char* expectedFormat) {
+    std::string contents;
+    if (!FileUtils::getInstance()->getContents(file, contents)) {
+        log("%s: file not found", file.c_str());
+        return false;
+    }
+    document.Parse<rapidjson::kParseIterativeFlag>(contents.c_str(), contents.size());
+    if (document.HasParseError()) {
+        log("%s: not valid JSON (%s at byte %zu)", file.c_str(), rapidjson::GetParseError_En(document.GetParseError()),
+            document.GetErrorOffset());
+        return false;
+    }
+    if (!document.IsObject() || text(document, "format", "") != expectedFormat) {
+        log("%s: not a %s file", file.c_str(), expectedFormat);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::keyframes
+
+namespace engine::keyframes {
+
+Player* Player::create(double duration, bool loop, double fromSeconds, Apply apply, OnEnd onEnd) {
+    auto* player = new Player();
+    player->duration_ = duration;
+    player->loop_ = loop && duration > 0;
+    player->elapsed_ = fromSeconds;
+    player->apply_ = std::move(apply);
+    player->onEnd_ = std::move(onEnd);
+    player->autorelease();
+    return player;
+}
+
+Player* Player::clone() const { return create(duration_, loop_, 0, apply_, onEnd_); }
+
+void Player::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    done_ = false;
+    if (apply_) apply_(elapsed_);  // the starting state shows in the frame the animation starts
+}
+
+void Player::stop() {
+    std::function<void()> onStopped = std::move(onStopped_);
+    onStopped_ = nullptr;
+    if (onStopped) onStopped();
+    Action::stop();
+}
+
+void Player::step(double dt) {
+    elapsed_ += dt;
+    if (elapsed_ >= duration_ - 1e-6) {
+        if (loop_) {
+            elapsed_ = std::fmod(elapsed_, duration_);
+            if (elapsed_ > duration_ - 1e-6) elapsed_ = 0;
+            if (onEnd_) onEnd_(true);
+        } else {
+            elapsed_ = duration_;
+            done_ = true;
+        }
+    }
+    if (apply_) apply_(elapsed_);
+    if (done_ && onEnd_) onEnd_(false);
+}
+
+}  // namespace engine::keyframes
