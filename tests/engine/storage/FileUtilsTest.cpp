@@ -158,3 +158,22 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFilesAndFailsCleanly) {
     EXPECT_FALSE(files_->writeStringToFile("x", dir_ / "sub"));
     EXPECT_FALSE(storage_test::exists(dir_ / "sub.tmp"));
 }
+
+TEST(AtomicWrite, AFailingCallLeavesTheOldFileWhole) {
+    using Op = storage_test::FaultyFileLayer::Op;
+    const Op ops[] = {Op::open, Op::write, Op::fsync, Op::close, Op::rename, Op::fsyncDirectory};
+    for (Op op : ops) {
+        SCOPED_TRACE(static_cast<int>(op));
+        ScratchDir dir;
+        const std::string path = dir / "banner.json";
+        storage_test::writeRaw(path, "old contents");
+        storage_test::FaultyFileLayer files;
+        files.failAt(op, 1, false);
+        EXPECT_FALSE(engine::writeFileAtomically(files, path, std::string(10000, 'n')));
+        // Only a failed directory fsync comes after the rename; the file is then the new one.
+        EXPECT_EQ(storage_test::readRaw(path), op == Op::fsyncDirectory ? std::string(10000, 'n') : "old contents");
+        EXPECT_FALSE(storage_test::exists(path + ".tmp"));
+        EXPECT_TRUE(engine::writeFileAtomically(files, path, "new"));
+        EXPECT_EQ(storage_test::readRaw(path), "new");
+    }
+}
