@@ -44,13 +44,15 @@ public:
             log("EGL: no OpenGL ES API");
             return false;
         }
-        const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                           EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+        // No surface is ever made (drawing goes to a framebuffer object), so any surface type will do.
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                           EGL_NONE};
         EGLConfig config = nullptr;
         EGLint count = 0;
         if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1) {
-            // The surfaceless platform may offer configs without any surface type; take any ES2 one.
-            const EGLint anyES2[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+            // Fewer colour bits still draw (the framebuffer object has its own 8-bit storage).
+            const EGLint anyES2[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
             if (!eglChooseConfig(display_, anyES2, &config, 1, &count) || count < 1) {
                 log("EGL: no OpenGL ES 2 configuration");
                 return false;

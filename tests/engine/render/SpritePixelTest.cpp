@@ -1,0 +1,89 @@
+// Sprites drawn on the GLES2 backend: placement, texture orientation, flips, tint, opacity and
+// the blend functions the game uses.
+#include <gtest/gtest.h>
+
+#include "PixelFixture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
+
+using namespace engine;
+using zvtest::near;
+using zvtest::Pixel;
+
+namespace {
+
+constexpr uint32_t R = 0xff0000ff, G = 0x00ff00ff, B = 0x0000ffff, W = 0xffffffff;
+
+class SpritePixels : public zvtest::PixelTest {
+protected:
+    // 2x2: red top left, green top right, blue bottom left, white bottom right; scaled x8.
+    Sprite* quadrants() {
+        Texture2D* texture = zvtest::textureFromRows(2, 2, {R, G, B, W});
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setAnchorPoint(Vec2(0, 0));
+        sprite->setPosition(Vec2(16, 16));
+        sprite->setScale(8);
+        return sprite;
+    }
+};
+
+TEST_F(SpritePixels, ShowsTheTextureUprightAtItsPlace) {
+    Sprite* sprite = quadrants();
+    drawFrame(sprite);
+    EXPECT_TRUE(near(at(20, 28), Pixel{255, 0, 0, 255}, 0));    // top left of the sprite
+    EXPECT_TRUE(near(at(28, 28), Pixel{0, 255, 0, 255}, 0));    // top right
+    EXPECT_TRUE(near(at(20, 20), Pixel{0, 0, 255, 255}, 0));    // bottom left
+    EXPECT_TRUE(near(at(28, 20), Pixel{255, 255, 255, 255}, 0));
+    EXPECT_TRUE(near(at(10, 10), Pixel{0, 0, 0, 255}, 0));      // outside: the clear colour
+    EXPECT_TRUE(near(at(33, 20), Pixel{0, 0, 0, 255}, 0));
+}
+
+TEST_F(SpritePixels, FlipsMirrorThePicture) {
+    struct Case {
+        bool x, y;
+        Pixel topLeft;
+    } cases[] = {{true, false, {0, 255, 0, 255}}, {false, true, {0, 0, 255, 255}}, {true, true, {255, 255, 255, 255}}};
+    for (const auto& c : cases) {
+        Sprite* sprite = quadrants();
+        sprite->setFlipX(c.x);
+        sprite->setFlipY(c.y);
+        drawFrame(sprite);
+        EXPECT_TRUE(near(at(20, 28), c.topLeft, 0)) << "flip x " << c.x << " y " << c.y;
+    }
+}
+
+TEST_F(SpritePixels, TintAndOpacityMultiply) {
+    Sprite* sprite = quadrants();
+    sprite->setColor(Color3B{255, 128, 0});
+    sprite->setOpacity(128);
+    drawFrame(sprite);
+    // White texel tinted orange, half transparent over black.
+    EXPECT_TRUE(near(at(28, 20), Pixel{128, 64, 0, 255}, 2));
+}
+
+TEST_F(SpritePixels, BlendFunctionsOfLightEffects) {
+    // A half-transparent grey square over a solid dark-red background.
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        Pixel want;
+    } cases[] = {
+        {"normal", BlendFunc::alphaPremultiplied(), {153, 128, 128, 255}},
+        {"one-one", BlendFunc::additive(), {178, 128, 128, 255}},
+        {"src-alpha-one", {blend::SRC_ALPHA, blend::ONE}, {114, 64, 64, 255}},
+    };
+    for (const auto& c : cases) {
+        Sprite* back = Sprite::createWithTexture(zvtest::textureFromRows(1, 1, {0x320000ff}));
+        back->setAnchorPoint(Vec2(0, 0));
+        back->setScale(64);
+        Sprite* light = Sprite::createWithTexture(zvtest::textureFromRows(1, 1, {0xffffff80}));
+        light->setAnchorPoint(Vec2(0, 0));
+        light->setBlendFunc(c.blend);
+        light->setScale(0.5f);  // half of the 64-unit background
+        back->addChild(light);
+        drawFrame(back);
+        EXPECT_TRUE(near(at(10, 10), c.want, 3)) << c.name;
+    }
+}
+
+}  // namespace
