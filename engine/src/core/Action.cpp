@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "Seconds.h"
+#include "SmallPool.h"
 
 namespace engine {
+void* Action::operator new(size_t size) { return detail::poolFor<Action>().take(size); }
+void Action::operator delete(void* memory, size_t size) { detail::poolFor<Action>().give(memory, size); }
 
 void Action::startWithTarget(Node* target) {
     target_ = target;

@@ -362,12 +362,12 @@ Sequence* Sequence::reverse() const {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     next_ = 0;
-    nextStarted_ = false;
+    current_ = nullptr;
 }
 
 void Sequence::stop() {
-    if (nextStarted_ && next_ < actions_.size() && actions_[next_]->getTarget()) actions_[next_]->stop();
-    nextStarted_ = false;
+    if (current_ && current_->getTarget()) current_->stop();
+    current_ = nullptr;
     ActionInterval::stop();
 }
 
@@ -375,22 +375,21 @@ void Sequence::advanceTo(double t) {
     t = std::clamp(t, 0.0, 1.0);
     const double now = t * duration_;
     while (next_ < actions_.size()) {
-        FiniteTimeAction* action = actions_[next_];
-        if (!nextStarted_) {
-            action->startWithTarget(target_);
-            nextStarted_ = true;
+        if (!current_) {
+            current_ = actions_[next_];
+            currentStart_ = starts_[next_];
+            currentLength_ = current_->getDuration();
+            current_->startWithTarget(target_);
         }
-        const double start = starts_[next_];
-        const double length = action->getDuration();
-        const bool ends = t >= 1.0 || now >= start + length - kEps;
-        if (!ends) {
-            action->advanceTo(length > kEps ? std::max(0.0, (now - start) / length) : 1.0);
+        FiniteTimeAction* action = current_;
+        if (t < 1.0 && now < currentStart_ + currentLength_ - kEps) {
+            action->advanceTo(currentLength_ > kEps ? std::max(0.0, (now - currentStart_) / currentLength_) : 1.0);
             return;
         }
         action->advanceTo(1.0);
         if (!target_) return;  // the sequence was stopped from inside the action
         action->stop();
-        nextStarted_ = false;
+        current_ = nullptr;
         ++next_;
     }
 }

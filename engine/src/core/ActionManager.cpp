@@ -11,8 +11,19 @@
 #include "engine/base/Log.h"
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
+#include "SmallPool.h"
 
 namespace engine {
+
+void* ActionManager::Entry::operator new(size_t size) { return detail::poolFor<Entry>().take(size); }
+void ActionManager::Entry::operator delete(void* memory, size_t size) { detail::poolFor<Entry>().give(memory, size); }
+
+ActionManager::Slot* ActionManager::SlotAllocator::allocate(size_t count) {
+    return static_cast<Slot*>(detail::poolFor<Entry>().take(count * sizeof(Slot)));
+}
+void ActionManager::SlotAllocator::deallocate(Slot* slots, size_t count) {
+    detail::poolFor<Entry>().give(slots, count * sizeof(Slot));
+}
 
 ActionManager::~ActionManager() {
     // Only at process end: release without stopping, as the targets may be half torn down.
@@ -58,7 +69,11 @@ void ActionManager::removeSlot(Entry& entry, size_t index) {
     entry.slots[index].action = nullptr;
     entry.holes = true;
     if (action->getTarget()) action->stop();
-    action->release();
+    if (action == stepping_) {
+        steppingRemoved_ = true;  // still running its step: update() lets it go afterwards
+    } else {
+        action->release();
+    }
 }
 
 // Drops the empty slots; an entry left without actions leaves the map and gives up its target.
@@ -168,17 +183,34 @@ void ActionManager::update(double dt) {
     updating_ = true;
     // Entries and slots appended during the pass carry this frame's number and are skipped.
     for (size_t i = 0, n = order_.size(); i < n; ++i) {
+        // The walk is a chain of pointers (entry, its slots, the action, the node); asking for
+        // the next entries' memory a few steps ahead keeps large scenes from waiting on each.
+        if (i + 8 < n) __builtin_prefetch(order_[i + 8]);
+        if (i + 4 < n) {
+            const Entry* ahead = order_[i + 4];
+            __builtin_prefetch(ahead->slots.data());
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead->target) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead->target) + 128);
+        }
+        if (i + 2 < n && !order_[i + 2]->slots.empty()) __builtin_prefetch(order_[i + 2]->slots[0].action);
+
         Entry* entry = order_[i];
         if (entry->paused | entry->dead) continue;
         for (size_t j = 0; j < entry->slots.size(); ++j) {
             const Slot slot = entry->slots[j];
             if (!slot.action || slot.frame == frame_) continue;
             Action* action = slot.action;
-            // Held for the step: its own callback may remove it (and everything else) meanwhile.
-            action->retain();
+            // Its own callback may remove it (and everything else) meanwhile: a removal during
+            // the step leaves the release to us, so the action outlives its step.
+            stepping_ = action;
             action->step(dt);
-            if (entry->slots[j].action == action && action->isDone()) removeSlot(*entry, j);
-            action->release();
+            stepping_ = nullptr;
+            if (steppingRemoved_) {
+                steppingRemoved_ = false;
+                action->release();
+            } else if (action->isDone()) {
+                removeSlot(*entry, j);
+            }
             if (entry->paused | entry->dead) break;
         }
         if (entry->holes) tidy(*entry);

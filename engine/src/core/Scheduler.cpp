@@ -13,8 +13,12 @@
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
 #include "Seconds.h"
+#include "SmallPool.h"
 
 namespace engine {
+
+void* Scheduler::Timer::operator new(size_t size) { return detail::poolFor<Timer>().take(size); }
+void Scheduler::Timer::operator delete(void* memory, size_t size) { detail::poolFor<Timer>().give(memory, size); }
 
 Scheduler::Scheduler() = default;
 

@@ -10,6 +10,8 @@
 // ActionInterval.h, ActionInstant.h and ActionEase.h.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -36,6 +38,11 @@ public:
     Node* getOriginalTarget() const { return originalTarget_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+
+    // Actions come from a pool of their own (main thread only, as all actions are): the pieces
+    // of one node's timeline then sit side by side in memory, which the frame loop walks.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
 
 protected:
     Action() = default;

@@ -231,7 +231,11 @@ private:
     std::vector<FiniteTimeAction*> actions_;  // retained
     std::vector<double> starts_;              // start of each action, seconds into the sequence
     size_t next_ = 0;                         // first action not finished
-    bool nextStarted_ = false;
+    // The action in progress (null before it starts), with its place kept here so that a frame
+    // inside it reads nothing but this object and the action.
+    FiniteTimeAction* current_ = nullptr;
+    double currentStart_ = 0;
+    double currentLength_ = 0;
 };
 
 // Runs its actions together; it lasts as long as the longest.

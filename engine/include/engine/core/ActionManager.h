@@ -53,12 +53,27 @@ private:
         Action* action;   // null where an action was removed during update
         uint64_t frame;   // the frame it was added in (0: between frames)
     };
+    // Slot lists come from a pool (defined with the manager), so they lie beside their entries.
+    struct SlotAllocator {
+        using value_type = Slot;
+        SlotAllocator() = default;
+        Slot* allocate(size_t count);
+        void deallocate(Slot* slots, size_t count);
+        bool operator==(const SlotAllocator&) const { return true; }
+        template <class U>
+        struct rebind {
+            using other = SlotAllocator;  // only ever asked for slots
+        };
+    };
     struct Entry {
         Node* target = nullptr;
-        std::vector<Slot> slots;
+        std::vector<Slot, SlotAllocator> slots;
         bool paused = false;
         bool holes = false;  // some slots are null
         bool dead = false;   // left the map; freed by compact()
+        // From a pool of their own, so that the entries the frame walks lie side by side.
+        static void* operator new(size_t size);
+        static void operator delete(void* memory, size_t size);
     };
     Entry* findEntry(const Node* target) const;
     void removeSlot(Entry& entry, size_t index);
@@ -67,6 +82,8 @@ private:
 
     std::unordered_map<const Node*, Entry*> entries_;
     std::vector<Entry*> order_;
+    Action* stepping_ = nullptr;     // the action inside step(), if any
+    bool steppingRemoved_ = false;   // it was removed during its own step; released after it
     uint64_t frame_ = 0;
     bool frameOpen_ = false;
     bool updating_ = false;

@@ -21,6 +21,7 @@
 // - The director's scheduler opens each frame for the action manager (see ActionManager::beginFrame).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -71,6 +72,9 @@ private:
         Callback callback;
         const void* target = nullptr;
         std::string key;
+        // From a pool of their own, so that the timers the frame walks lie side by side.
+        static void* operator new(size_t size);
+        static void operator delete(void* memory, size_t size);
     };
     struct Update {
         bool paused = false;

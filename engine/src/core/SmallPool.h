@@ -1,0 +1,60 @@
+// A pool for the small objects the frame loop walks (actions, timers, action-manager entries):
+// blocks of one size class are carved one after another from big chunks, so objects made
+// together lie together in memory, and freed blocks are reused by their class. Main thread only,
+// like everything that uses it; the chunks live as long as the program.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace engine::detail {
+
+class SmallPool {
+public:
+    void* take(size_t size) {
+        size_t cls = (size + kGrain - 1) / kGrain;
+        if (cls >= kClasses) return ::operator new(size);
+        if (!free_[cls].empty()) {
+            void* block = free_[cls].back();
+            free_[cls].pop_back();
+            return block;
+        }
+        size_t bytes = cls * kGrain;
+        if (left_ < bytes) {
+            next_ = static_cast<char*>(::operator new(kChunk));
+            left_ = kChunk;
+        }
+        void* block = next_;
+        next_ += bytes;
+        left_ -= bytes;
+        return block;
+    }
+
+    void give(void* block, size_t size) {
+        if (!block) return;
+        size_t cls = (size + kGrain - 1) / kGrain;
+        if (cls >= kClasses) {
+            ::operator delete(block);
+            return;
+        }
+        free_[cls].push_back(block);
+    }
+
+private:
+    static constexpr size_t kGrain = 16;    // keeps doubles and pointers aligned
+    static constexpr size_t kClasses = 17;  // blocks up to 256 bytes
+    static constexpr size_t kChunk = 64 * 1024;
+    std::vector<void*> free_[kClasses];
+    char* next_ = nullptr;
+    size_t left_ = 0;
+};
+
+// One pool per kind of object, so that each kind's objects stay together.
+template <class Kind>
+SmallPool& poolFor() {
+    static SmallPool* pool = new SmallPool();  // never destroyed: objects may die at exit
+    return *pool;
+}
+
+}  // namespace engine::detail
