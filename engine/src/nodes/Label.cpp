@@ -9,6 +9,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/FontTable.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "render/text/AtlasTextures.h"
 #include "render/text/FontFace.h"
 #include "render/text/GlyphAtlas.h"
@@ -39,7 +42,9 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontName
     return createWithInit(label, label->initWithTTF(text, fontName, fontSize, dimensions, hAlignment, vAlignment));
 }
 
-Label::~Label() = default;
+Label::~Label() {
+    if (program_) program_->release();
+}
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
                         TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -158,9 +163,6 @@ void Label::relayout() {
     missing_ = 0;
     layoutScale_ = contentScale();
     const float scale = layoutScale_;
-    static thread_local std::vector<text::FontFile*> chain;
-    chain.clear();
-    for (void* f : fonts_) chain.push_back(static_cast<text::FontFile*>(f));
 
     text::LayoutParams params;
     params.size64 = std::max(64, static_cast<int>(std::lround(fontSize_ * scale * 64)));
@@ -169,7 +171,7 @@ void Label::relayout() {
     params.hAlign = toLayout(hAlignment_);
     params.vAlign = toLayout(vAlignment_);
     static thread_local text::LayoutResult layout;
-    if (!text::TextLayouter::shared().layout(text_, chain, params, layout)) {
+    if (!text::TextLayouter::shared().layout(text_, fonts_, params, layout)) {
         setContentSize(Size(dimensions_.width, dimensions_.height));
         return;
     }
@@ -186,7 +188,7 @@ void Label::relayout() {
     auto emit = [&](const text::PositionedGlyph& g, text::GlyphLook look, Layer layer, float dx, float dy) {
         const text::AtlasGlyph* a = atlas.find(g.font, g.glyph, look);
         if (!a || a->empty()) return;
-        Quad q;
+        GlyphQuad q;
         q.x0 = (g.x + a->left) * inv + dx;
         q.y1 = (g.y + a->top) * inv + dy;
         q.x1 = q.x0 + a->width * inv;
@@ -215,7 +217,7 @@ void Label::relayout() {
 
 std::vector<Label::GlyphBox> Label::getGlyphBoxes(GlyphLayer layer) const {
     std::vector<GlyphBox> boxes;
-    for (const Quad& q : quads_) {
+    for (const GlyphQuad& q : quads_) {
         if (q.layer != layer) continue;
         boxes.push_back({Rect(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0), q.textOffset, q.fontFile});
     }
@@ -237,9 +239,53 @@ void Label::describe(NodeDump& dump) const {
     dump.field("fontSize", static_cast<double>(fontSize_));
 }
 
+void Label::setGLProgram(GLProgram* program) { assignRetained(program_, program); }
+
+Texture2D* Label::getTexture() const {
+    if (quads_.empty()) return nullptr;
+    return text::AtlasTextures::shared().texture(quads_.front().page, program_ != nullptr);
+}
+
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (contentScale() != layoutScale_) relayout();
     if (quads_.empty()) return;
+    // Colours are premultiplied, as the renderer's vertices are.
+    const Color3B& tint = getDisplayedColor();
+    const unsigned opacity = getDisplayedOpacity();
+    auto premultiplied = [&](const Color3B& c, unsigned alpha) {
+        auto channel = [&](uint8_t v, uint8_t t) { return uint8_t((unsigned(v) * t / 255u) * alpha / 255u); };
+        return Color4B{channel(c.r, tint.r), channel(c.g, tint.g), channel(c.b, tint.b), uint8_t(alpha)};
+    };
+    const Color4B colors[3] = {
+        premultiplied(shadowColor_, static_cast<unsigned>(std::lround(opacity * shadowOpacity_))),
+        premultiplied(strokeColor_, opacity),
+        premultiplied(fillColor_, opacity),
+    };
+    const bool rgba = program_ != nullptr;
+    const AffineTransform& t = nodeToWorld;
+    size_t i = 0;
+    while (i < quads_.size()) {
+        // One submission per run of quads on the same page; the renderer merges runs further.
+        size_t end = i + 1;
+        while (end < quads_.size() && quads_[end].page == quads_[i].page) ++end;
+        Texture2D* texture = text::AtlasTextures::shared().texture(quads_[i].page, rgba);
+        if (!texture) {
+            i = end;
+            continue;
+        }
+        Quad* out = renderer.allocateQuads(texture, program_, BlendFunc::alphaPremultiplied(), end - i);
+        for (size_t k = i; k < end; ++k, ++out) {
+            const auto& q = quads_[k];
+            const Color4B color = colors[static_cast<size_t>(q.layer)];
+            auto vertex = [&](float x, float y, float u, float v) {
+                return Vertex{t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty, color, u, v};
+            };
+            out->bl = vertex(q.x0, q.y0, q.u0, q.v1);
+            out->br = vertex(q.x1, q.y0, q.u1, q.v1);
+            out->tl = vertex(q.x0, q.y1, q.u0, q.v0);
+            out->tr = vertex(q.x1, q.y1, q.u1, q.v0);
+        }
+        i = end;
+    }
 }
-
 }  // namespace engine

@@ -18,6 +18,12 @@
 
 namespace engine {
 
+namespace text {
+class FontFile;
+}
+class GLProgram;
+class Texture2D;
+
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
@@ -101,6 +107,15 @@ public:
     };
     static GlyphCacheStats getGlyphCacheStats();
 
+    // A custom program (an outline or grayscale effect) instead of the standard one; none
+    // restores it. With a custom program the glyphs come from a white RGBA texture, so effects
+    // that sample colours see white letters, as they would on a picture. Retained.
+    void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const { return program_; }
+    // The glyph page texture the label draws from (its first glyph's; none for a label with no
+    // ink). Effects take the texel size from it.
+    Texture2D* getTexture() const;
+
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     void describe(NodeDump& dump) const override;
 
@@ -109,7 +124,7 @@ protected:
 
 private:
     using Layer = GlyphLayer;
-    struct Quad {
+    struct GlyphQuad {
         float x0, y0, x1, y1;   // content space, design units
         float u0, v0, u1, v1;
         uint16_t page;
@@ -136,12 +151,13 @@ private:
     float shadowBlur_ = 0;
 
     std::vector<std::string> fontFiles_;
-    std::vector<void*> fonts_;   // text::FontFile*, kept opaque here
-    std::vector<Quad> quads_;
+    std::vector<text::FontFile*> fonts_;
+    std::vector<GlyphQuad> quads_;
     size_t lineCount_ = 0;
     float lineHeight_ = 0;
     unsigned missing_ = 0;
     float layoutScale_ = 1;      // content scale factor the glyphs were rasterised for
+    GLProgram* program_ = nullptr;
 };
 
 }  // namespace engine

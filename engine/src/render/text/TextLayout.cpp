@@ -82,8 +82,8 @@ TextLayouter& TextLayouter::shared() {
 bool TextLayouter::layout(const std::string& utf8, const std::vector<FontFile*>& chain, const LayoutParams& params,
                           LayoutResult& out) {
     out.clear();
-    std::vector<SizedFont*> sized;
-    sized.reserve(chain.size());
+    std::vector<SizedFont*>& sized = sized_;
+    sized.clear();
     for (FontFile* file : chain) {
         if (!file) continue;
         if (SizedFont* s = file->sized(params.size64)) sized.push_back(s);

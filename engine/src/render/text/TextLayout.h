@@ -87,6 +87,7 @@ private:
     std::vector<uint32_t> byteOffsets_;
     std::vector<Shaped> shaped_;
     std::vector<float> pen_;
+    std::vector<SizedFont*> sized_;
     std::vector<uint8_t> usedFonts_;
     // Lines of the paragraph being wrapped: [first, end) glyph ranges into shaped_.
     struct PendingLine { uint32_t first, end, inkEnd; };

@@ -1,0 +1,73 @@
+// Changing a label's text: shaping, layout and quads from the glyph atlas, as a countdown or a
+// score does every frame (target: at most 20 us a change). Glyphs are warm, as they are after
+// the first frame of a screen.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/Label.h"
+
+namespace {
+
+std::vector<std::string> countdownTexts() {
+    std::vector<std::string> texts;
+    for (int s = 0; s < 600; ++s) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", 23 - s / 3600, 59 - (s / 60) % 60, 59 - s % 60);
+        texts.emplace_back(buf);
+    }
+    return texts;
+}
+
+void runSetString(benchmark::State& state, engine::Label* label, const std::vector<std::string>& texts) {
+    label->retain();
+    for (const auto& t : texts) label->setString(t);  // warm the glyph cache
+    size_t i = 0;
+    for (auto _ : state) {
+        label->setString(texts[i]);
+        benchmark::DoNotOptimize(label->getContentSize());
+        if (++i == texts.size()) i = 0;
+    }
+    state.counters["quads"] = static_cast<double>(label->getQuadCount());
+    label->release();
+    engine::AutoreleasePool::current().drain();
+}
+
+void BM_CountdownLabel(benchmark::State& state) {
+    runSetString(state, engine::Label::createWithTTF("00:00:00", "bradybun.ttf", 60), countdownTexts());
+}
+BENCHMARK(BM_CountdownLabel);
+
+void BM_ScoreLabelWithStrokeAndShadow(benchmark::State& state) {
+    auto* label = engine::Label::createWithTTF("0", "RadioLand.ttf", 60);
+    label->enableStroke(engine::Color3B::black(), 2);
+    label->enableShadow(engine::Size(3, -3), 1, 8);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 500; ++i) texts.push_back("- " + std::to_string(i * 37));
+    runSetString(state, label, texts);
+}
+BENCHMARK(BM_ScoreLabelWithStrokeAndShadow);
+
+void BM_WrappedSentence(benchmark::State& state) {
+    auto* label = engine::Label::createWithTTF("", "bradybun.ttf", 50, engine::Size(400, 200),
+                                               engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 50; ++i) texts.push_back("Burns the enemy for " + std::to_string(i) + " turns");
+    runSetString(state, label, texts);
+}
+BENCHMARK(BM_WrappedSentence);
+
+void BM_ThaiLabel(benchmark::State& state) {
+    auto* label = engine::Label::createWithTTF("", "Thonburi", 50);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 50; ++i) texts.push_back("\u0E40\u0E2B\u0E25\u0E37\u0E2D\u0E17\u0E35\u0E48 " + std::to_string(i));
+    runSetString(state, label, texts);
+}
+BENCHMARK(BM_ThaiLabel);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,229 @@
+// What a label hands the renderer: quads in world space from the glyph page textures, with
+// premultiplied colours for shadow, stroke and fill, one batch per page; pages uploaded once
+// and again only when new glyphs arrive. A renderer that keeps every batch stands in for GL.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+using engine::Label;
+
+namespace {
+
+class KeepingRenderer : public engine::Renderer {
+public:
+    struct Kept {
+        engine::Texture2D* texture;
+        engine::GLProgram* program;
+        engine::BlendFunc blend;
+        std::vector<engine::Quad> quads;
+    };
+    std::vector<Kept> batches;
+    const char* getName() const override { return "keeping"; }
+    bool drawsPixels() const override { return false; }
+
+protected:
+    void onBeginFrame(const engine::DisplayMetrics&) override { batches.clear(); }
+    void onEndFrame() override {}
+    void drawBatch(const Batch& b) override {
+        batches.push_back({b.texture, b.program, b.blend, std::vector<engine::Quad>(b.quads, b.quads + b.count)});
+    }
+    void onClip(ClipStep, int, const std::vector<ClipState>&) override {}
+};
+
+// Draws `node` and what hangs under it as the director would, in one frame.
+void drawFrame(KeepingRenderer& renderer, engine::Node* node) {
+    engine::DisplayMetrics metrics = engine::DisplayMetrics::forFixedHeight(engine::Size(1280, 720), 2048);
+    renderer.beginFrame(metrics);
+    node->visit(renderer, engine::AffineTransform::identity(), true);
+    renderer.endFrame();
+}
+
+std::vector<engine::Quad> allQuads(const KeepingRenderer& r) {
+    std::vector<engine::Quad> out;
+    for (const auto& b : r.batches) out.insert(out.end(), b.quads.begin(), b.quads.end());
+    return out;
+}
+
+class RecordingDump : public engine::NodeDump {
+public:
+    std::map<std::string, std::string> strings;
+    std::map<std::string, double> numbers;
+    void field(const char* key, const std::string& value) override { strings[key] = value; }
+    void field(const char* key, double value) override { numbers[key] = value; }
+    void field(const char* key, bool) override { numbers[key] = 1; }
+    using NodeDump::field;
+};
+
+class LabelDraw : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Director::getInstance()->setContentScaleFactor(1); }
+};
+
+}  // namespace
+
+TEST_F(LabelDraw, QuadsFollowTheNodeTransformAndTheGlyphBoxes) {
+    Label* label = Label::createWithTTF("Zol Vara", "bradybun.ttf", 80);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(500, 300);   // anchor at the centre
+    label->setScale(2);
+    KeepingRenderer renderer;
+    drawFrame(renderer, label);
+    auto quads = allQuads(renderer);
+    auto boxes = label->getGlyphBoxes();
+    ASSERT_EQ(quads.size(), boxes.size());
+    ASSERT_EQ(renderer.getLastFrameStats().quads, boxes.size());
+    EXPECT_EQ(renderer.getLastFrameStats().drawCalls, 1u) << "one glyph page, one draw call";
+    const engine::Size size = label->getContentSize();
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const auto& r = boxes[i].rect;
+        EXPECT_NEAR(quads[i].bl.x, 500 + (r.minX() - size.width / 2) * 2, 0.01);
+        EXPECT_NEAR(quads[i].bl.y, 300 + (r.minY() - size.height / 2) * 2, 0.01);
+        EXPECT_NEAR(quads[i].tr.x, 500 + (r.maxX() - size.width / 2) * 2, 0.01);
+        EXPECT_NEAR(quads[i].tr.y, 300 + (r.maxY() - size.height / 2) * 2, 0.01);
+        // Texture rows go down: the quad's top edge samples the smaller v.
+        EXPECT_LT(quads[i].tl.v, quads[i].bl.v);
+        EXPECT_LT(quads[i].bl.u, quads[i].br.u);
+    }
+    const auto& batch = renderer.batches.front();
+    ASSERT_NE(batch.texture, nullptr);
+    EXPECT_EQ(batch.texture->getPixelFormat(), engine::Texture2D::PixelFormat::A8);
+    EXPECT_EQ(batch.blend, engine::BlendFunc::alphaPremultiplied());
+    // The texels under a glyph's quad hold its ink.
+    const auto& q = quads.front();
+    const engine::Texture2D* page = batch.texture;
+    int x0 = int(q.bl.u * page->getPixelsWide()), x1 = int(q.br.u * page->getPixelsWide());
+    int y0 = int(q.tl.v * page->getPixelsHigh()), y1 = int(q.bl.v * page->getPixelsHigh());
+    int inked = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) inked += page->getPixels()[size_t(y) * page->getPixelsWide() + x] > 128;
+    }
+    EXPECT_GT(inked, (x1 - x0) * (y1 - y0) / 8);
+}
+
+TEST_F(LabelDraw, LayersAreDrawnShadowThenStrokeThenFillWithPremultipliedColours) {
+    Label* label = Label::createWithTTF("Hi", "bradybun.ttf", 60);
+    ASSERT_NE(label, nullptr);
+    label->setFontFillColor({230, 230, 230});
+    label->enableStroke({0, 0, 255}, 2);
+    label->enableShadow({255, 0, 0}, engine::Size(3, -3), 0.5f, 0);
+    label->setOpacity(128);
+    label->setColor({255, 128, 255});
+    KeepingRenderer renderer;
+    drawFrame(renderer, label);
+    auto quads = allQuads(renderer);
+    ASSERT_EQ(quads.size(), 6u);
+    const engine::Color4B shadow{64, 0, 0, 64};   // red at half of half opacity
+    const engine::Color4B stroke{0, 0, 255 * 128 / 255, 128};
+    const uint8_t fillR = uint8_t(230u * 128 / 255);
+    const uint8_t fillG = uint8_t((230u * 128 / 255) * 128 / 255);
+    const engine::Color4B fill{fillR, fillG, fillR, 128};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const engine::Color4B expected = i < 2 ? shadow : i < 4 ? stroke : fill;
+        for (const auto* v : {&quads[i].bl, &quads[i].br, &quads[i].tl, &quads[i].tr}) {
+            EXPECT_NEAR(v->color.r, expected.r, 1);
+            EXPECT_NEAR(v->color.g, expected.g, 1);
+            EXPECT_NEAR(v->color.b, expected.b, 1);
+            EXPECT_EQ(v->color.a, expected.a);
+        }
+    }
+    // The shadow lies at its offset from the stroke of the same glyph.
+    EXPECT_NEAR(quads[0].bl.x - quads[2].bl.x, 3, 0.01);
+    EXPECT_NEAR(quads[0].bl.y - quads[2].bl.y, -3, 0.01);
+}
+
+TEST_F(LabelDraw, NewTextWithKnownGlyphsUploadsNothing) {
+    Label* label = Label::createWithTTF("0123456789", "RadioLand.ttf", 73);
+    ASSERT_NE(label, nullptr);
+    KeepingRenderer renderer;
+    drawFrame(renderer, label);
+    auto warm = Label::getGlyphCacheStats();
+    for (const char* text : {"9876543210", "42", "0000", "0123456789"}) {
+        SCOPED_TRACE(text);
+        label->setString(text);
+        drawFrame(renderer, label);
+        auto now = Label::getGlyphCacheStats();
+        EXPECT_EQ(now.rasterisedGlyphs, warm.rasterisedGlyphs);
+        EXPECT_EQ(now.pageUploads, warm.pageUploads);
+        EXPECT_EQ(renderer.getLastFrameStats().quads, std::string(text).size());
+    }
+    // A glyph never met before is rasterised and its page uploaded once, at the next draw.
+    label->setString("12:34");
+    EXPECT_GT(Label::getGlyphCacheStats().rasterisedGlyphs, warm.rasterisedGlyphs);
+    EXPECT_EQ(Label::getGlyphCacheStats().pageUploads, warm.pageUploads);
+    drawFrame(renderer, label);
+    auto after = Label::getGlyphCacheStats();
+    EXPECT_EQ(after.pageUploads, warm.pageUploads + 1);
+    drawFrame(renderer, label);
+    EXPECT_EQ(Label::getGlyphCacheStats().pageUploads, after.pageUploads);
+}
+
+TEST_F(LabelDraw, ACustomProgramDrawsFromAWhiteRgbaPage) {
+    Label* label = Label::createWithTTF("Page 2", "bradybun.ttf", 100);
+    ASSERT_NE(label, nullptr);
+    engine::Texture2D* alphaPage = label->getTexture();
+    ASSERT_NE(alphaPage, nullptr);
+    EXPECT_EQ(alphaPage->getPixelFormat(), engine::Texture2D::PixelFormat::A8);
+
+    engine::GLProgram* program = engine::GLProgram::createWithByteArrays(
+        engine::GLProgram::kPositionTextureColorVert,
+        "varying vec2 v_texCoord; uniform sampler2D u_texture;\n"
+        "void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }\n");
+    ASSERT_NE(program, nullptr);
+    label->setGLProgram(program);
+    EXPECT_EQ(label->getGLProgram(), program);
+    engine::Texture2D* rgbaPage = label->getTexture();
+    ASSERT_NE(rgbaPage, nullptr);
+    EXPECT_EQ(rgbaPage->getPixelFormat(), engine::Texture2D::PixelFormat::RGBA8888);
+    EXPECT_EQ(rgbaPage->getPixelsWide(), alphaPage->getPixelsWide());
+    // Same coverage, as premultiplied white.
+    const auto& a8 = alphaPage->getPixels();
+    const auto& rgba = rgbaPage->getPixels();
+    size_t checked = 0;
+    for (size_t i = 0; i < a8.size(); i += 97) {
+        if (a8[i] == 0) continue;
+        EXPECT_EQ(rgba[i * 4 + 3], a8[i]);
+        EXPECT_NEAR(rgba[i * 4], a8[i], 1);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0u);
+
+    KeepingRenderer renderer;
+    drawFrame(renderer, label);
+    ASSERT_FALSE(renderer.batches.empty());
+    EXPECT_EQ(renderer.batches.front().program, program);
+    EXPECT_EQ(renderer.batches.front().texture, rgbaPage);
+    label->setGLProgram(nullptr);
+    drawFrame(renderer, label);
+    EXPECT_EQ(renderer.batches.front().texture, alphaPage);
+}
+
+TEST_F(LabelDraw, SceneDumpsCarryTheText) {
+    Label* label = Label::createWithTTF("Ti\u1EBFng Vi\u1EC7t", "Arial", 40);
+    ASSERT_NE(label, nullptr);
+    RecordingDump dump;
+    label->describe(dump);
+    EXPECT_EQ(dump.strings["text"], "Ti\u1EBFng Vi\u1EC7t");
+    EXPECT_EQ(dump.strings["font"], "Arial");
+    EXPECT_EQ(dump.numbers["fontSize"], 40);
+    EXPECT_STREQ(label->getClassName(), "Label");
+    // Invisible labels and empty ones draw nothing.
+    KeepingRenderer renderer;
+    label->setVisible(false);
+    drawFrame(renderer, label);
+    EXPECT_EQ(renderer.getLastFrameStats().quads, 0u);
+    label->setVisible(true);
+    label->setString("");
+    drawFrame(renderer, label);
+    EXPECT_EQ(renderer.getLastFrameStats().quads, 0u);
+    EXPECT_EQ(label->getTexture(), nullptr);
+}
