@@ -10,11 +10,25 @@
 
 namespace engine::detail {
 
+// Under the address sanitizer every block comes from the global heap, so that a use after free
+// of an action or a timer is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolBypassed = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolBypassed = true;
+#else
+constexpr bool kPoolBypassed = false;
+#endif
+#else
+constexpr bool kPoolBypassed = false;
+#endif
+
 class SmallPool {
 public:
     void* take(size_t size) {
         size_t cls = (size + kGrain - 1) / kGrain;
-        if (cls >= kClasses) return ::operator new(size);
+        if (kPoolBypassed || cls >= kClasses) return ::operator new(size);
         if (!free_[cls].empty()) {
             void* block = free_[cls].back();
             free_[cls].pop_back();
@@ -34,7 +48,7 @@ public:
     void give(void* block, size_t size) {
         if (!block) return;
         size_t cls = (size + kGrain - 1) / kGrain;
-        if (cls >= kClasses) {
+        if (kPoolBypassed || cls >= kClasses) {
             ::operator delete(block);
             return;
         }
