@@ -1,0 +1,40 @@
+// Reading the services' JSON answers safely: the whole body is parsed with RapidJSON's
+// iterative parser (a hostile, deeply nested answer cannot overflow the stack), and every
+// member is type-checked before it is read. Absent, null or wrongly typed members read as the
+// defaults of the service protocol: "" for texts, 0 for numbers, an empty object or array.
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+namespace Ovantis {
+
+class JsonAnswer {
+public:
+    // Parses `body`; on failure logs "<logPrefix>GetParseError <reason>" and leaves an empty
+    // document (a null root), so readers give defaults. Returns whether the parse succeeded.
+    bool parse(const std::string& body, const char* logPrefix = "");
+    const rapidjson::Value& root() const { return document_; }
+
+    // Member readers on any value (a non-object reads every member as absent).
+    static std::string string(const rapidjson::Value& object, const char* name);
+    // A JSON integer (a float is truncated); anything else 0.
+    static int integer(const rapidjson::Value& object, const char* name);
+    // A member sent as decimal text ("rank": "12"); numbers are accepted too; invalid text gives 0.
+    static int intFromText(const rapidjson::Value& object, const char* name);
+    static double doubleFromText(const rapidjson::Value& object, const char* name);
+    // The member when it is an object / array, else a shared empty one.
+    static const rapidjson::Value& object(const rapidjson::Value& object, const char* name);
+    static const rapidjson::Value& array(const rapidjson::Value& object, const char* name);
+    static bool has(const rapidjson::Value& object, const char* name);
+
+    // Decimal text to number as the C library reads it (leading number only; invalid gives 0).
+    static int textToInt(const std::string& text);
+    static double textToDouble(const std::string& text);
+
+private:
+    rapidjson::Document document_;
+};
+
+}  // namespace Ovantis

@@ -1,0 +1,116 @@
+// RedeemCodeHelper: the redeem request and the mapping of its answer.
+#include "online/RedeemCodeHelper.h"
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/storage/BuildSettings.h"
+#include "online/JsonAnswer.h"
+#include "online/ServiceCall.h"
+#include "online/Services.h"
+#include "online/Utils.h"
+
+namespace Ovantis {
+
+namespace {
+RedeemCodeHelper* shared = nullptr;
+constexpr const char* kRedeem = "RedeemCodeHelper_redeem";
+
+void post(RedeemCodeResponse* response) {
+    engine::NotificationCenter::getInstance()->postNotification(kRedeem, response);
+}
+}  // namespace
+
+RedeemCodeResponse* RedeemCodeResponse::create(int code, const std::string& parameter) {
+    auto* response = new RedeemCodeResponse();
+    response->code_ = code;
+    response->parameter_ = fitField(parameter, 500);
+    response->autorelease();
+    return response;
+}
+
+RedeemCodeResponse* RedeemCodeResponse::createNew(const std::string& status, int value, const std::string& message) {
+    auto* response = new RedeemCodeResponse();
+    response->status_ = fitField(status, 200);
+    response->value_ = value;
+    response->message_ = fitField(message, 500);
+    response->autorelease();
+    return response;
+}
+
+RedeemCodeResponse* RedeemCodeResponse::fromAnswer(const std::string& status, int value, const std::string& message) {
+    RedeemCodeResponse* response = createNew(status, value, message);
+    if (status == "0") {
+        response->code_ = kSuccess;
+        response->parameter_ = response->message_;
+    } else if (status == "used") {
+        response->code_ = kUsed;
+    } else {
+        response->code_ = kRejected;
+    }
+    return response;
+}
+
+RedeemCodeHelper* RedeemCodeHelper::sharedInstance() {
+    if (!shared) shared = new RedeemCodeHelper();
+    return shared;
+}
+
+void RedeemCodeHelper::purgeSharedInstance() {
+    if (shared) shared->release();
+    shared = nullptr;
+}
+
+void RedeemCodeHelper::getURL(char* buffer, size_t size) {
+    if (!buffer || size == 0) return;
+    std::snprintf(buffer, size, "%s", (Endpoints::api() + "/qvgames/apis/redeem.php").c_str());
+}
+
+void RedeemCodeHelper::submit(const char* code, std::string id) {
+    engine::log("RedeemCodeHelper::submit: %s, %i", id.c_str(), !id.empty() ? 1 : 0);
+    std::string appId = Utils::urlEncode(ServiceHost::bundleId());
+    if (!code) return;
+    std::string localCode = engine::BuildSettings::get("RedeemLocalCode");
+    if (!localCode.empty() && localCode == code) {
+        post(RedeemCodeResponse::create(0, "give:cocoa_201"));
+        return;
+    }
+    std::string escapedCode = Utils::urlEncode(code);
+    std::string version = ServiceHost::bundleString("RedeemCodeVersion");
+    if (version.empty()) {
+        post(RedeemCodeResponse::create(1, ""));
+        return;
+    }
+    std::string device = ServiceHost::udid();
+    engine::log(" deviceid return  (%s)", device.c_str());
+    std::string data = "appID=" + appId + "&id=" + (!id.empty() ? Utils::urlEncode(id) : appId) + "&code=" +
+                       escapedCode + "&v=" + Utils::urlEncode(version) + "&platform=android&userID=" +
+                       Utils::urlEncode(device);
+    char base[600];
+    getURL(base, sizeof base);
+    std::string url = base;
+    if (!id.empty()) url += "?" + data;
+    engine::log("redeem url %s", url.c_str());
+    engine::log("redeem data %s", data.c_str());
+    sendServiceRequest(url, engine::HttpRequest::Type::POST, data, FormHeader::kUrlEncoded, this,
+                       &RedeemCodeHelper::onRedeem);
+}
+
+void RedeemCodeHelper::onRedeem(engine::HttpClient*, engine::HttpResponse* response) {
+    if (!response->isSucceed()) {
+        post(RedeemCodeResponse::create(6, ""));
+        return;
+    }
+    std::string body = answerText(response);
+    engine::log("Redeem Repsonse %.500s", body.c_str());
+    JsonAnswer answer;
+    answer.parse(body);
+    const auto& root = answer.root();
+    post(RedeemCodeResponse::fromAnswer(fitField(JsonAnswer::string(root, "status"), 200),
+                                        JsonAnswer::integer(root, "value"),
+                                        fitField(JsonAnswer::string(root, "message"), 500)));
+}
+
+}  // namespace Ovantis

@@ -1,0 +1,114 @@
+// ReferralHelper: referral id and referral count requests, with the tier rewards.
+#include "online/ReferralHelper.h"
+
+#include "engine/base/Log.h"
+#include "engine/net/HttpResponse.h"
+#include "GameDatas.h"
+#include "online/JsonAnswer.h"
+#include "online/ServiceCall.h"
+#include "online/Services.h"
+#include "online/Utils.h"
+#include "profile/PlayerInfo.h"
+
+namespace Ovantis {
+
+namespace {
+struct Tier {
+    int needed;
+    int cocoa;
+};
+constexpr Tier kTiers[3] = {{1, 1}, {3, 1}, {5, 2}};
+}  // namespace
+
+ReferralHelper* ReferralHelper::create() {
+    auto* helper = new ReferralHelper();
+    return engine::createWithInit(helper, helper->init());
+}
+
+ReferralHelper::~ReferralHelper() {
+    if (player_) player_->release();
+}
+
+void ReferralHelper::start(PlayerInfo* player, std::function<void()> finished) {
+    engine::assignRetained(player_, player);
+    finished_ = std::move(finished);
+    if (!player_) {
+        finish();
+        return;
+    }
+    std::string body;
+    if (!player_->getReferralid().empty()) {
+        body = "gamecode=zqkrt&device_refid=" + Utils::urlEncode(player_->getReferralid());
+        engine::log("post data %s", body.c_str());
+        sendServiceRequest(Endpoints::referral() + "/referral/checkStatus.php", engine::HttpRequest::Type::POST, body,
+                           FormHeader::kNone, this, &ReferralHelper::onReferralCount);
+    } else {
+        if (GameData::deviceid.empty()) ServiceHost::udid();  // fills the shared device id
+        body = "gamecode=zqkrt&device=" + fitEscaped(Utils::urlEncode(GameData::deviceid), 600);
+        engine::log("post data %s", body.c_str());
+        sendServiceRequest(Endpoints::referral() + "/referral/requestReferralid.php", engine::HttpRequest::Type::POST,
+                           body, FormHeader::kNone, this, &ReferralHelper::onReferralId);
+    }
+}
+
+int ReferralHelper::grantTier(PlayerInfo* player) {
+    for (int tier = 1; tier <= 3; ++tier) {
+        if (player->getReferralCocoa(tier)) continue;
+        if (player->getReferral() < kTiers[tier - 1].needed) continue;
+        // A refused credit (a full balance) leaves the tier to a later check.
+        if (!player->addCocoa(kTiers[tier - 1].cocoa)) return 0;
+        player->setReferralCocoa(tier, true);
+        return tier;
+    }
+    return 0;
+}
+
+void ReferralHelper::onReferralId(engine::HttpClient*, engine::HttpResponse* response) {
+    long code = response->getResponseCode();
+    engine::log("Debug done %ld", code);
+    if (code == 200) {
+        JsonAnswer answer;
+        answer.parse(answerText(response));
+        if (JsonAnswer::has(answer.root(), "refid")) {
+            std::string refid = JsonAnswer::string(answer.root(), "refid");
+            // Also a number would do as an id; the protocol sends text.
+            if (refid.empty() && answer.root()["refid"].IsInt64()) {
+                refid = std::to_string(answer.root()["refid"].GetInt64());
+            }
+            engine::log("refid %s", refid.c_str());
+            if (!refid.empty()) {
+                player_->setReferralid(fitField(refid, 100));
+                player_->setReferral(0);
+                player_->saveReferralData();
+            }
+        }
+    } else {
+        engine::log("Debug : error code %ld", code);
+        engine::log("%.300s", answerText(response).c_str());
+    }
+    finish();
+}
+
+void ReferralHelper::onReferralCount(engine::HttpClient*, engine::HttpResponse* response) {
+    if (response->getResponseCode() == 200) {
+        JsonAnswer answer;
+        answer.parse(answerText(response));
+        int count = JsonAnswer::integer(answer.root(), "referralCount");
+        player_->setReferral(count < 0 ? 0 : count);
+        grantTier(player_);
+        player_->saveReferralData();
+        player_->save();
+    } else {
+        engine::log("%.300s", answerText(response).c_str());
+    }
+    engine::log("referral count = %d", player_->getReferral());
+    finish();
+}
+
+void ReferralHelper::finish() {
+    auto finished = std::move(finished_);
+    finished_ = nullptr;
+    if (finished) finished();
+}
+
+}  // namespace Ovantis

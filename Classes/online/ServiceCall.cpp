@@ -1,0 +1,45 @@
+// sendServiceRequest / takeAnswer: the common halves of every service request.
+#include "online/ServiceCall.h"
+
+#include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpResponse.h"
+
+namespace Ovantis {
+
+void sendServiceRequest(const std::string& url, engine::HttpRequest::Type type, const std::string& body,
+                        FormHeader header, engine::Ref* target, engine::HttpRequest::Selector selector,
+                        const std::string& tag) {
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setUrl(url);
+    request->setRequestType(type);
+    if (type == engine::HttpRequest::Type::POST) request->setRequestData(body.data(), body.size());
+    if (header == FormHeader::kUrlEncoded) request->setHeaders({"Content-Type: application/x-www-form-urlencoded"});
+    if (!tag.empty()) request->setTag(tag);
+    request->setResponseCallback(target, selector);
+    engine::HttpClient::getInstance()->send(request);
+}
+
+std::string answerText(engine::HttpResponse* response) {
+    return response ? response->getResponseDataString() : std::string();
+}
+
+bool takeAnswer(engine::HttpResponse* response, const char* notification, std::string& body) {
+    long code = response ? response->getResponseCode() : -1;
+    if (code < 0) {
+        engine::log("%s: no answer (response code %ld): %s", notification, code,
+                    response ? response->getErrorBuffer().c_str() : "");
+        postResponse(notification, OVCSResponse::kNoAnswer);
+        return false;
+    }
+    body = answerText(response);
+    if (code != 200) {
+        engine::log("%s: status %ld: %.300s", notification, code, body.c_str());
+        postResponse(notification, OVCSResponse::kRefused);
+        return false;
+    }
+    engine::log("%s: %.1000s", notification, body.c_str());
+    return true;
+}
+
+}  // namespace Ovantis

@@ -1,0 +1,84 @@
+// Small helpers of the online layer, one implementation reached under two names
+// (Ovantis::Utils and the developer namespace's Quorv::QuorvUtils): random draws of the drand48
+// family, duration texts, the 2000-based clock, screen metrics, and the two URL escapings:
+//   rule A (UrlEscaper, libcurl's escape): unreserved A-Z a-z 0-9 - . _ ~ kept, every other byte
+//          as %XX with upper-case hex;
+//   rule B (urlEncode): the same set kept, every other byte as %xx with lower-case hex.
+// Times come from engine::Clock. Leans on libcurl (rule A) and the director (metrics).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+typedef void CURL;
+
+namespace Ovantis {
+
+class Utils {
+public:
+    // low + (high - low) * lrand48() / 2147483647, in 64-bit arithmetic, truncated.
+    static int randRangei(int low, int high);
+    // (high - low) * lrand48() * 2^-31 + low: always in [low, high).
+    static float randRangef(float low, float high);
+    // Index i whose percent band [total before i, total before i + percents[i]) holds a draw of 0-99; -1 when none.
+    static int getRandomIndex(const int* percents, int count);
+    // lrand48() modulo the weights' sum, mapped to the first index whose running total exceeds it;
+    // -1 (after one draw) when count <= 0 or the weights do not sum above 0.
+    static int drawRandomIndex(const int* weights, int count);
+    // The draw-to-index rules alone, for a given draw (tests, and the two above).
+    static int indexForPercentDraw(const int* percents, int count, int draw);
+    static int indexForWeightDraw(const int* weights, int count, long draw);
+
+    // Hours, minutes, seconds; each format (may be none) takes one int.
+    static void secondToString(int seconds, const char* hourFmt, const char* minuteFmt, const char* secondFmt,
+                               std::string& out);
+    // Days and hours only.
+    static void secondToString(int seconds, const char* dayFmt, const char* hourFmt, std::string& out);
+
+    // Whole seconds from local midnight of 1 January 2000 to now.
+    static int getDateTime();
+    // Seconds since the epoch with the fraction.
+    static double getTime();
+    // Whole days since the epoch.
+    static int getDays();
+
+    // Rule B into `out`, which must hold 3 * strlen(text) + 1 bytes; returns `out`.
+    static char* urlEncode(const char* text, char* out);
+    static std::string urlEncode(const std::string& text);
+
+    static engine::Size getFrameSize();
+    static engine::Size getVisibleSize();
+    // (visible width / 2, visible height / 2); the visible origin is not added.
+    static engine::Vec2 getVisibleCenter();
+    // Ends the director: the application quits.
+    static void exit();
+};
+
+// Rule A through the HTTP library's own escaping. A handle that cannot be made (`ok()` false)
+// means the request must be refused (error code 2) and nothing sent.
+class UrlEscaper {
+public:
+    UrlEscaper();
+    ~UrlEscaper();
+    UrlEscaper(const UrlEscaper&) = delete;
+    UrlEscaper& operator=(const UrlEscaper&) = delete;
+    bool ok() const { return handle_ != nullptr; }
+    // The escaped text cut to at most `fieldSize` characters, never in the middle of a %XX.
+    std::string escape(const std::string& text, size_t fieldSize) const;
+
+private:
+    CURL* handle_;
+};
+
+// Cuts `text` to `fieldSize` characters (the clients' fixed-size fields).
+std::string fitField(const std::string& text, size_t fieldSize);
+// The same for escaped text: a cut never leaves a broken %XX at the end.
+std::string fitEscaped(const std::string& escaped, size_t fieldSize);
+
+}  // namespace Ovantis
+
+namespace Quorv {
+using QuorvUtils = Ovantis::Utils;
+}  // namespace Quorv

@@ -1,0 +1,239 @@
+// The HTTP client over real loopback HTTP: what goes on the wire, when answers are delivered,
+// every way a transfer fails (refused, 500, silent or trickling server, oversized or truncated
+// body, untrusted certificate), and shutting down with transfers in flight.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "ServicesEmulator.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using onlinetest::ServicesEmulator;
+
+namespace {
+
+// A completion target that records what it heard.
+class Probe : public engine::Ref {
+public:
+    static Probe* create() {
+        auto* probe = new Probe();
+        probe->autorelease();
+        return probe;
+    }
+    ~Probe() override { --alive; }
+    void onDone(HttpClient*, HttpResponse* response) {
+        ++calls;
+        code = response->getResponseCode();
+        succeeded = response->isSucceed();
+        body = response->getResponseDataString();
+        error = response->getErrorBuffer();
+        tag = response->getHttpRequest()->getTag();
+        frame = engine::Director::getInstance()->getTotalFrames();
+    }
+    static int alive;
+    int calls = 0;
+    long code = 0;
+    bool succeeded = false;
+    std::string body, error, tag;
+    uint64_t frame = 0;
+
+private:
+    Probe() { ++alive; }
+};
+int Probe::alive = 0;
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        emulator().useForGame();
+        probe_ = Probe::create();
+        probe_->retain();
+    }
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        probe_->release();
+        engine::Director::getInstance()->reset();
+    }
+    ServicesEmulator& emulator() { return ServicesEmulator::get(); }
+
+    HttpRequest* request(const std::string& url, HttpRequest::Type type = HttpRequest::Type::GET,
+                         const std::string& body = "") {
+        HttpRequest* r = HttpRequest::create();
+        r->setUrl(url);
+        r->setRequestType(type);
+        if (!body.empty()) r->setRequestData(body.data(), body.size());
+        r->setResponseCallback(probe_, &Probe::onDone);
+        return r;
+    }
+    bool wait(double seconds = 15) {
+        return onlinetest::pumpUntil([&] { return probe_->calls > 0; }, seconds);
+    }
+    Probe* probe_ = nullptr;
+};
+
+TEST_F(HttpClientTest, PostSendsExactlyTheBodyAndTheNamedHeaders) {
+    std::string base = emulator().base();
+    HttpRequest* plain = request(base + "/analytics", HttpRequest::Type::POST, "a=1&b=%20");
+    HttpClient::getInstance()->send(plain);
+    ASSERT_TRUE(wait());
+    EXPECT_EQ(probe_->code, 200);
+    EXPECT_TRUE(probe_->succeeded);
+
+    probe_->calls = 0;
+    HttpRequest* form = request(base + "/analytics", HttpRequest::Type::POST, "x=2");
+    form->setHeaders({"Content-Type: application/x-www-form-urlencoded", "X-Game: zolvara"});
+    HttpClient::getInstance()->send(form);
+    ASSERT_TRUE(wait());
+
+    auto logged = emulator().requestsTo("/analytics");
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0].method, "POST");
+    EXPECT_EQ(logged[0].body, "a=1&b=%20");
+    EXPECT_FALSE(logged[0].hasHeader("content-type")) << "no header the request did not name";
+    EXPECT_FALSE(logged[0].hasHeader("expect"));
+    EXPECT_EQ(logged[1].headers["content-type"], "application/x-www-form-urlencoded");
+    EXPECT_EQ(logged[1].headers["x-game"], "zolvara");
+}
+
+TEST_F(HttpClientTest, AnswersArriveAtTheStartOfALaterFrameWithTheirTag) {
+    HttpRequest* r = request(emulator().base() + "/geoip/json?x=1");
+    r->setTag("banenrrequest:1");
+    HttpClient::getInstance()->send(r);
+    EXPECT_EQ(probe_->calls, 0) << "sending never calls back at once";
+    uint64_t sentAt = engine::Director::getInstance()->getTotalFrames();
+    ASSERT_TRUE(wait());
+    EXPECT_GE(probe_->frame, sentAt) << "delivered from a frame";
+    EXPECT_EQ(probe_->tag, "banenrrequest:1");
+    EXPECT_NE(probe_->body.find("countryCode"), std::string::npos);
+    auto logged = emulator().requestsTo("/geoip/json");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].method, "GET");
+    EXPECT_EQ(logged[0].query, "x=1");
+    EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 0u);
+}
+
+struct FailureCase {
+    const char* name;
+    const char* mode;  // fault of the emulator ("" = an address nobody listens on)
+    long code;         // expected response code
+    const char* errorHas;
+};
+
+class HttpFailureTest : public HttpClientTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(HttpFailureTest, FailsCleanlyWithinTheTimeouts) {
+    const FailureCase& c = GetParam();
+    auto* client = HttpClient::getInstance();
+    client->setTimeoutForConnect(2);
+    client->setTimeoutForRead(2);
+    std::string url = emulator().base() + "/price/getItemData.php";
+    if (*c.mode) {
+        emulator().setFault("/price/getItemData.php", c.mode, "\"seconds\": 20");
+    } else {
+        url = "http://127.0.0.1:1/price/getItemData.php";  // port 1: nothing listens
+    }
+    auto started = std::chrono::steady_clock::now();
+    client->send(request(url, HttpRequest::Type::POST, "gamecode=morvax"));
+    ASSERT_TRUE(wait(20)) << c.name;
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(probe_->code, c.code) << c.name;
+    EXPECT_FALSE(probe_->succeeded) << c.name;
+    if (*c.errorHas) {
+        EXPECT_NE(probe_->error.find(c.errorHas), std::string::npos) << c.name << ": " << probe_->error;
+    }
+    // connect (2 s) + read (2 s) and a second of slack for the progress check.
+    EXPECT_LT(waited, 6.0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, HttpFailureTest,
+                         ::testing::Values(FailureCase{"refused", "", -1, ""},
+                                           FailureCase{"reset", "refuse", -1, ""},
+                                           FailureCase{"status500", "500", 500, ""},
+                                           FailureCase{"silent", "stall", -1, "read time-out"},
+                                           FailureCase{"trickle", "trickle", -1, "read time-out"},
+                                           FailureCase{"oversize", "oversize", -1, "larger than"},
+                                           FailureCase{"truncated", "truncate", -1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, TheCapIsASetting) {
+    HttpClient::getInstance()->setMaxBodySize(10);
+    HttpClient::getInstance()->send(request(emulator().base() + "/geoip/json"));
+    ASSERT_TRUE(wait());
+    EXPECT_EQ(probe_->code, -1);
+    EXPECT_TRUE(probe_->body.empty());
+}
+
+TEST_F(HttpClientTest, TlsTrustsTheConfiguredAuthorityOnly) {
+    std::string url = emulator().events() + "/ovantisgames/events2.php?id=x";
+    HttpClient::getInstance()->setCABundle(emulator().caFile());
+    HttpClient::getInstance()->send(request(url));
+    ASSERT_TRUE(wait());
+    EXPECT_EQ(probe_->code, 200) << probe_->error;
+    auto logged = emulator().requestsTo("/ovantisgames/events2.php");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(logged[0].tls);
+
+    // The system's authorities do not know the emulator's: the peer is refused, nothing is read.
+    probe_->calls = 0;
+    HttpClient::getInstance()->setCABundle("");
+    HttpClient::getInstance()->send(request(url));
+    ASSERT_TRUE(wait());
+    EXPECT_EQ(probe_->code, -1);
+    EXPECT_FALSE(probe_->error.empty());
+    EXPECT_EQ(emulator().requestsTo("/ovantisgames/events2.php").size(), 1u);
+}
+
+TEST_F(HttpClientTest, ShutdownWithTransfersInFlightCallsNobody) {
+    emulator().setFault("/leaderboard/score2.php", "stall", "\"seconds\": 30");
+    int aliveBefore = Probe::alive;
+    bool plainCalled = false;
+    {
+        Probe* target = Probe::create();  // held only by its requests from here on
+        for (int i = 0; i < 20; ++i) {
+            HttpRequest* r = HttpRequest::create();
+            r->setUrl(emulator().base() + "/leaderboard/score2.php");
+            r->setRequestType(HttpRequest::Type::POST);
+            r->setResponseCallback(target, &Probe::onDone);
+            HttpClient::getInstance()->send(r);
+        }
+        HttpRequest* plain = HttpRequest::create();
+        plain->setUrl(emulator().base() + "/leaderboard/score2.php");
+        plain->setResponseCallback([&plainCalled](HttpClient*, HttpResponse*) { plainCalled = true; }, &plainCalled);
+        HttpClient::getInstance()->send(plain);
+        engine::AutoreleasePool::current().drain();
+    }
+    EXPECT_EQ(Probe::alive, aliveBefore + 1) << "the requests keep their target alive";
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return emulator().requestsTo("/leaderboard/score2.php").size() == 21; }));
+    EXPECT_EQ(HttpClient::getInstance()->cancelRequestsFor(&plainCalled), 1);
+    EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 20u);
+
+    HttpClient::destroyInstance();
+    EXPECT_EQ(Probe::alive, aliveBefore) << "cancelled requests let their target go";
+    for (int i = 0; i < 10; ++i) engine::Director::getInstance()->mainLoop(1.0 / 60);
+    EXPECT_FALSE(plainCalled);
+    emulator().clearFaults();
+}
+
+TEST_F(HttpClientTest, ACallbackMayShutTheClientDown) {
+    bool called = false;
+    HttpRequest* r = HttpRequest::create();
+    r->setUrl(emulator().base() + "/geoip/json");
+    r->setResponseCallback([&called](HttpClient*, HttpResponse*) {
+        called = true;
+        HttpClient::destroyInstance();
+    });
+    HttpClient::getInstance()->send(r);
+    HttpClient::getInstance()->send(request(emulator().base() + "/geoip/json"));
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return called; }));
+    for (int i = 0; i < 10; ++i) engine::Director::getInstance()->mainLoop(1.0 / 60);
+    EXPECT_LE(probe_->calls, 1);
+}
+
+}  // namespace
