@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/EglHeadless.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -67,6 +70,33 @@ void BM_ThaiLabel(benchmark::State& state) {
     runSetString(state, label, texts);
 }
 BENCHMARK(BM_ThaiLabel);
+
+// A countdown changed and drawn every frame, on the null renderer and on GLES2 (software).
+void BM_CountdownLabelChangedAndDrawn(benchmark::State& state, const char* backend) {
+    auto renderer = engine::createHeadlessRenderer(backend);
+    if (!renderer) {
+        state.SkipWithError("renderer not available");
+        return;
+    }
+    auto metrics = engine::DisplayMetrics::forFixedHeight(engine::Size(1280, 720), 2048);
+    auto* label = engine::Label::createWithTTF("00:00:00", "bradybun.ttf", 60);
+    label->retain();
+    label->setPosition(400, 300);
+    auto texts = countdownTexts();
+    size_t i = 0;
+    for (auto _ : state) {
+        label->setString(texts[i]);
+        renderer->beginFrame(metrics);
+        label->visit(*renderer, engine::AffineTransform::identity(), true);
+        renderer->endFrame();
+        if (++i == texts.size()) i = 0;
+    }
+    state.counters["drawCalls"] = renderer->getLastFrameStats().drawCalls;
+    label->release();
+    engine::AutoreleasePool::current().drain();
+}
+BENCHMARK_CAPTURE(BM_CountdownLabelChangedAndDrawn, null, "null");
+BENCHMARK_CAPTURE(BM_CountdownLabelChangedAndDrawn, gles2, "gles2");
 
 }  // namespace
 

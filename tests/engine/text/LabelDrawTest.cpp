@@ -167,6 +167,41 @@ TEST_F(LabelDraw, NewTextWithKnownGlyphsUploadsNothing) {
     EXPECT_EQ(Label::getGlyphCacheStats().pageUploads, after.pageUploads);
 }
 
+TEST_F(LabelDraw, BigGlyphsSpillOntoMorePagesWithoutOverlapping) {
+    Label* label = Label::createWithTTF("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "Arial", 320);
+    ASSERT_NE(label, nullptr);
+    KeepingRenderer renderer;
+    drawFrame(renderer, label);
+    ASSERT_GE(Label::getGlyphCacheStats().pages, 2u);
+    std::vector<engine::Texture2D*> pages;
+    for (const auto& b : renderer.batches) {
+        if (std::find(pages.begin(), pages.end(), b.texture) == pages.end()) pages.push_back(b.texture);
+    }
+    EXPECT_GE(pages.size(), 2u);
+    EXPECT_EQ(renderer.getLastFrameStats().drawCalls, renderer.batches.size());
+    // Every glyph's texels hold its own ink, and no two glyphs of a page share texels.
+    struct Area { const engine::Texture2D* page; int x0, y0, x1, y1; };
+    std::vector<Area> areas;
+    for (const auto& b : renderer.batches) {
+        for (const auto& q : b.quads) {
+            Area a{b.texture, int(q.bl.u * 1024 + 0.5f), int(q.tl.v * 1024 + 0.5f), int(q.br.u * 1024 + 0.5f),
+                   int(q.bl.v * 1024 + 0.5f)};
+            int inked = 0;
+            for (int y = a.y0; y < a.y1; ++y) {
+                for (int x = a.x0; x < a.x1; ++x) inked += b.texture->getPixels()[size_t(y) * 1024 + size_t(x)] > 128;
+            }
+            EXPECT_GT(inked, (a.x1 - a.x0) * (a.y1 - a.y0) / 10);
+            for (const Area& other : areas) {
+                bool apart = other.page != a.page || a.x1 <= other.x0 || other.x1 <= a.x0 || a.y1 <= other.y0 ||
+                             other.y1 <= a.y0;
+                EXPECT_TRUE(apart);
+            }
+            areas.push_back(a);
+        }
+    }
+    EXPECT_EQ(areas.size(), 26u);
+}
+
 TEST_F(LabelDraw, ACustomProgramDrawsFromAWhiteRgbaPage) {
     Label* label = Label::createWithTTF("Page 2", "bradybun.ttf", 100);
     ASSERT_NE(label, nullptr);
