@@ -190,7 +190,10 @@ bool Scheduler::isTargetPaused(const void* target) const {
 bool Scheduler::fire(Timer& timer, double dt) {
     ++timer.fired;
     bool last = timer.repeat != kRepeatForever && timer.fired > timer.repeat;
-    if (last) retire(timer);  // before the call, so the callback may schedule the key again
+    if (last) {
+        retire(timer);  // before the call, so the callback may schedule the key again
+        dropTargetIfEmpty(timer.target);
+    }
     timer.callback(static_cast<float>(dt));
     return !last && !timer.retired && !timer.paused;
 }
@@ -259,17 +262,23 @@ void Scheduler::update(double dt) {
 }
 
 void Scheduler::compact() {
-    std::erase_if(timers_, [](Timer* timer) {
-        if (!timer->retired) return false;
-        delete timer;
-        return true;
-    });
-    std::erase_if(updates_, [](Update* update) {
-        if (!update->retired) return false;
-        delete update;
-        return true;
-    });
     needsCompact_ = false;
+    // Freeing a callback may run destructors of what it captured, and those may schedule or
+    // unschedule; the vectors are settled before anything is freed.
+    std::vector<Timer*> deadTimers;
+    std::erase_if(timers_, [&deadTimers](Timer* timer) {
+        if (!timer->retired) return false;
+        deadTimers.push_back(timer);
+        return true;
+    });
+    std::vector<Update*> deadUpdates;
+    std::erase_if(updates_, [&deadUpdates](Update* update) {
+        if (!update->retired) return false;
+        deadUpdates.push_back(update);
+        return true;
+    });
+    for (Timer* timer : deadTimers) delete timer;
+    for (Update* update : deadUpdates) delete update;
 }
 
 }  // namespace engine
