@@ -7,6 +7,8 @@
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/SpriteBatchNode.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
 
 int Global::adsNum = 0;
@@ -14,6 +16,38 @@ int Global::adStatus = 0;
 int Global::nextLevel = 0;
 bool Global::bShowPromotion = true;
 engine::Array* Global::promotionItems = nullptr;
+
+const char* const Global::kGameSheets[12] = {"all-1",  "all-2", "all-3",    "cutscene",  "items",       "items2",
+                                             "effect", "referral", "new_ui_pk", "bg_1", "new_mission", "result"};
+
+namespace {
+constexpr size_t kSheetBatchCapacity = 29;
+
+void addSheetFrames(const std::string& name) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name + ".plist");
+}
+
+void holdSheetTexture(const std::string& name, engine::Node* node) {
+    if (!node) return;
+    if (engine::SpriteBatchNode* batch = engine::SpriteBatchNode::create(name + ".png", kSheetBatchCapacity))
+        node->addChild(batch);
+}
+}  // namespace
+
+void Global::loadGameSprite(engine::Node* node) {
+    // Every sheet's frames first, then the batches, so frames are usable as soon as any is.
+    for (const char* sheet : kGameSheets) addSheetFrames(sheet);
+    for (const char* sheet : kGameSheets) holdSheetTexture(sheet, node);
+}
+
+void Global::loadSprite(const std::string& name, engine::Node* node) {
+    addSheetFrames(name);
+    holdSheetTexture(name, node);
+}
+
+void Global::loadTitleSprite(engine::Node* node) { loadSprite("BG_preview", node); }
+void Global::loadEnemy1(engine::Node* node) { loadSprite("enemy-1", node); }
+void Global::loadEnemy2(engine::Node* node) { loadSprite("enemy-2", node); }
 
 engine::Label* Global::createLabel(const std::string& text, float size) {
     return engine::Label::createWithTTF(text, kLabelFont, size);

@@ -38,6 +38,17 @@ public:
     static engine::Label* createLabel(const std::string& text, float size);
     static engine::Label* createDigitLabel(const std::string& text, float size);
 
+    // Sprite sheets: each loader adds the sheet's frames ("<name>.plist") to the frame cache and
+    // keeps its texture ("<name>.png") alive with an empty sprite batch added under `node`.
+    // A missing sheet is logged by the engine and skipped.
+    static void loadGameSprite(engine::Node* node);  // the twelve shared sheets
+    static void loadTitleSprite(engine::Node* node);  // "BG_preview"
+    static void loadEnemy1(engine::Node* node);       // "enemy-1"
+    static void loadEnemy2(engine::Node* node);       // "enemy-2"
+    static void loadSprite(const std::string& name, engine::Node* node);
+    // The shared sheets in loading order.
+    static const char* const kGameSheets[12];
+
     // Visible size of the screen in design units, and its centre.
     static engine::Size getVisibleSize();
     static engine::Vec2 getVisibleCenter();

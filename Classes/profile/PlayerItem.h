@@ -56,7 +56,7 @@ public:
     virtual bool getUseable() const { return useable_; }
     // The record's eight queue icon codes (shared with the record).
     virtual const std::array<int, 8>* getSlotOrder() const { return slotOrder_; }
-    // Picture parts; none until the engine's sprites are available.
+    // Picture parts; none when the rarity has no look or the frame is not loaded.
     virtual engine::Sprite* getBackground() const { return background_; }
     virtual engine::Sprite* getFrame() const { return frame_; }
     virtual engine::Sprite* getImg() const { return img_; }
@@ -71,11 +71,21 @@ public:
     // Spent for this battle, cover shown.
     void setUsed();
     // Whether the grey cover is showing.
-    bool isBlocked() const { return blocked_; }
+    bool isBlocked() const;
 
     // Frame names of the enhancement icons: the lit or the dimmed look; null for codes without one.
     static const char* activeEnhancementFrame(int code, bool lit);
     static const char* passiveEnhancementFrame(int code, bool lit);
+    // Sprites of those icons (autoreleased); an empty sprite for codes without an icon or when
+    // the frame is not loaded, so callers can always place the result.
+    static engine::Sprite* getActiveEnhancementTypeSprite(int code, bool lit);
+    static engine::Sprite* getPassiveEnhancementTypeSprite(int code, bool lit);
+
+    // Picture layout in design units: the frame is this wide, the background and the picture
+    // this square, centred on the node's origin.
+    static constexpr float kFrameWidth = 220;
+    static constexpr float kPictureSize = 180;
+    static constexpr int kBlockLayerZ = 3000;
 
 private:
     PlayerItem() = default;
@@ -94,5 +104,4 @@ private:
     int activeValue_ = 0;
     int passiveValue_ = 0;
     engine::LayerGradient* blockLayer_ = nullptr;
-    bool blocked_ = false;
 };

@@ -2,9 +2,18 @@
 // enhancement icons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/base/AutoreleasePool.h"
 #include "game/data/GameDataFixture.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "profile/PlayerItem.h"
+
+#include <vector>
 
 namespace {
 
@@ -44,6 +53,107 @@ TEST_F(PlayerItemTest, UsedAndResetInABattle) {
     item->reset();
     EXPECT_TRUE(item->getUseable());
     EXPECT_FALSE(item->isBlocked());
+}
+
+// Frames of the item pictures, made by hand: backgrounds 100 x 120, borders 110 wide, pictures 60 x 60.
+class PlayerItemPictureTest : public gametest::GameDataTest {
+protected:
+    void SetUp() override {
+        gametest::GameDataTest::SetUp();
+        std::vector<uint8_t> pixels(4 * 128 * 128, 255);
+        engine::Texture2D* texture =
+            engine::Texture2D::createWithData(pixels.data(), engine::Texture2D::PixelFormat::RGBA8888, 128, 128);
+        ASSERT_NE(texture, nullptr);
+        for (const char* look : {"gold", "silver", "copper"}) {
+            add(texture, std::string("item_") + look + "_bg.png", engine::Size(100, 120));
+            add(texture, std::string("item_") + look + "_border.png", engine::Size(110, 110));
+        }
+        add(texture, "item_13.png", engine::Size(60, 60));
+        add(texture, "icon_b_spin5_d.png", engine::Size(40, 40));
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        gametest::GameDataTest::TearDown();
+    }
+    void add(engine::Texture2D* texture, const std::string& name, engine::Size size) {
+        engine::SpriteFrame* frame =
+            engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, size.width, size.height));
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+    }
+    static ItemData* record(int rarity, int picture) {
+        ItemData* data = ItemData::create();
+        data->setRarity(rarity);
+        data->setImgId(picture);
+        return data;
+    }
+};
+
+TEST_F(PlayerItemPictureTest, RarityLookAndSizes) {
+    struct Case {
+        int rarity;
+        const char* background;
+        const char* border;
+    };
+    for (const Case& c : {Case{1, "item_gold_bg.png", "item_gold_border.png"},
+                          Case{2, "item_silver_bg.png", "item_silver_border.png"},
+                          Case{3, "item_copper_bg.png", "item_copper_border.png"}}) {
+        PlayerItem* item = PlayerItem::create(record(c.rarity, 13));
+        ASSERT_NE(item->getBackground(), nullptr) << c.rarity;
+        ASSERT_NE(item->getFrame(), nullptr) << c.rarity;
+        ASSERT_NE(item->getImg(), nullptr) << c.rarity;
+        EXPECT_EQ(item->getBackground()->getSpriteFrameName(), c.background);
+        EXPECT_EQ(item->getFrame()->getSpriteFrameName(), c.border);
+        EXPECT_EQ(item->getImg()->getSpriteFrameName(), "item_13.png");
+        // Background exactly 180 x 180, frame 220 wide, picture with the background's factors.
+        EXPECT_FLOAT_EQ(item->getBackground()->getBoundingBox().size.width, 180);
+        EXPECT_FLOAT_EQ(item->getBackground()->getBoundingBox().size.height, 180);
+        EXPECT_FLOAT_EQ(item->getFrame()->getBoundingBox().size.width, 220);
+        EXPECT_FLOAT_EQ(item->getFrame()->getBoundingBox().size.height, 220);
+        EXPECT_FLOAT_EQ(item->getImg()->getScaleX(), 1.8f);
+        EXPECT_FLOAT_EQ(item->getImg()->getScaleY(), 1.5f);
+        // Drawn background, picture, frame; the cover on top.
+        const auto& children = item->getChildren();
+        auto at = [&](const engine::Node* node) { return std::find(children.begin(), children.end(), node) - children.begin(); };
+        EXPECT_LT(at(item->getBackground()), at(item->getImg()));
+        EXPECT_LT(at(item->getImg()), at(item->getFrame()));
+        EXPECT_LT(at(item->getFrame()), at(item->getBlockLayer()));
+    }
+}
+
+TEST_F(PlayerItemPictureTest, OtherRaritiesHaveNoFrameOrBackground) {
+    PlayerItem* item = PlayerItem::create(record(4, 13));
+    EXPECT_EQ(item->getBackground(), nullptr);
+    EXPECT_EQ(item->getFrame(), nullptr);
+    ASSERT_NE(item->getImg(), nullptr);
+    EXPECT_FLOAT_EQ(item->getImg()->getBoundingBox().size.width, 180);
+}
+
+TEST_F(PlayerItemPictureTest, GreyCoverFollowsTheUsableState) {
+    PlayerItem* item = PlayerItem::create(record(1, 13));
+    engine::LayerGradient* cover = item->getBlockLayer();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->getLocalZOrder(), 3000);
+    EXPECT_FLOAT_EQ(cover->getPositionX(), -90);
+    EXPECT_FLOAT_EQ(cover->getPositionY(), -90);
+    EXPECT_FLOAT_EQ(cover->getContentSize().width, 180);
+    EXPECT_FLOAT_EQ(cover->getContentSize().height, 180);
+    EXPECT_EQ(cover->getStartColor().a, 127);
+    EXPECT_EQ(cover->getEndColor().r, 255);
+    EXPECT_EQ(cover->getEndColor().a, 127);
+    EXPECT_FALSE(cover->isVisible());
+    item->setUsed();
+    EXPECT_TRUE(cover->isVisible());
+    item->reset();
+    EXPECT_FALSE(cover->isVisible());
+}
+
+TEST_F(PlayerItemPictureTest, EnhancementIconSprites) {
+    EXPECT_EQ(PlayerItem::getPassiveEnhancementTypeSprite(5, false)->getSpriteFrameName(), "icon_b_spin5_d.png");
+    engine::Sprite* none = PlayerItem::getActiveEnhancementTypeSprite(0, true);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getSpriteFrameName(), "");
+    // A code with an icon whose frame is not loaded still gives a sprite to place.
+    EXPECT_NE(PlayerItem::getActiveEnhancementTypeSprite(1, true), nullptr);
 }
 
 TEST_F(PlayerItemTest, NoRecordNoItem) { EXPECT_EQ(PlayerItem::create(nullptr), nullptr); }
