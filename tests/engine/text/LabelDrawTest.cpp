@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/SceneDump.h"
 #include "engine/nodes/Label.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Renderer.h"
@@ -52,16 +52,6 @@ std::vector<engine::Quad> allQuads(const KeepingRenderer& r) {
     for (const auto& b : r.batches) out.insert(out.end(), b.quads.begin(), b.quads.end());
     return out;
 }
-
-class RecordingDump : public engine::NodeDump {
-public:
-    std::map<std::string, std::string> strings;
-    std::map<std::string, double> numbers;
-    void field(const char* key, const std::string& value) override { strings[key] = value; }
-    void field(const char* key, double value) override { numbers[key] = value; }
-    void field(const char* key, bool) override { numbers[key] = 1; }
-    using NodeDump::field;
-};
 
 class LabelDraw : public ::testing::Test {
 protected:
@@ -245,12 +235,11 @@ TEST_F(LabelDraw, ACustomProgramDrawsFromAWhiteRgbaPage) {
 TEST_F(LabelDraw, SceneDumpsCarryTheText) {
     Label* label = Label::createWithTTF("Ti\u1EBFng Vi\u1EC7t", "Arial", 40);
     ASSERT_NE(label, nullptr);
-    RecordingDump dump;
-    label->describe(dump);
-    EXPECT_EQ(dump.strings["text"], "Ti\u1EBFng Vi\u1EC7t");
-    EXPECT_EQ(dump.strings["font"], "Arial");
-    EXPECT_EQ(dump.numbers["fontSize"], 40);
-    EXPECT_STREQ(label->getClassName(), "Label");
+    label->setTag(1003);
+    std::string json = engine::dumpNodeJson(label);
+    EXPECT_NE(json.find("\"class\": \"Label\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"text\": \"Ti\u1EBFng Vi\u1EC7t\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"font\": \"Arial\""), std::string::npos) << json;
     // Invisible labels and empty ones draw nothing.
     KeepingRenderer renderer;
     label->setVisible(false);

@@ -36,6 +36,13 @@ public:
                                 const Size& dimensions = Size(),
                                 TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
+    // The phone's system fonts ("Thonburi", "Arial") go through the same table.
+    static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                       const Size& dimensions = Size(),
+                                       TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                       TextVAlignment vAlignment = TextVAlignment::TOP) {
+        return createWithTTF(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    }
     // False when no font file at all can be found for the name (the fallbacks included).
     bool initWithTTF(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
                      TextHAlignment hAlignment, TextVAlignment vAlignment);
