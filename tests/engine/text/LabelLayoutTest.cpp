@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,34 @@ TEST_F(LabelLayout, TheGameFontFileInTheResourcesComesFirst) {
     auto boxes = label->getGlyphBoxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(std::filesystem::path(*boxes[0].fontFile), root / "fonts" / "bradybun.ttf");
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(LabelLayout, ABrokenFontFileIsSkippedAndNoFontAtAllGivesNoLabel) {
+    auto root = std::filesystem::temp_directory_path() / ("zv_badfonts_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "fonts");
+    {
+        std::ofstream broken(root / "fonts" / "RadioLand.ttf", std::ios::binary);
+        broken << "not a font at all";
+    }
+    engine::FileUtils::getInstance()->setResourceRoot(root.string());
+    Label* label = Label::createWithTTF("42", "RadioLand.ttf", 60);
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->getFontFiles().empty());
+    EXPECT_EQ(std::filesystem::path(label->getFontFiles()[0]).filename(), "DejaVuSansMono-Bold.ttf");
+    EXPECT_EQ(label->getGlyphBoxes().size(), 2u);
+
+    // With every candidate gone, creation fails instead of giving a label that can't draw.
+    auto* table = engine::FontTable::getInstance();
+    const auto fallbacks = table->getFallbacks();
+    table->setFallbacks({"/nonexistent/font.ttf"});
+    EXPECT_TRUE(table->resolve("NoSuchFont").empty());
+    EXPECT_EQ(Label::createWithTTF("x", "NoSuchFont", 60), nullptr);
+    // A label that has fonts keeps them when asked for a font that doesn't exist.
+    label->setFontName("NoSuchFont");
+    EXPECT_EQ(label->getFontName(), "RadioLand.ttf");
+    EXPECT_EQ(label->getGlyphBoxes().size(), 2u);
+    table->setFallbacks(fallbacks);
     std::filesystem::remove_all(root);
 }
 
