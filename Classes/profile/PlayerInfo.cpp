@@ -113,8 +113,13 @@ void PlayerInfo::load() {
                                             : static_cast<int>(engine::Clock::now());
     startRecoverStamina();
 
-    engine::assignRetained(items_, userRecordStringToItems(s.getStringForKey("items", "1,2")));
-    engine::assignRetained(equipedItems_, userRecordStringToItems(s.getStringForKey("equipedItems", "1,2")));
+    storedItems_ = s.getStringForKey("items", "1,2");
+    storedEquipedItems_ = s.getStringForKey("equipedItems", "1,2");
+    keepStoredItemTexts_ = GameData::itemDataMap.empty();
+    if (keepStoredItemTexts_)
+        engine::log("player profile loaded before the item table; its item lists are kept as stored");
+    engine::assignRetained(items_, userRecordStringToItems(storedItems_));
+    engine::assignRetained(equipedItems_, userRecordStringToItems(storedEquipedItems_));
 
     hardMode = false;
 }
@@ -135,8 +140,13 @@ bool PlayerInfo::save() {
     s.setIntegerForKey("clearNumber", clearNumber1_);
     s.setIntegerForKey("stageNumber2", stageNumber2_);
     s.setIntegerForKey("clearNumber2", clearNumber2_);
-    s.setStringForKey("items", userRecordStringFromItems(items_));
-    s.setStringForKey("equipedItems", userRecordStringFromItems(equipedItems_));
+    if (keepStoredItemTexts_ && items_->count() == 0 && equipedItems_->count() == 0) {
+        s.setStringForKey("items", storedItems_);
+        s.setStringForKey("equipedItems", storedEquipedItems_);
+    } else {
+        s.setStringForKey("items", userRecordStringFromItems(items_));
+        s.setStringForKey("equipedItems", userRecordStringFromItems(equipedItems_));
+    }
     s.setIntegerForKey("savetime", lastRecoverTime_);
     return s.flush();
 }

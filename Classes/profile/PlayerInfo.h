@@ -137,4 +137,9 @@ private:
     int clearNumber2_ = 0;
     int lastRecoverTime_ = 0;
     bool recovering_ = false;
+    // Loaded while the item table was still empty: the stored item lists could not be read, so
+    // they are written back as they were instead of as empty lists.
+    bool keepStoredItemTexts_ = false;
+    std::string storedItems_;
+    std::string storedEquipedItems_;
 };

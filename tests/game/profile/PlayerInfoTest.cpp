@@ -270,6 +270,22 @@ TEST_F(PlayerInfoTest, EveryChangeIsDurableAcrossARestart) {
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("clearNumber", 0), 8);
 }
 
+TEST_F(PlayerInfoTest, ProfileLoadedBeforeTheItemTableKeepsItsStoredItems) {
+    store().setStringForKey("items", "1,2,3");
+    store().setStringForKey("equipedItems", "3,1");
+    GameData::clearData();
+    LogCapture log;
+    PlayerInfo* early = PlayerInfo::create();
+    EXPECT_TRUE(early->addCocoa(4));  // saves
+    EXPECT_TRUE(log.contains("item lists are kept as stored"));
+    EXPECT_EQ(store().getStringForKey("items", ""), "1,2,3");
+    EXPECT_EQ(store().getStringForKey("equipedItems", ""), "3,1");
+    GameData::loadData();
+    PlayerInfo* later = PlayerInfo::create();
+    EXPECT_EQ(ids(later->getItems()), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(later->getCocoa(), 4);
+}
+
 TEST_F(PlayerInfoTest, SharedProfileIsOneObject) {
     PlayerInfo* shared = PlayerInfo::sharedPlayerInfo();
     EXPECT_EQ(shared, PlayerInfo::sharedPlayerInfo());
