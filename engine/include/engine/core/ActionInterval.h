@@ -6,8 +6,9 @@
 // arguments make no sense) and clone() returning a fresh, not yet started copy (autoreleased).
 // Durations are in seconds; a duration of 0 finishes in the action's first step.
 //
-// "By" actions add to whatever else changes the node meanwhile (two moves by run together add
-// up); "To" actions end exactly on their value.
+// MoveBy and JumpBy add to whatever else moves the node meanwhile (a shake during a slide: both
+// count); the other "By" actions work from the value the node has when they start. "To" actions
+// end exactly on their value.
 #pragma once
 
 #include <cstdint>
