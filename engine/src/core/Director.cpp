@@ -10,6 +10,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/Transition.h"
 
 namespace engine {
 
@@ -69,11 +70,14 @@ void Director::setNextScene() {
     if (runningScene_) {
         Scene* outgoing = runningScene_;
         runningScene_ = nullptr;
-        if (outgoing->isRunning()) {
-            outgoing->onExitTransitionDidStart();
-            outgoing->onExit();
+        // A transition takes the outgoing scene over and lets it exit when it ends.
+        if (!dynamic_cast<TransitionScene*>(incoming)) {
+            if (outgoing->isRunning()) {
+                outgoing->onExitTransitionDidStart();
+                outgoing->onExit();
+            }
+            outgoing->cleanup();
         }
-        outgoing->cleanup();
         outgoing->release();
     }
     runningScene_ = incoming;  // keeps the reference nextScene_ held

@@ -65,7 +65,7 @@ Quad* Renderer::allocateQuads(Texture2D* texture, GLProgram* program, const Blen
     if (count == 0) return nullptr;
     // The merge test compares what the caller asked for; the standard program is looked up
     // only when a new batch starts, so a run of sprites costs one comparison each.
-    if (texture != batchTexture_ || program != requestedProgram_ || !(blend == batchBlend_) ||
+    if (quads_.empty() || texture != batchTexture_ || program != requestedProgram_ || !(blend == batchBlend_) ||
         quads_.size() + count > kMaxQuadsPerDraw) {
         flush();
         assignRetained(batchTexture_, texture);

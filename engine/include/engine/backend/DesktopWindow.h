@@ -1,0 +1,30 @@
+// The desktop run: an SDL2 window with an OpenGL ES 2 context (through EGL, which also works
+// under Xvfb), the GLES2 renderer, and the platform side of input: the left mouse button as one
+// touch, Escape (and the Android back key SDL reports) as the back key, typed text, Backspace
+// and Return to the focused text field. The window's drawable size in pixels is the director's
+// frame size, also after a resize; minimising sends the application to the background.
+// Frames are paced by vsync, or by sleeping to the director's frame interval without it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+struct DesktopOptions {
+    Size windowSize{1280, 720};  // window points (pixels at 1x); resizable afterwards
+    std::string title = "Zol Vara";
+    // Stop after this many frames (0: run until the window is closed or the director ends).
+    long frames = 0;
+    bool vsync = true;
+};
+
+// Opens the window and its context, hands the frame size and the renderer to the director,
+// calls `launch` (the application's start: design resolution, first scene; false stops the
+// run), and runs the loop. Returns 0 on a normal end, 1 when launching failed, 2 when no
+// window or GL context could be made.
+int runDesktop(const DesktopOptions& options, const std::function<bool()>& launch);
+
+}  // namespace engine
