@@ -13,6 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/UserDefault.h"
+#include "online/Analytics.h"
 #include "profile/PlayerItem.h"
 #include "text/StaticData.h"
 
@@ -120,6 +121,12 @@ void PlayerInfo::load() {
         engine::log("player profile loaded before the item table; its item lists are kept as stored");
     engine::assignRetained(items_, userRecordStringToItems(storedItems_));
     engine::assignRetained(equipedItems_, userRecordStringToItems(storedEquipedItems_));
+
+    Ovantis::Analytics* analytics = Ovantis::Analytics::sharedInstance();
+    analytics->setInteger("level", level_);
+    analytics->setInteger("mode1", stageNumber1_);
+    analytics->setInteger("mode2", stageNumber2_);
+    analytics->setInteger("cocoa", cocoa_);
 
     hardMode = false;
 }

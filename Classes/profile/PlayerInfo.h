@@ -3,7 +3,8 @@
 // data. Lives as a singleton for the whole process and mirrors every change into the engine's
 // settings store at once (then flushes), so a crash never loses more than the change under way.
 // Leans on engine::UserDefault, engine::Clock (every "now"), the engine scheduler (the recovery
-// tick) and GameData's player-level and item tables.
+// tick), GameData's player-level and item tables, and the analytics client, which is told the
+// level, both modes' progress and the cocoa balance at load.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/data/GameDataFixture.h"
 #include "profile/PlayerInfo.h"
+#include "online/Analytics.h"
 #include "profile/PlayerItem.h"
 
 using gametest::LogCapture;
@@ -18,7 +19,17 @@ namespace {
 
 class PlayerInfoTest : public gametest::GameDataTest {
 protected:
+    void SetUp() override {
+        gametest::GameDataTest::SetUp();
+        previousWritable_ = engine::FileUtils::getInstance()->getWritablePath();
+        engine::FileUtils::getInstance()->setWritablePath(store_.path());
+        // A known country: the analytics client then asks no server for it.
+        store().setStringForKey("ovantis_analytics_ip_geo", "ID");
+        Ovantis::Analytics::purgeSharedInstance();
+    }
     void TearDown() override {
+        Ovantis::Analytics::purgeSharedInstance();
+        engine::FileUtils::getInstance()->setWritablePath(previousWritable_);
         PlayerInfo::purgeSharedPlayerInfo();
         engine::Director::getInstance()->reset();
         gametest::GameDataTest::TearDown();
@@ -31,6 +42,7 @@ protected:
         store().setIntegerForKey("stamina", stamina);
         store().setIntegerForKey("savetime", static_cast<int>(engine::Clock::now()) - ago);
     }
+    std::string previousWritable_;
     std::vector<int> ids(const engine::Array* items) {
         std::vector<int> out;
         for (engine::Ref* item : items->items()) out.push_back(static_cast<PlayerItem*>(item)->getItemId());
@@ -284,6 +296,17 @@ TEST_F(PlayerInfoTest, ProfileLoadedBeforeTheItemTableKeepsItsStoredItems) {
     PlayerInfo* later = PlayerInfo::create();
     EXPECT_EQ(ids(later->getItems()), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(later->getCocoa(), 4);
+}
+
+TEST_F(PlayerInfoTest, LoadingTellsAnalyticsTheLevelProgressAndCocoa) {
+    storeProfile(7, 3, 5, 0);
+    store().setIntegerForKey("cocoa", 42);
+    store().setIntegerForKey("stageNumber", 12);
+    store().setIntegerForKey("stageNumber2", 4);
+    PlayerInfo::create();
+    const std::string data = Ovantis::Analytics::sharedInstance()->dataText();
+    for (const char* expected : {"\"level\" : 7", "\"mode1\" : 12", "\"mode2\" : 4", "\"cocoa\" : 42"})
+        EXPECT_NE(data.find(expected), std::string::npos) << expected << " in " << data;
 }
 
 TEST_F(PlayerInfoTest, SharedProfileIsOneObject) {
