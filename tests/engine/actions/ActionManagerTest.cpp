@@ -198,6 +198,24 @@ TEST_F(ActionManagerTest, PauseAndResumeATargetOnly) {
     EXPECT_FLOAT_EQ(node->getPositionY(), 0);
 }
 
+TEST_F(ActionManagerTest, CallsOfOneFrameRunInTheOrderTheNodesGotTheirActions) {
+    // Addresses are scattered on purpose: the order must not depend on where nodes live.
+    std::vector<Node*> nodes;
+    std::vector<std::vector<char>> spacers;
+    for (int i = 0; i < 6; ++i) {
+        spacers.emplace_back(static_cast<size_t>(64 * (7 - i)));
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+    }
+    std::string order;
+    auto say = [&order](char c) { return CallFunc::create([&order, c] { order += c; }); };
+    const int firstActions[] = {4, 1, 5, 0, 3, 2};
+    for (int i : firstActions) nodes[i]->runAction(Sequence::create(DelayTime::create(0.5), say(char('a' + i))));
+    nodes[4]->runAction(Sequence::create(DelayTime::create(0.5), say('z')));  // after its first, before the rest
+    frames(30);
+    EXPECT_EQ(order, "ezbfadc");
+}
+
 TEST_F(ActionManagerTest, CallStoppingTheRunningSceneDuringAFrame) {
     // The scene's end cleans up every node while their actions are being stepped.
     int later = 0;

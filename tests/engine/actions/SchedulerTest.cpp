@@ -116,6 +116,20 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenInOrderOfScheduling) {
     EXPECT_EQ(order, (std::vector<std::string>{"b-1", "c0", "d0", "a5", "timer"}));
 }
 
+TEST_F(SchedulerTest, TimersOfOneFrameFireInOrderOfScheduling) {
+    std::string order;
+    auto say = [&order](char who) { return [&order, who](float) { order += who; }; };
+    scheduler.schedule(say('1'), &c, 0.1f, kForever, 0, false, "x");
+    scheduler.schedule(say('2'), &a, 0.1f, kForever, 0, false, "x");
+    scheduler.schedule(say('3'), &b, 0.1f, kForever, 0, false, "x");
+    scheduler.schedule(say('4'), &a, 0.1f, kForever, 0, false, "y");
+    frames(6);
+    EXPECT_EQ(order, "1234");
+    scheduler.schedule(say('5'), &a, 0.1f, kForever, 0, false, "x");  // replaced: goes to the end
+    frames(6);
+    EXPECT_EQ(order, "1234" "134" "5");
+}
+
 TEST_F(SchedulerTest, PausedTargetNeitherFiresNorCountsTime) {
     std::vector<int> fired;
     int updates = 0;
