@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Renderer.h"
+
 namespace engine {
 
 void TableViewCell::describe(NodeDump& dump) const { dump.field("idx", static_cast<double>(idx_)); }
@@ -127,6 +129,25 @@ void TableView::updateVisibleCells() {
         }
         visible_.push_back(cell);
     }
+}
+
+void TableView::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
+    if (!isVisible()) return;
+    // The window is a stencil mask: one untextured quad over the view rectangle.
+    bool clipped = renderer.beginClipMask(1);
+    if (clipped) {
+        AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
+        Quad* mask = renderer.allocateQuads(nullptr, nullptr, BlendFunc::alphaPremultiplied(), 1);
+        auto corner = [&](float x, float y) {
+            Vec2 p = toWorld.apply(Vec2(x, y));
+            return Vertex{p.x, p.y, Color4B{255, 255, 255, 255}, 0, 0};
+        };
+        *mask = Quad{corner(0, 0), corner(viewSize_.width, 0), corner(0, viewSize_.height),
+                     corner(viewSize_.width, viewSize_.height)};
+        renderer.beginClipContent(false);
+    }
+    Layer::visit(renderer, parentToWorld, parentDirty);
+    if (clipped) renderer.endClip();
 }
 
 bool TableView::onTouchBegan(Touch* touch) {

@@ -8,6 +8,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/ui/TableView.h"
 
 using engine::TableView;
@@ -26,7 +28,13 @@ public:
             return reused;
         }
         ++newCells;
-        return TableViewCell::create();
+        TableViewCell* cell = TableViewCell::create();
+        // A blank quad as big as the row, so drawing can be counted.
+        engine::Sprite* face = engine::Sprite::create();
+        face->setTextureRect(engine::Rect(0, 0, 900, 250));
+        face->setAnchorPoint(Vec2(0, 0));
+        cell->addChild(face);
+        return cell;
     }
     void tableCellTouched(TableView*, TableViewCell* cell) override { touched.push_back(cell->getIdx()); }
 
@@ -126,6 +134,25 @@ TEST_F(TableViewTest, SmallMovesStillCountAsATapButTouchesOutsideTheWindowDoNot)
     touches.touchEnded(0, Vec2(500, 1090 - TableView::kScrollThreshold / 2));
     tap(50);  // below the window
     EXPECT_EQ(rows.touched, (std::vector<long>{19}));
+}
+
+TEST_F(TableViewTest, OnlyTheRowsInTheWindowAreDrawnAndTheyAreClippedToIt) {
+    engine::NullRenderer renderer;
+    renderer.setRecording(true);
+    director->setRenderer(&renderer);
+    drag(200, 325);  // the window now cuts rows at both edges: 15.5 rows down from the top
+    director->mainLoop(1.0 / 60);
+    director->setRenderer(nullptr);
+    size_t rowQuads = 0;
+    int clippedRowDraws = 0;
+    for (const auto& draw : renderer.getLastFrameDraws()) {
+        if (draw.mask) continue;
+        rowQuads += draw.quads.size();
+        if (draw.clipDepth == 1) ++clippedRowDraws;
+    }
+    EXPECT_EQ(rowQuads, 5u);  // four whole rows' worth of window shows parts of five rows
+    EXPECT_GT(clippedRowDraws, 0);
+    EXPECT_EQ(renderer.getLastFrameStats().clips, 1u);
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ public:
     Size getViewSize() const { return viewSize_; }
     Node* getContainer() const { return container_; }
 
+    // Rows only partly inside the window are cut at its edges.
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
+
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
