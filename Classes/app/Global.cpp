@@ -1,6 +1,7 @@
 // Shared helpers: the visible area, the sound switch, counted full-screen ads, the promotion stock.
 #include "app/Global.h"
 
+#include "app/HostBridge.h"
 #include "app/Sound.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -76,7 +77,7 @@ void Global::setSoundOn(bool on) {
     }
 }
 
-void Global::checkAndShowFullscreenAd() { engine::log("full-screen ad requested"); }
+void Global::checkAndShowFullscreenAd() { Ovantis::showFullScreenAds(); }
 
 void Global::countedFullscreenAd() {
     if (adsNum > 4) {
@@ -87,7 +88,16 @@ void Global::countedFullscreenAd() {
     }
 }
 
-void Global::showVungleVideoAd() { checkAndShowFullscreenAd(); }
+void Global::showVungleVideoAd() {
+    // Nothing is granted for watching: this is the plain interstitial, not the rewarded video.
+    if (Ovantis::isSupersonicInterstitialReady()) {
+        Ovantis::showSupersonicInterstitial();
+    } else if (Ovantis::showUnityAvailable()) {
+        Ovantis::showUnityAds();
+    } else {
+        Ovantis::showFullScreenAds();
+    }
+}
 
 void Global::setPromotionItems(engine::Array* items) {
     if (!items) engine::log("promotion is null");

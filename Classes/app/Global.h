@@ -1,7 +1,8 @@
 // Shared helpers and process-wide values of the game: the visible area, the sound switch,
 // full-screen advertising rules, the day's promotion stock, the battle about to start.
 // Values live for the run; only "isSoundOn" is persisted. Leans on engine::Director,
-// engine::UserDefault, Sound and the host bridge for advertising.
+// engine::UserDefault, engine's sprite frame cache, Sound and the host bridge (Ovantis::) for
+// advertising.
 #pragma once
 
 #include "engine/base/Geometry.h"

@@ -5,24 +5,55 @@
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
 #include "game/data/GameDataFixture.h"
+#include "platform/host/RecordingHost.h"
 
 namespace {
 
-TEST(Global, CountedFullscreenAdShowsOnEverySixthCall) {
+// Ads through a recording host: which host methods were called, in order.
+class GlobalAdsTest : public ::testing::Test {
+protected:
+    void SetUp() override { host_ = platform::host::RecordingHost::install(); }
+    void TearDown() override { platform::host::setBackend(nullptr); }
+    std::vector<std::string> methods() const {
+        std::vector<std::string> out;
+        for (const auto& call : host_->foundCalls()) out.push_back(call.key.method);
+        return out;
+    }
+    platform::host::MethodKey activity(const char* method, const char* signature) const {
+        return {"com/ovantis/base/Activity", method, signature};
+    }
+    std::shared_ptr<platform::host::RecordingHost> host_;
+};
+
+TEST_F(GlobalAdsTest, CountedFullscreenAdShowsOnEverySixthCall) {
     Global::adsNum = 0;
-    gametest::LogCapture log;
     std::vector<int> shownAt;
     for (int call = 1; call <= 13; ++call) {
-        const size_t before = log.lines().size();
+        host_->clear();
         Global::countedFullscreenAd();
-        for (size_t i = before; i < log.lines().size(); ++i)
-            if (log.lines()[i].find("full-screen ad") != std::string::npos) shownAt.push_back(call);
+        if (methods() == std::vector<std::string>{"showFullScreenAds"}) shownAt.push_back(call);
         if (call == 7) {
             EXPECT_EQ(Global::adsNum, 1);
         }
     }
     EXPECT_EQ(shownAt, (std::vector<int>{6, 12}));
     Global::adsNum = 0;
+}
+
+TEST_F(GlobalAdsTest, InterstitialVideoTakesTheBestAvailable) {
+    using Methods = std::vector<std::string>;
+    Global::showVungleVideoAd();  // nothing ready
+    EXPECT_EQ(methods(), (Methods{"isSupersonicInterstitialReady", "showUnityAvailable", "showFullScreenAds"}));
+
+    host_->clear();
+    host_->answer(activity("showUnityAvailable", "()Z"), true);
+    Global::showVungleVideoAd();
+    EXPECT_EQ(methods(), (Methods{"isSupersonicInterstitialReady", "showUnityAvailable", "showUnityAds"}));
+
+    host_->clear();
+    host_->answer(activity("isSupersonicInterstitialReady", "()Z"), true);
+    Global::showVungleVideoAd();
+    EXPECT_EQ(methods(), (Methods{"isSupersonicInterstitialReady", "showSupersonicInterstitial"}));
 }
 
 TEST(Global, PromotionStockIsHeldWithOneReference) {
