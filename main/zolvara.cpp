@@ -1,6 +1,9 @@
 // The `zolvara` program: the game in a desktop window, or with --headless on virtual time for
 // tests, scripted play-throughs and pictures.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -8,10 +11,13 @@
 
 #include "app/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/backend/DesktopWindow.h"
+#include "engine/backend/EglHeadless.h"
 #include "engine/backend/HeadlessDriver.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
@@ -24,7 +30,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: zolvara [--headless [--script FILE] [--seconds S] [--frame WxH] [--data-dir DIR]\n"
     "               [--resources DIR] [--clock EPOCH] [--log FILE] [--renderer null|gles2]\n"
-    "               [--screenshot-at S FILE] [--services URL]]\n";
+    "               [--screenshot-at S FILE] [--services URL]]\n"
+    "       zolvara [--frames N] [--data-dir DIR] [--resources DIR]   (desktop window)\n";
 
 // The null renderer of a headless run reports the texture limit of a typical phone, so the run
 // picks the same resource set as the pictures of a GL run.
@@ -73,12 +80,52 @@ int runHeadless(const std::vector<std::string>& args) {
     engine::AudioEngine::useNull();
     auto* director = engine::Director::getInstance();
     director->setFrameSize(options.frameSize);
-    director->setMaxTextureSize(kHeadlessMaxTextureSize);
 
+    // Pictures need GL; without any asked for, the null renderer keeps runs fast.
+    bool wantsPictures = !options.screenshotsAt.empty() ||
+                         std::any_of(steps.begin(), steps.end(), [](auto& s) { return s.name == "screenshot"; });
+    std::string kind = options.renderer.empty() ? (wantsPictures ? "gles2" : "null") : options.renderer;
+    std::unique_ptr<engine::Renderer> renderer = engine::createHeadlessRenderer(kind);
+    if (!renderer) {
+        std::fprintf(stderr, "zolvara: no %s renderer on this machine\n", kind.c_str());
+        return 1;
+    }
+    if (kind == "null") director->setMaxTextureSize(kHeadlessMaxTextureSize);
+    director->setRenderer(renderer.get());
+
+    engine::HeadlessHooks hooks;
+    if (renderer->drawsPixels())
+        hooks.screenshot = [&renderer](const std::string& path, std::string& error) {
+            return engine::saveScreenshot(*renderer, path, error);
+        };
     AppDelegate app;
     if (!app.applicationDidFinishLaunching()) return 1;
-    engine::HeadlessDriver driver(options, engine::HeadlessHooks{});
-    return driver.run(steps);
+    engine::HeadlessDriver driver(options, hooks);
+    int code = driver.run(steps);
+    director->setRenderer(nullptr);
+    return code;
+}
+
+int runDesktop(const std::vector<std::string>& args) {
+    engine::DesktopOptions options;
+    std::string resourcesDir, dataDir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool hasValue = i + 1 < args.size();
+        if (args[i] == "--frames" && hasValue) {
+            options.frames = std::strtol(args[++i].c_str(), nullptr, 10);
+        } else if (args[i] == "--data-dir" && hasValue) {
+            dataDir = args[++i];
+        } else if (args[i] == "--resources" && hasValue) {
+            resourcesDir = args[++i];
+        } else {
+            std::fprintf(stderr, "zolvara: unknown option %s\n%s", args[i].c_str(), kUsage);
+            return 2;
+        }
+    }
+    prepareFiles(resourcesDir, dataDir);
+    if (!engine::AudioEngine::useMixer()) engine::log("audio: no sound device, playing silently");
+    AppDelegate app;
+    return engine::runDesktop(options, [&app] { return app.applicationDidFinishLaunching(); });
 }
 
 }  // namespace
@@ -91,6 +138,5 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    std::fprintf(stderr, "zolvara: the desktop window is not built yet; use --headless\n");
-    return 1;
+    return runDesktop(args);
 }
