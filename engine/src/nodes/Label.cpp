@@ -201,6 +201,7 @@ void Label::relayout() {
         q.layer = layer;
         q.textOffset = g.cluster;
         q.fontFile = &g.font->file().path();
+        q.line = g.line;
         quads_.push_back(q);
     };
     quads_.reserve(layout.glyphs.size() * (1 + (stroke64 > 0) + shadowEnabled_));
@@ -219,7 +220,7 @@ std::vector<Label::GlyphBox> Label::getGlyphBoxes(GlyphLayer layer) const {
     std::vector<GlyphBox> boxes;
     for (const GlyphQuad& q : quads_) {
         if (q.layer != layer) continue;
-        boxes.push_back({Rect(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0), q.textOffset, q.fontFile});
+        boxes.push_back({Rect(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0), q.textOffset, q.fontFile, q.line});
     }
     return boxes;
 }

@@ -293,6 +293,41 @@ TEST_F(LabelLayout, WrapsAtSpacesWithinTheBoxWidth) {
     }
 }
 
+TEST_F(LabelLayout, ThaiWrapsBetweenWords) {
+    // สวัสดี ครับ ยินดี ต้อนรับ written as Thai is, without spaces.
+    const std::vector<std::string> words{"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35", "\u0E04\u0E23\u0E31\u0E1A",
+                                         "\u0E22\u0E34\u0E19\u0E14\u0E35",
+                                         "\u0E15\u0E49\u0E2D\u0E19\u0E23\u0E31\u0E1A"};
+    std::string text;
+    std::set<uint32_t> wordStarts;
+    float widest = 0;
+    for (const auto& w : words) {
+        wordStarts.insert(uint32_t(text.size()));
+        text += w;
+        Label* one = Label::createWithTTF(w, "Thonburi", 60);
+        ASSERT_NE(one, nullptr);
+        widest = std::max(widest, one->getContentSize().width);
+    }
+    for (float width : {widest + 1, widest * 2 + 1}) {
+        SCOPED_TRACE(width);
+        Label* label = Label::createWithTTF(text, "Thonburi", 60, Size(width, 0));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->getLineCount(), 2u);
+        EXPECT_LE(label->getLineCount(), 4u);
+        // Every line starts with a word.
+        auto boxes = label->getGlyphBoxes();
+        ASSERT_FALSE(boxes.empty());
+        size_t lines = 1;
+        for (size_t i = 1; i < boxes.size(); ++i) {
+            if (boxes[i].line != boxes[i - 1].line) {
+                ++lines;
+                EXPECT_TRUE(wordStarts.count(boxes[i].textOffset)) << "line starts at byte " << boxes[i].textOffset;
+            }
+        }
+        EXPECT_EQ(lines, label->getLineCount());
+    }
+}
+
 TEST_F(LabelLayout, AlignsEachLineInTheBox) {
     const Size box(600, 400);
     struct Case {

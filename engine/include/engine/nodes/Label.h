@@ -92,6 +92,7 @@ public:
         Rect rect;
         uint32_t textOffset = 0;
         const std::string* fontFile = nullptr;
+        uint32_t line = 0;   // 0 for the first line
     };
     // The boxes of one layer in drawing order. Glyphs with no ink (spaces) have no box.
     std::vector<GlyphBox> getGlyphBoxes(GlyphLayer layer = GlyphLayer::FILL) const;
@@ -138,6 +139,7 @@ private:
         Layer layer;
         uint32_t textOffset;
         const std::string* fontFile;
+        uint32_t line;
     };
     void resolveFonts();
     void relayout();

@@ -3,6 +3,8 @@
 #include "render/text/TextLayout.h"
 
 #include <hb.h>
+#include <thai/thbrk.h>
+#include <thai/thwbrk.h>
 
 #include <algorithm>
 
@@ -104,12 +106,13 @@ bool TextLayouter::layout(const std::string& utf8, const std::vector<FontFile*>&
         size_t inkEnd = end;
         if (inkEnd > begin && codepoints_[inkEnd - 1] == '\r') --inkEnd;  // "\r\n" ends a line too
         shapeParagraph(begin, inkEnd, sized, out);
-        wrapParagraph(params.boxWidth, out);
+        if (params.boxWidth > 0) findBreaks(begin, inkEnd);
+        wrapParagraph(params.boxWidth, begin, out);
         if (end >= n) break;
         begin = end + 1;
         if (begin == n) {  // a text ending in '\n' has an empty last line
             shaped_.clear();
-            wrapParagraph(params.boxWidth, out);
+            wrapParagraph(params.boxWidth, begin, out);
             break;
         }
     }
@@ -218,12 +221,48 @@ void TextLayouter::shapeParagraph(size_t begin, size_t end, const std::vector<Si
     shapeRun(runStart, end, runFont, runScript);
 }
 
-void TextLayouter::wrapParagraph(float maxWidth, LayoutResult& out) {
+void TextLayouter::findBreaks(size_t begin, size_t end) {
+    breakBefore_.assign(end - begin, 0);
+    for (size_t k = begin + 1; k < end; ++k) {
+        if (isBreakSpace(codepoints_[k - 1]) && !isBreakSpace(codepoints_[k])) breakBefore_[k - begin] = 1;
+    }
+    // Thai writes words without spaces between them: the dictionary finds where lines may break.
+    static ThBrk* thai = th_brk_new(nullptr);
+    if (!thai) return;
+    auto isThai = [](uint32_t cp) { return cp >= 0x0E00 && cp <= 0x0E7F; };
+    size_t k = begin;
+    while (k < end) {
+        if (!isThai(codepoints_[k])) {
+            ++k;
+            continue;
+        }
+        size_t runEnd = k;
+        while (runEnd < end && isThai(codepoints_[runEnd])) ++runEnd;
+        if (runEnd - k > 1) {
+            thaiText_.assign(codepoints_.begin() + ptrdiff_t(k), codepoints_.begin() + ptrdiff_t(runEnd));
+            thaiText_.push_back(0);
+            thaiBreaks_.resize(runEnd - k);
+            int found = th_brk_wc_find_breaks(thai, thaiText_.data(), thaiBreaks_.data(), thaiBreaks_.size());
+            for (int b = 0; b < found; ++b) {
+                size_t at = k + size_t(thaiBreaks_[size_t(b)]);
+                if (at > k && at < runEnd) breakBefore_[at - begin] = 1;
+            }
+        }
+        k = runEnd;
+    }
+}
+
+void TextLayouter::wrapParagraph(float maxWidth, size_t begin, LayoutResult& out) {
     size_t n = shaped_.size();
     pen_.resize(n + 1);
     for (size_t i = 0; i < n; ++i) pen_[i] = shaped_[i].pen;
     pen_[n] = n ? shaped_[n - 1].pen + shaped_[n - 1].advance : 0;
     auto isSpace = [&](size_t g) { return isBreakSpace(codepoints_[shaped_[g].codepointIndex]); };
+    // A line may start at glyph g when g begins a character that the text allows a break before.
+    auto opportunity = [&](size_t g) {
+        return shaped_[g].codepointIndex != shaped_[g - 1].codepointIndex &&
+               breakBefore_[shaped_[g].codepointIndex - begin];
+    };
     hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
     // Lines may break between characters, never before a mark (it belongs to the letter before).
     auto clusterBoundary = [&](size_t g) {
@@ -241,37 +280,46 @@ void TextLayouter::wrapParagraph(float maxWidth, LayoutResult& out) {
     const float slack = 0.01f;
 
     pendingLines_.clear();
+    if (maxWidth <= 0) {  // no box: the paragraph is one line
+        size_t inkEnd = n;
+        while (inkEnd > 0 && isSpace(inkEnd - 1)) --inkEnd;
+        pendingLines_.push_back({0, uint32_t(n), uint32_t(inkEnd)});
+        n = 0;
+    }
     size_t lineStart = 0, lineInkEnd = 0;
     size_t i = 0;
     while (i < n) {
-        size_t wordEnd = i;
-        while (wordEnd < n && !isSpace(wordEnd)) ++wordEnd;
-        size_t spacesEnd = wordEnd;
-        while (spacesEnd < n && isSpace(spacesEnd)) ++spacesEnd;
-        if (maxWidth > 0 && wordEnd > i) {
-            if (lineInkEnd > lineStart && pen_[wordEnd] - pen_[lineStart] > maxWidth + slack) {
+        // One unbreakable piece: up to the next break opportunity, its trailing spaces apart.
+        size_t pieceEnd = i + 1;
+        while (pieceEnd < n && !opportunity(pieceEnd)) ++pieceEnd;
+        size_t inkEnd = pieceEnd;
+        while (inkEnd > i && isSpace(inkEnd - 1)) --inkEnd;
+        if (maxWidth > 0 && inkEnd > i) {
+            if (lineInkEnd > lineStart && pen_[inkEnd] - pen_[lineStart] > maxWidth + slack) {
                 pendingLines_.push_back({uint32_t(lineStart), uint32_t(i), uint32_t(lineInkEnd)});
                 lineStart = i;
                 lineInkEnd = i;
             }
-            // A word wider than the box: break it between clusters, at least one cluster a line.
-            while (pen_[wordEnd] - pen_[lineStart] > maxWidth + slack) {
+            // A piece wider than the box: break it between clusters, at least one cluster a line.
+            while (pen_[inkEnd] - pen_[lineStart] > maxWidth + slack) {
                 size_t cut = lineStart + 1;
-                while (cut < wordEnd && !clusterBoundary(cut)) ++cut;
-                for (size_t m = cut; m < wordEnd; ++m) {
+                while (cut < inkEnd && !clusterBoundary(cut)) ++cut;
+                for (size_t m = cut; m < inkEnd; ++m) {
                     if (!clusterBoundary(m)) continue;
                     if (pen_[m] - pen_[lineStart] > maxWidth + slack) break;
                     cut = m;
                 }
-                if (cut >= wordEnd) break;
+                if (cut >= inkEnd) break;
                 pendingLines_.push_back({uint32_t(lineStart), uint32_t(cut), uint32_t(cut)});
                 lineStart = cut;
             }
         }
-        if (wordEnd > i) lineInkEnd = wordEnd;
-        i = spacesEnd;
+        if (inkEnd > i) lineInkEnd = inkEnd;
+        i = pieceEnd;
     }
-    pendingLines_.push_back({uint32_t(lineStart), uint32_t(n), uint32_t(std::max(lineInkEnd, lineStart))});
+    if (maxWidth > 0) {
+        pendingLines_.push_back({uint32_t(lineStart), uint32_t(n), uint32_t(std::max(lineInkEnd, lineStart))});
+    }
 
     for (const auto& pl : pendingLines_) {
         LayoutLine line;

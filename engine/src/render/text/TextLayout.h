@@ -1,8 +1,9 @@
 // Turns a UTF-8 text into positioned glyphs: characters go to the first font of the chain
 // that has them (per-character fallback), runs of one font and script are shaped with
 // HarfBuzz (ligatures, Vietnamese and Thai marks placed as the font's GSUB/GPOS say), then
-// lines are broken at '\n' and, with a box width, wrapped at spaces (a word wider than the box
-// is broken between clusters), and each line is aligned in the box.
+// lines are broken at '\n' and, with a box width, wrapped at spaces and between Thai words
+// (libthai's dictionary; a word wider than the box is broken between clusters), and each line
+// is aligned in the box.
 // Coordinates are pixels, y up, origin at the bottom left of the box. Internal to the text module.
 #pragma once
 
@@ -80,7 +81,9 @@ private:
         float dx, dy;     // offsets from the pen
     };
     void shapeParagraph(size_t begin, size_t end, const std::vector<SizedFont*>& sized, LayoutResult& out);
-    void wrapParagraph(float maxWidth, LayoutResult& out);
+    // Marks where lines may break in codepoints [begin, end): after spaces, and between Thai words.
+    void findBreaks(size_t begin, size_t end);
+    void wrapParagraph(float maxWidth, size_t begin, LayoutResult& out);
 
     hb_buffer_t* buffer_;
     std::vector<uint32_t> codepoints_;
@@ -89,6 +92,9 @@ private:
     std::vector<float> pen_;
     std::vector<SizedFont*> sized_;
     std::vector<uint8_t> usedFonts_;
+    std::vector<uint8_t> breakBefore_;   // per codepoint of the paragraph being laid out
+    std::vector<wchar_t> thaiText_;
+    std::vector<int> thaiBreaks_;
     // Lines of the paragraph being wrapped: [first, end) glyph ranges into shaped_.
     struct PendingLine { uint32_t first, end, inkEnd; };
     std::vector<PendingLine> pendingLines_;
