@@ -3,6 +3,7 @@
 
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -35,7 +36,35 @@ int clampToInt(double value) {
 }
 }  // namespace
 
+namespace {
+// The deepest nesting of arrays and objects in `text`, counting only brackets outside strings.
+int nestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
 bool JsonAnswer::parse(const std::string& body, const char* logPrefix) {
+    // No service answer nests deeply; a body that does is hostile or broken and is refused whole.
+    if (nestingDepth(body) > kMaxDepth) {
+        engine::log("%sGetParseError nesting deeper than %d\n", logPrefix ? logPrefix : "", kMaxDepth);
+        document_.SetNull();
+        return false;
+    }
     document_.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
     if (document_.HasParseError()) {
         engine::log("%sGetParseError %s\n", logPrefix ? logPrefix : "",

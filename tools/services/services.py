@@ -17,6 +17,7 @@ Test hooks (all under /__, never used by the game):
   POST /__banner?name=N (body bytes)     serves the bytes at /banners/N
   GET /__analytics                       the stored analytics reports
   GET /__info                            ports and the CA file
+  POST /__reset                          forgets every player, score, code, report and setting
 
 Only the Python standard library is used, plus the openssl command for the certificates.
 """
@@ -261,6 +262,13 @@ class Handler(BaseHTTPRequestHandler):
                 return 200, {"status": "0"}
             rows = state.db.execute("SELECT entry FROM requests ORDER BY n").fetchall()
             return 200, [json.loads(r[0]) for r in rows]
+        if path == "/__reset":
+            for table in ("players", "scores", "users", "profiles", "gamedata", "unclaimed", "referrals",
+                          "referred", "redeem", "analytics", "config", "requests"):
+                state.db.execute("DELETE FROM " + table)
+            state.faults.clear()
+            state.banners.clear()
+            return 200, {"status": "0"}
         if path == "/__faults":
             if method == "DELETE":
                 state.faults.clear()

@@ -122,8 +122,7 @@ void ServicesEmulator::useForGame() {
     client->setTimeoutForConnect(5);
     client->setTimeoutForRead(10);
     client->setMaxBodySize(8u * 1024 * 1024);
-    clearFaults();
-    clearLog();
+    control("POST", "/__reset");
 }
 
 std::string ServicesEmulator::control(const std::string& method, const std::string& path, const std::string& body) {

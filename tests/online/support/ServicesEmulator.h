@@ -32,8 +32,8 @@ public:
     const std::string& events() const { return events_; }  // https://localhost:Q
     const std::string& caFile() const { return ca_; }
 
-    // Points every endpoint and the trusted authority at this emulator, and clears its log,
-    // faults and the client's time-outs back to the game's launch values.
+    // Points every endpoint and the trusted authority at this emulator, sets the client's limits
+    // to the game's launch values, and resets the emulator (state, log, faults) for a fresh test.
     void useForGame();
 
     // Blocking control calls; the answer body, "" on failure.

@@ -1,0 +1,375 @@
+// The other service clients against the emulator: user profiles, referrals with their tier
+// rewards, redeem codes, the price list, analytics reports and the event list request.
+#include "OnlineTestSupport.h"
+
+#include <rapidjson/document.h>
+
+#include "engine/base/Values.h"
+#include "engine/base/Clock.h"
+#include "engine/net/HttpResponse.h"
+#include "online/EventService.h"
+#include "online/ReferralHelper.h"
+
+using Ovantis::OVCSResponse;
+using Ovantis::RedeemCodeResponse;
+using Ovantis::UserProfileHelper;
+using onlinetest::formValue;
+using onlinetest::Heard;
+
+namespace {
+
+class ServicesTest : public onlinetest::OnlineTest {
+protected:
+    UserProfileHelper* profiles() { return UserProfileHelper::sharedHelper(); }
+};
+
+// --- User profiles ------------------------------------------------------------------------------
+
+TEST_F(ServicesTest, RegistrationSendsTheInstallationAndCreatesItsProfile) {
+    store().setStringForKey("serverpush_dev_id", "push 9");
+    Heard user("UserProfileHelper_inituser");
+    profiles()->initUserRequest();
+    ASSERT_TRUE(user.wait());
+    EXPECT_EQ(user.code(), OVCSResponse::kSuccess);
+    auto request = only("/qvgames/apis/initUser.php");
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.headers["content-type"], "application/x-www-form-urlencoded");
+    EXPECT_EQ(request.body,
+              "appID=com.quorvel.morvax&userID=device-0001&platform=android&deviceid=push%209"
+              "&deviceToken=gcm%2Btoken%2F1");
+
+    Heard profile("UserProfileHelper_profile");
+    profiles()->initProfileRequest("cocoa");
+    ASSERT_TRUE(profile.wait());
+    EXPECT_EQ(profile.code(), OVCSResponse::kSuccess);
+    ASSERT_NE(profile.data<Ovantis::UserProfileData>(), nullptr);
+    EXPECT_EQ(profile.data<Ovantis::UserProfileData>()->getValue(), 0.0f);
+    EXPECT_EQ(only("/qvgames/apis/initProfile.php").body,
+              "appID=com.quorvel.morvax&userID=device-0001&currencyType=cocoa&migmeid=migme%207");
+}
+
+TEST_F(ServicesTest, ProfileAnswersByStatus) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        int code;
+        float value;
+    };
+    const Case cases[] = {
+        {"twelve and a half", R"({"status":"0","value":"12.5"})", OVCSResponse::kSuccess, 12.5f},
+        {"refused status", R"({"status":"1","value":"3"})", OVCSResponse::kBadStatus, 0},
+        {"no value", R"({"status":"0"})", OVCSResponse::kSuccess, 0},
+        {"status as a number", R"({"status":4})", OVCSResponse::kBadStatus, 0},
+    };
+    for (const auto& c : cases) {
+        emulator().answerWith("/qvgames/apis/getProfile.php", c.answer);
+        Heard heard("UserProfileHelper_getuserprofile");
+        profiles()->getUserProfileRequest("cocoa");
+        ASSERT_TRUE(heard.wait()) << c.name;
+        EXPECT_EQ(heard.code(), c.code) << c.name;
+        if (c.code == OVCSResponse::kSuccess) {
+            ASSERT_NE(heard.data<Ovantis::UserProfileData>(), nullptr) << c.name;
+            EXPECT_FLOAT_EQ(heard.data<Ovantis::UserProfileData>()->getValue(), c.value) << c.name;
+        } else {
+            EXPECT_EQ(heard.response()->getData(), nullptr) << c.name;
+        }
+    }
+}
+
+TEST_F(ServicesTest, GameDataRoundTripsThroughTheService) {
+    Heard user("UserProfileHelper_inituser");
+    profiles()->initUserRequest();
+    ASSERT_TRUE(user.wait());
+    Heard set("UserProfileHelper_setprofiledata");
+    profiles()->updateUserGameDataRequest("best time", 42);
+    ASSERT_TRUE(set.wait());
+    EXPECT_EQ(set.code(), OVCSResponse::kSuccess);
+    EXPECT_EQ(only("/qvgames/apis/setData.php").body,
+              "appID=com.quorvel.morvax&userID=device-0001&dataKey=best%20time&newValue=42");
+    Heard get("UserProfileHelper_getgamedata");
+    profiles()->getUserGameDataRequest("best time");
+    ASSERT_TRUE(get.wait());
+    ASSERT_NE(get.data<Ovantis::UserGameData>(), nullptr);
+    EXPECT_FLOAT_EQ(get.data<Ovantis::UserGameData>()->getValue(), 42.0f);
+}
+
+TEST_F(ServicesTest, ProfileRequestsOfAnUnknownUserGetStatusErrors) {
+    Heard heard("UserProfileHelper_profile");
+    profiles()->initProfileRequest("cocoa");  // no initUser first: the service does not know us
+    ASSERT_TRUE(heard.wait());
+    EXPECT_EQ(heard.code(), OVCSResponse::kBadStatus);
+}
+
+TEST_F(ServicesTest, RequestFailuresBecomeCodesOneAndTwo) {
+    struct Case {
+        const char* mode;
+        int code;
+    };
+    for (const Case& c : {Case{"refuse", OVCSResponse::kNoAnswer}, Case{"500", OVCSResponse::kRefused},
+                          Case{"oversize", OVCSResponse::kNoAnswer}}) {
+        emulator().setFault("/qvgames/apis/initUser.php", c.mode);
+        Heard heard("UserProfileHelper_inituser");
+        profiles()->initUserRequest();
+        ASSERT_TRUE(heard.wait()) << c.mode;
+        EXPECT_EQ(heard.code(), c.code) << c.mode;
+    }
+}
+
+// --- Referrals ----------------------------------------------------------------------------------
+
+TEST_F(ServicesTest, ReferralIdIsRequestedOnceAndTiersAreGrantedOneACheck) {
+    PlayerInfo* player = PlayerInfo::sharedPlayerInfo();
+    ASSERT_TRUE(player->getReferralid().empty());
+    int finished = 0;
+    auto* referral = Ovantis::ReferralHelper::create();
+    referral->start(player, [&] { ++finished; });
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return finished == 1; }));
+    auto request = only("/referral/requestReferralid.php");
+    EXPECT_EQ(request.body, "gamecode=zqkrt&device=device-0001");
+    std::string refid = player->getReferralid();
+    ASSERT_EQ(refid.size(), 9u);
+    EXPECT_EQ(store().getStringForKey("referralid"), refid);
+
+    // Five other players enter the id; each later check grants one tier.
+    emulator().configure(R"({"referrals": {")" + refid + R"(": 5}})");
+    int cocoa = player->getCocoa();
+    const int expectedCocoa[] = {1, 1, 2, 0};
+    for (int check = 0; check < 4; ++check) {
+        finished = 0;
+        Ovantis::ReferralHelper::create()->start(player, [&] { ++finished; });
+        ASSERT_TRUE(onlinetest::pumpUntil([&] { return finished == 1; }));
+        EXPECT_EQ(player->getReferral(), 5);
+        EXPECT_EQ(player->getCocoa() - cocoa, expectedCocoa[check]) << "check " << check;
+        cocoa = player->getCocoa();
+    }
+    EXPECT_TRUE(player->getReferralCocoa(1) && player->getReferralCocoa(2) && player->getReferralCocoa(3));
+    auto checks = emulator().requestsTo("/referral/checkStatus.php");
+    ASSERT_EQ(checks.size(), 4u);
+    EXPECT_EQ(checks[0].body, "gamecode=zqkrt&device_refid=" + refid);
+}
+
+TEST_F(ServicesTest, AFailedReferralRequestStillFinishes) {
+    emulator().setFault("/referral/requestReferralid.php", "500");
+    int finished = 0;
+    Ovantis::ReferralHelper::create()->start(PlayerInfo::sharedPlayerInfo(), [&] { ++finished; });
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return finished == 1; }));
+    EXPECT_TRUE(PlayerInfo::sharedPlayerInfo()->getReferralid().empty());
+}
+
+// --- Redeem codes -------------------------------------------------------------------------------
+
+TEST_F(ServicesTest, RedeemAnswersMapToCodesAndTokens) {
+    emulator().configure(R"({"redeem": {"SPRING50": "give:cocoa_50", "SWORD": "give:item_12"}})");
+    struct Case {
+        const char* code;
+        int error;
+        const char* parameter;
+    };
+    const Case cases[] = {
+        {"SPRING50", RedeemCodeResponse::kSuccess, "give:cocoa_50"},
+        {"SPRING50", RedeemCodeResponse::kUsed, ""},  // single use
+        {"SWORD", RedeemCodeResponse::kSuccess, "give:item_12"},
+        {"NOPE", RedeemCodeResponse::kRejected, ""},
+    };
+    for (const auto& c : cases) {
+        Heard heard("RedeemCodeHelper_redeem");
+        Ovantis::RedeemCodeHelper::sharedInstance()->submit(c.code, "");
+        ASSERT_TRUE(heard.wait()) << c.code;
+        auto* response = dynamic_cast<RedeemCodeResponse*>(heard.last);
+        ASSERT_NE(response, nullptr);
+        EXPECT_EQ(response->getErrorCode(), c.error) << c.code;
+        EXPECT_EQ(response->getParameter(), c.parameter) << c.code;
+    }
+    auto requests = emulator().requestsTo("/qvgames/apis/redeem.php");
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].body, "appID=com.quorvel.morvax&id=com.quorvel.morvax&code=SPRING50&v=3&platform=android"
+                                "&userID=device-0001");
+    EXPECT_EQ(requests[0].query, "");
+    EXPECT_EQ(requests[0].headers["content-type"], "application/x-www-form-urlencoded");
+}
+
+TEST_F(ServicesTest, RedeemWithAnIdSendsItInTheQueryToo) {
+    Heard heard("RedeemCodeHelper_redeem");
+    Ovantis::RedeemCodeHelper::sharedInstance()->submit("a b", "ref7");
+    ASSERT_TRUE(heard.wait());
+    auto request = only("/qvgames/apis/redeem.php");
+    std::string data = "appID=com.quorvel.morvax&id=ref7&code=a%20b&v=3&platform=android&userID=device-0001";
+    EXPECT_EQ(request.body, data);
+    EXPECT_EQ(request.query, data);
+}
+
+TEST_F(ServicesTest, RedeemWithoutAnswerVersionOrWithTheLocalCode) {
+    emulator().setFault("/qvgames/apis/redeem.php", "refuse");
+    Heard failed("RedeemCodeHelper_redeem");
+    Ovantis::RedeemCodeHelper::sharedInstance()->submit("X", "");
+    ASSERT_TRUE(failed.wait());
+    EXPECT_EQ(dynamic_cast<RedeemCodeResponse*>(failed.last)->getErrorCode(), RedeemCodeResponse::kNoAnswer);
+    emulator().clearFaults();
+    emulator().clearLog();
+
+    bundle_.erase("RedeemCodeVersion");
+    Heard noVersion("RedeemCodeHelper_redeem");
+    Ovantis::RedeemCodeHelper::sharedInstance()->submit("X", "");
+    EXPECT_EQ(noVersion.count, 1) << "answered at once";
+    EXPECT_EQ(dynamic_cast<RedeemCodeResponse*>(noVersion.last)->getErrorCode(), RedeemCodeResponse::kNoVersion);
+
+    engine::BuildSettings::override("RedeemLocalCode", "HOUSE");
+    Heard local("RedeemCodeHelper_redeem");
+    Ovantis::RedeemCodeHelper::sharedInstance()->submit("HOUSE", "");
+    ASSERT_EQ(local.count, 1);
+    EXPECT_EQ(dynamic_cast<RedeemCodeResponse*>(local.last)->getParameter(), "give:cocoa_201");
+
+    Heard none("RedeemCodeHelper_redeem");
+    Ovantis::RedeemCodeHelper::sharedInstance()->submit(nullptr, "");
+    onlinetest::pumpUntil([] { return false; }, 0.3);
+    EXPECT_EQ(none.count, 0);
+    EXPECT_TRUE(emulator().requestsTo("/qvgames/apis/redeem.php").empty());
+}
+
+// --- Price list ---------------------------------------------------------------------------------
+
+TEST_F(ServicesTest, PriceListInWholeCocoa) {
+    emulator().configure(R"({"prices": [{"price": "55", "itemid": "item_12"}, {"price": "0", "itemid": "item_3"},
+                                        {"itemid": "bonus_1"}, {"price": 7}]})");
+    Heard heard("OVCSHelper_getshopitems");
+    OVCSHelper::sharedHelper()->getShopItems();
+    ASSERT_TRUE(heard.wait());
+    auto request = only("/price/getItemData.php");
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.body, "gamecode=morvax&zeroprice=1");
+    ASSERT_EQ(heard.code(), OVCSResponse::kSuccess);
+    auto* items = heard.data<engine::Array>();
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->count(), 4u);
+    const std::pair<int, const char*> expected[] = {{5, "item_12"}, {0, "item_3"}, {0, "bonus_1"}, {0, ""}};
+    for (size_t i = 0; i < 4; ++i) {
+        auto* item = static_cast<ShopItem*>(items->objectAtIndex(i));
+        EXPECT_EQ(item->getPrice(), expected[i].first) << i;
+        EXPECT_EQ(item->getItemId(), expected[i].second) << i;
+    }
+    EXPECT_EQ(OVCSHelper::sharedHelper()->getItems(), items);
+
+    emulator().setFault("/price/getItemData.php", "500");
+    Heard failed("OVCSHelper_getshopitems");
+    OVCSHelper::sharedHelper()->getShopItems();
+    ASSERT_TRUE(failed.wait());
+    EXPECT_EQ(failed.code(), OVCSResponse::kRefused);
+}
+
+// --- Analytics ----------------------------------------------------------------------------------
+
+TEST_F(ServicesTest, AnalyticsEnvelopeAndCountry) {
+    store().setStringForKey("ovantis_analytics_ip_geo", "");
+    auto* analytics = Ovantis::Analytics::sharedInstance();
+    // No saved file: nothing reported, the country is looked up once.
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return !store().getStringForKey("ovantis_analytics_ip_geo").empty(); }));
+    EXPECT_EQ(store().getStringForKey("ovantis_analytics_ip_geo"), "VN");
+    EXPECT_EQ(only("/geoip/json").method, "GET");
+    EXPECT_TRUE(emulator().requestsTo("/analytics").empty());
+
+    analytics->setInteger("level", 7);
+    analytics->setInteger("cocoa", 120);
+    EXPECT_EQ(analytics->dataText(), R"({ "level" : 7, "cocoa" : 120 })");
+    analytics->setInteger("level", 8);
+    analytics->setDouble("ratio", 0.1234567);
+    EXPECT_EQ(analytics->dataText(), R"({ "level" : 8, "cocoa" : 120, "ratio" : 0.123457 })");
+
+    engine::Clock::setVirtual(1700000123);
+    analytics->resume();
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return emulator().requestsTo("/analytics").size() == 1; }));
+    auto report = only("/analytics");
+    EXPECT_EQ(report.method, "POST");
+    EXPECT_FALSE(report.hasHeader("content-type"));
+    EXPECT_EQ(report.body,
+              R"({ "device" : "--", "platform" : "android", "country" : "VN", "app" : "com.quorvel.morvax", )"
+              R"("ts" : 1700000123, "data" : { "level" : 8, "cocoa" : 120, "ratio" : 0.123457 } })");
+}
+
+TEST_F(ServicesTest, AnalyticsTextsAreEscapedAndTheSnapshotSurvivesARestart) {
+    store().setStringForKey("ovantis_analytics_ip_geo", "T\"H");
+    store().setStringForKey("serverpush_dev_id", "dev 1");
+    auto* analytics = Ovantis::Analytics::sharedInstance();
+    analytics->setString("name", "say \"hi\"\\\n");
+    analytics->setInteger("level", 3);
+    std::string envelope = analytics->envelope();
+    rapidjson::Document parsed;
+    parsed.Parse(envelope.c_str());
+    ASSERT_FALSE(parsed.HasParseError()) << envelope;
+    EXPECT_STREQ(parsed["data"]["name"].GetString(), "say \"hi\"\\\n");
+    EXPECT_STREQ(parsed["country"].GetString(), "T\"H");
+    EXPECT_STREQ(parsed["device"].GetString(), "dev%201");
+
+    analytics->pause();
+    Ovantis::Analytics::purgeSharedInstance();
+    emulator().clearLog();
+    // A saved snapshot is reported as soon as the next run creates the instance.
+    auto* restarted = Ovantis::Analytics::sharedInstance();
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return emulator().requestsTo("/analytics").size() == 1; }));
+    rapidjson::Document sent;
+    sent.Parse(only("/analytics").body.c_str());
+    ASSERT_FALSE(sent.HasParseError());
+    EXPECT_EQ(sent["data"]["level"].GetInt(), 3);
+    EXPECT_STREQ(sent["data"]["name"].GetString(), "say \"hi\"\\\n");
+    EXPECT_NE(restarted->dataText().find("level"), std::string::npos);
+    EXPECT_TRUE(emulator().requestsTo("/geoip/json").empty()) << "a known country is not asked again";
+}
+
+TEST_F(ServicesTest, AnalyticsWithoutAnAppIdSendsNothing) {
+    Ovantis::HostInfo host;
+    host.bundleId = [] { return std::string(); };
+    Ovantis::ServiceHost::setProvider(host);
+    store().setStringForKey("ovantis_analytics_ip_geo", "VN");
+    auto* analytics = Ovantis::Analytics::sharedInstance();
+    analytics->setInteger("level", 1);
+    analytics->submit();
+    onlinetest::pumpUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(emulator().requestsTo("/analytics").empty());
+}
+
+// --- Events -------------------------------------------------------------------------------------
+
+class EventProbe : public engine::Ref {
+public:
+    static EventProbe* create() {
+        auto* probe = new EventProbe();
+        probe->autorelease();
+        return probe;
+    }
+    void onList(engine::HttpClient*, engine::HttpResponse* response) {
+        ++calls;
+        code = response->getResponseCode();
+        body = response->getResponseDataString();
+        tag = response->getHttpRequest()->getTag();
+    }
+    int calls = 0;
+    long code = 0;
+    std::string body, tag;
+};
+
+TEST_F(ServicesTest, EventListOverTlsAndBannerDownloads) {
+    emulator().configure(R"({"events": [{"image": "", "param": "set:redeem", "timeleft": "0", "packageId": ""}]})");
+    EventProbe* probe = EventProbe::create();
+    probe->retain();
+    engine::HttpClient::getInstance()->setTimeoutForConnect(5);
+    engine::HttpClient::getInstance()->setTimeoutForRead(5);
+    Ovantis::EventService::requestEventList(4, probe, static_cast<engine::HttpRequest::Selector>(&EventProbe::onList));
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return probe->calls == 1; }));
+    EXPECT_EQ(probe->code, 200);
+    EXPECT_NE(probe->body.find("set:redeem"), std::string::npos);
+    auto request = only("/ovantisgames/events2.php");
+    EXPECT_TRUE(request.tls);
+    EXPECT_EQ(request.query, "id=com.quorvel.morvax&platform=android&v=4");
+
+    emulator().control("POST", "/__banner?name=spring.png", "PNGBYTES");
+    Ovantis::EventService::requestBanner(emulator().base() + "/banners/spring.png", 1, probe,
+                                         static_cast<engine::HttpRequest::Selector>(&EventProbe::onList));
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return probe->calls == 2; }));
+    EXPECT_EQ(probe->body, "PNGBYTES");
+    EXPECT_EQ(Ovantis::EventService::slotFromTag(probe->tag), 1);
+    char url[256];
+    Ovantis::EventService::getURL(url, sizeof url);
+    EXPECT_EQ(std::string(url), emulator().events() + "/ovantisgames/events2.php");
+    probe->release();
+}
+
+}  // namespace
