@@ -71,6 +71,18 @@ void BM_ThaiLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_ThaiLabel);
 
+// Thai wrapped in a box: the dictionary finds the word breaks on every change.
+void BM_ThaiWrapped(benchmark::State& state) {
+    auto* label = engine::Label::createWithTTF("", "Thonburi", 50, engine::Size(300, 0));
+    std::vector<std::string> texts;
+    for (int i = 0; i < 50; ++i) {
+        texts.push_back("\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A\u0E22\u0E34\u0E19"
+                        "\u0E14\u0E35\u0E15\u0E49\u0E2D\u0E19\u0E23\u0E31\u0E1A " + std::to_string(i));
+    }
+    runSetString(state, label, texts);
+}
+BENCHMARK(BM_ThaiWrapped);
+
 // A countdown changed and drawn every frame, on the null renderer and on GLES2 (software).
 void BM_CountdownLabelChangedAndDrawn(benchmark::State& state, const char* backend) {
     auto renderer = engine::createHeadlessRenderer(backend);
