@@ -1,14 +1,25 @@
 # The two everyday commands: `make run` plays the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-asan bench fuzz setup build-debug build-release build-asan clean
+.PHONY: run test test-asan bench fuzz setup build-debug build-release build-asan build-fuzz clean
 
 setup:
 	@./scripts/setup
 
-build-%: setup
-	@cmake --preset $* >/dev/null
-	@cmake --build --preset $* -j $(JOBS)
+# Configures (once) and builds one CMake preset.
+define build_preset
+	@cmake --preset $(1) >/dev/null
+	@cmake --build --preset $(1) -j $(JOBS)
+endef
+
+build-debug: setup
+	$(call build_preset,debug)
+build-release: setup
+	$(call build_preset,release)
+build-asan: setup
+	$(call build_preset,asan)
+build-fuzz: setup
+	$(call build_preset,fuzz)
 
 run: build-release
 	@./scripts/run-desktop build/release
