@@ -110,6 +110,16 @@ void BM_CountdownLabelChangedAndDrawn(benchmark::State& state, const char* backe
 BENCHMARK_CAPTURE(BM_CountdownLabelChangedAndDrawn, null, "null");
 BENCHMARK_CAPTURE(BM_CountdownLabelChangedAndDrawn, gles2, "gles2");
 
+// Making a label, as a screen does dozens of times when it is built.
+void BM_CreateLabel(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* label = engine::Label::createWithTTF("Mission 12", "bradybun.ttf", 72);
+        benchmark::DoNotOptimize(label);
+        engine::AutoreleasePool::current().drain();
+    }
+}
+BENCHMARK(BM_CreateLabel);
+
 }  // namespace
 
 BENCHMARK_MAIN();

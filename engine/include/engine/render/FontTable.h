@@ -22,14 +22,20 @@ public:
     static FontTable* getInstance();
 
     // The existing font files for `fontName`, best first, without duplicates. Empty only when
-    // not a single candidate file exists on this machine (logged).
-    std::vector<std::string> resolve(const std::string& fontName) const;
+    // not a single candidate file exists on this machine (logged). What a name resolved to is
+    // remembered for the resource root and search order in force (screens make many labels);
+    // `forgetResolved` drops that, e.g. after font files were added to the resources.
+    const std::vector<std::string>& resolve(const std::string& fontName) const;
+    void forgetResolved() { resolved_.clear(); }
 
     // The system files a name stands for when the game has no file of that name. Names match
     // without regard to case and to a ".ttf"/".otf" ending ("arial" = "Arial.ttf").
     void setAlias(const std::string& fontName, std::vector<std::string> files);
     // The files tried after a name's own ones, in order.
-    void setFallbacks(std::vector<std::string> files) { fallbacks_ = std::move(files); }
+    void setFallbacks(std::vector<std::string> files) {
+        fallbacks_ = std::move(files);
+        resolved_.clear();
+    }
     const std::vector<std::string>& getFallbacks() const { return fallbacks_; }
 
 private:
@@ -38,6 +44,7 @@ private:
 
     std::unordered_map<std::string, std::vector<std::string>> aliases_;
     std::vector<std::string> fallbacks_;
+    mutable std::unordered_map<std::string, std::vector<std::string>> resolved_;
 };
 
 }  // namespace engine

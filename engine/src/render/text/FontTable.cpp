@@ -68,12 +68,18 @@ std::string FontTable::aliasKey(const std::string& fontName) {
 
 void FontTable::setAlias(const std::string& fontName, std::vector<std::string> files) {
     aliases_[aliasKey(fontName)] = std::move(files);
+    resolved_.clear();
 }
 
-std::vector<std::string> FontTable::resolve(const std::string& fontName) const {
+const std::vector<std::string>& FontTable::resolve(const std::string& fontName) const {
+    auto* files = FileUtils::getInstance();
+    std::string key = fontName + '\n' + files->getResourceRoot();
+    for (const auto& folder : files->getSearchResolutionsOrder()) key += '\n' + folder;
+    auto known = resolved_.find(key);
+    if (known != resolved_.end()) return known->second;
+
     std::vector<std::string> chain;
     if (!fontName.empty()) {
-        auto* files = FileUtils::getInstance();
         std::vector<std::string> candidates{fontName, "fonts/" + fontName};
         if (!hasFontExtension(fontName)) {
             candidates.push_back(fontName + ".ttf");
@@ -97,7 +103,7 @@ std::vector<std::string> FontTable::resolve(const std::string& fontName) const {
         if (isRegularFile(path)) addUnique(chain, path);
     }
     if (chain.empty()) log("FontTable: no font file for \"%s\" and no fallback font installed", fontName.c_str());
-    return chain;
+    return resolved_.emplace(std::move(key), std::move(chain)).first->second;
 }
 
 }  // namespace engine
