@@ -1,6 +1,8 @@
 // Menus and their items.
 #include "engine/ui/Menu.h"
 
+#include "engine/nodes/Sprite.h"
+
 namespace engine {
 namespace {
 constexpr int kNormalTag = 0x4e6f726d;
@@ -99,6 +101,16 @@ void MenuItemSprite::selected() {
 void MenuItemSprite::unselected() {
     MenuItem::unselected();
     updateLook();
+}
+
+// --- MenuItemImage ----------------------------------------------------------------------------
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     const std::string& disabledFile, Callback callback) {
+    auto picture = [](const std::string& file) -> Node* { return file.empty() ? nullptr : Sprite::create(file); };
+    auto* item = new MenuItemImage();
+    return createWithInit(item, item->initWithImages(picture(normalFile), picture(selectedFile),
+                                                     picture(disabledFile), std::move(callback)));
 }
 
 // --- MenuItemLabel -----------------------------------------------------------------------------

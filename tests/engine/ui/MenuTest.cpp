@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/ui/Menu.h"
 
 using engine::Menu;
@@ -101,6 +102,21 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
     touches.touchBegan(1, Vec2(300, 500));  // the menu is gone from the dispatcher too
     touches.touchEnded(1, Vec2(300, 500));
     EXPECT_TRUE(pressed.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuItemImageTest, LoadsItsPicturesAndRefusesAMissingOne) {
+    engine::FileUtils::getInstance()->setResourceRoot(ZV_SOURCE_DIR "/tests/data/ui");
+    auto* item = engine::MenuItemImage::create("button.png", "button_on.png", [](engine::Ref*) {});
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), item->getNormalImage()->getContentSize());
+    EXPECT_GT(item->getContentSize().width, 0);
+    ASSERT_NE(item->getSelectedImage(), nullptr);
+    EXPECT_EQ(item->getDisabledImage(), nullptr);
+    EXPECT_EQ(engine::MenuItemImage::create("missing.png", "", [](engine::Ref*) {}), nullptr);
 }
 
 }  // namespace

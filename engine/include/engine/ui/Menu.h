@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Layer.h"
 
@@ -69,6 +70,21 @@ private:
     Node* normal_ = nullptr;
     Node* selected_ = nullptr;
     Node* disabled_ = nullptr;
+};
+
+// A sprite item made from picture files (resource names); the selected and disabled files may be "".
+class MenuItemImage : public MenuItemSprite {
+public:
+    // None when the normal picture can't be loaded.
+    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
+                                 const std::string& disabledFile, Callback callback);
+    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile, Callback callback) {
+        return create(normalFile, selectedFile, "", std::move(callback));
+    }
+    const char* getClassName() const override { return "MenuItemImage"; }
+
+protected:
+    MenuItemImage() = default;
 };
 
 // An item that shows a label (any node with a colour): its colour when enabled, the disabled
