@@ -5,6 +5,9 @@
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
 #include "game/data/GameDataFixture.h"
+#include "engine/nodes/SpriteBatchNode.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "platform/host/RecordingHost.h"
 
 namespace {
@@ -80,6 +83,36 @@ TEST(Global, VisibleCentreIsHalfTheVisibleSize) {
     EXPECT_NEAR(size.width, 1152, 1);
     EXPECT_FLOAT_EQ(Global::getVisibleCenter().x, size.width / 2);
     EXPECT_FLOAT_EQ(Global::getVisibleCenter().y, 1024);
+}
+
+}  // namespace
+
+namespace {
+
+class GlobalSheetsTest : public gametest::GameDataTest {
+protected:
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        gametest::GameDataTest::TearDown();
+    }
+};
+
+TEST_F(GlobalSheetsTest, SharedSheetsFeedTheFrameCacheAndStayLoadedUnderTheNode) {
+    // The fixtures hold one of the twelve shared sheets ("items"); the others are missing.
+    engine::Node* holder = engine::Node::create();
+    Global::loadGameSprite(holder);
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    EXPECT_TRUE(cache->hasSpriteFrame("icon_fire.png"));
+    EXPECT_TRUE(cache->hasSpriteFrame("item_99.png"));
+    ASSERT_EQ(holder->getChildrenCount(), 1u);
+    auto* batch = dynamic_cast<engine::SpriteBatchNode*>(holder->getChildren().at(0));
+    ASSERT_NE(batch, nullptr);
+    ASSERT_NE(batch->getTexture(), nullptr);
+    EXPECT_EQ(batch->getTexture()->getPixelsWide(), 64);
+
+    engine::Node* other = engine::Node::create();
+    Global::loadSprite("no-such-sheet", other);
+    EXPECT_EQ(other->getChildrenCount(), 0u);
 }
 
 }  // namespace
