@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -133,10 +134,15 @@ void GLES2Renderer::drawBatch(const Batch& batch) {
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    // A program with a second coordinate (two-texture effects) reads the first one again.
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD2);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    // A program with a second coordinate (two-texture effects) reads the first one again;
+    // other programs leave it off, so the vertex stage fetches nothing it does not use.
+    if (program->getVertexSource().find(GLProgram::ATTRIBUTE_NAME_TEX_COORD2) != std::string::npos) {
+        glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD2);
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    } else {
+        glDisableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD2);
+    }
     glDrawElements(GL_TRIANGLES, GLsizei(batch.count * 6), GL_UNSIGNED_SHORT, nullptr);
 }
 
