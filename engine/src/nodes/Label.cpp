@@ -207,13 +207,13 @@ void Label::relayout() {
     quads_.reserve(layout.glyphs.size() * (1 + (stroke64 > 0) + shadowEnabled_));
     if (shadowEnabled_) {
         for (const auto& g : layout.glyphs) {
-            emit(g, text::GlyphLook{stroke64, blur}, Layer::SHADOW, shadowOffset_.width, shadowOffset_.height);
+            emit(g, text::GlyphLook::shadow(stroke64, blur), Layer::SHADOW, shadowOffset_.width, shadowOffset_.height);
         }
     }
     if (stroke64 > 0) {
-        for (const auto& g : layout.glyphs) emit(g, text::GlyphLook{stroke64, 0}, Layer::STROKE, 0, 0);
+        for (const auto& g : layout.glyphs) emit(g, text::GlyphLook::ring(stroke64), Layer::STROKE, 0, 0);
     }
-    for (const auto& g : layout.glyphs) emit(g, text::GlyphLook{0, 0}, Layer::FILL, 0, 0);
+    for (const auto& g : layout.glyphs) emit(g, text::GlyphLook::fill(), Layer::FILL, 0, 0);
 }
 
 std::vector<Label::GlyphBox> Label::getGlyphBoxes(GlyphLayer layer) const {

@@ -122,7 +122,7 @@ TEST_F(LabelPixels, FillStrokeAndShadowShowTheirColours) {
     Label* label = Label::createWithTTF("I", "bradybun.ttf", 120);
     ASSERT_NE(label, nullptr);
     label->setFontFillColor({255, 255, 255});
-    label->enableStroke({255, 0, 0}, 4);
+    label->enableStroke({255, 0, 0}, 3);
     label->enableShadow({0, 0, 255}, engine::Size(12, -12), 1, 0);
     auto boxes = label->getGlyphBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -137,8 +137,10 @@ TEST_F(LabelPixels, FillStrokeAndShadowShowTheirColours) {
     EXPECT_GT(stroke.r, 200);
     EXPECT_LT(stroke.g, 40);
     EXPECT_LT(stroke.b, 40);
-    // Right of the stroked stem, down by the offset: only the shadow is there.
-    Rgba shadow = at(int(stem.maxX()) + 20 + 8, midY - 12);
+    // Right of the stroked stem, down by the offset, and well inside the shadow's own stem: the
+    // shadow is the whole stroked shape, not just its ring.
+    ASSERT_GT(stem.size.width, 14);
+    Rgba shadow = at(int(stem.maxX()) + 20 + 6, midY - 12);
     EXPECT_LT(shadow.r, 40);
     EXPECT_GT(shadow.b, 200);
     Rgba outside = at(int(stem.minX()) + 20 - 12, midY);

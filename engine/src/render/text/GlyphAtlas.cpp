@@ -198,13 +198,13 @@ bool GlyphAtlas::place(int width, int height, AtlasGlyph& out) {
 
 const AtlasGlyph* GlyphAtlas::find(SizedFont* font, uint32_t glyph, GlyphLook look) {
     if (!font) return nullptr;
-    Key key{font->id(), glyph, look.stroke64, look.blur};
+    Key key{font->id(), glyph, look.stroke64, look.blur, look.silhouette};
     auto found = glyphs_.find(key);
     if (found != glyphs_.end()) return &found->second;
 
     Bitmap bitmap;
     bool ok;
-    if (look.blur > 0) {
+    if (look.silhouette) {
         ok = rasterFill(font, glyph, bitmap);
         if (ok && look.stroke64 > 0) {
             Bitmap ring;

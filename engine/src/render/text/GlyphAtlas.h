@@ -1,6 +1,6 @@
 // The glyph atlas: every glyph a label has drawn, rasterised once by FreeType into pages of
 // 8-bit coverage, packed in shelves. A glyph is keyed by its sized font, its index and its look
-// (plain fill, a stroke ring of some width, or a blurred silhouette for soft shadows), so the
+// (plain fill, a stroke ring of some width, or a silhouette, possibly blurred, for shadows), so the
 // same letter in the same size costs one rasterisation for the whole run. Pages only grow;
 // each keeps the rows changed since it was last uploaded, so a texture holder can upload just
 // those. Internal to the text module; leans on FreeType (FontFace).
@@ -35,9 +35,16 @@ struct AtlasPage {
 
 // What a glyph looks like in the atlas.
 struct GlyphLook {
-    int stroke64 = 0;   // > 0: the ring of this half-width (1/64 px) around the outline instead of the fill
-    int blur = 0;       // > 0: the silhouette (fill, or fill and ring) blurred by this radius in pixels
+    int stroke64 = 0;        // > 0: with a ring of this half-width (1/64 px) around the outline
+    int blur = 0;            // > 0: blurred by this radius in pixels (silhouettes only)
+    bool silhouette = false; // the whole shape (fill and ring) instead of the ring alone
     bool operator==(const GlyphLook&) const = default;
+    // The plain fill, the stroke ring, and a shadow's silhouette (blurred or not).
+    static GlyphLook fill() { return {}; }
+    static GlyphLook ring(int stroke64) { return {stroke64, 0, false}; }
+    static GlyphLook shadow(int stroke64, int blur) {
+        return stroke64 == 0 && blur == 0 ? fill() : GlyphLook{stroke64, blur, true};
+    }
 };
 
 class GlyphAtlas {
@@ -61,12 +68,13 @@ private:
     struct Key {
         uint32_t font, glyph;
         int stroke64, blur;
+        bool silhouette;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            uint64_t h = (uint64_t(k.font) << 40) ^ (uint64_t(k.glyph) << 16) ^ (uint64_t(uint32_t(k.stroke64)) << 4) ^
-                         uint64_t(uint32_t(k.blur));
+            uint64_t h = (uint64_t(k.font) << 40) ^ (uint64_t(k.glyph) << 16) ^ (uint64_t(uint32_t(k.stroke64)) << 5) ^
+                         (uint64_t(uint32_t(k.blur)) << 1) ^ uint64_t(k.silhouette);
             return std::hash<uint64_t>()(h * 0x9E3779B97F4A7C15ull);
         }
     };
