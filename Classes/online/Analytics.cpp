@@ -129,11 +129,15 @@ std::string Analytics::dataText() const {
     for (const auto& [name, value] : values_) {
         if (!first) out += ", ";
         first = false;
-        out += "\"" + jsonEscape(name);
+        out += '"';
+        out += jsonEscape(name);
         if (auto* text = std::get_if<std::string>(&value)) {
-            out += "\" : \"" + jsonEscape(*text) + "\"";
+            out += "\" : \"";
+            out += jsonEscape(*text);
+            out += '"';
         } else if (auto* integer = std::get_if<int>(&value)) {
-            out += "\" : " + std::to_string(*integer);
+            out += "\" : ";
+            out += std::to_string(*integer);
         } else {
             char buffer[64];
             std::snprintf(buffer, sizeof buffer, "%g", std::get<double>(value));
@@ -152,10 +156,18 @@ std::string Analytics::envelope() const {
     std::string device = Utils::urlEncode(store->getStringForKey("serverpush_dev_id", "--"));
     if (app.empty() || device.empty()) return "";
     // Sent whole: a report cut short would not be JSON any more.
-    return "{ \"device\" : \"" + jsonEscape(device) + "\", \"platform\" : \"android\", \"country\" : \"" +
-           jsonEscape(country) + "\", \"app\" : \"" + jsonEscape(app) +
-           "\", \"ts\" : " + std::to_string(static_cast<long long>(engine::Clock::now())) + ", \"data\" : " +
-           dataText() + " }";
+    std::string out = "{ \"device\" : \"";
+    out += jsonEscape(device);
+    out += "\", \"platform\" : \"android\", \"country\" : \"";
+    out += jsonEscape(country);
+    out += "\", \"app\" : \"";
+    out += jsonEscape(app);
+    out += "\", \"ts\" : ";
+    out += std::to_string(static_cast<long long>(engine::Clock::now()));
+    out += ", \"data\" : ";
+    out += dataText();
+    out += " }";
+    return out;
 }
 
 void Analytics::submit() {

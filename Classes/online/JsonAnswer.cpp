@@ -23,10 +23,9 @@ const rapidjson::Value& emptyArray() {
     return value;
 }
 const rapidjson::Value* find(const rapidjson::Value& object, const char* name) {
-    if (!object.IsObject()) return nullptr;
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd() || it->value.IsNull()) return nullptr;
-    return &it->value;
+    if (!object.IsObject() || !object.HasMember(name)) return nullptr;
+    const rapidjson::Value& value = object[name];
+    return value.IsNull() ? nullptr : &value;
 }
 int clampToInt(double value) {
     if (std::isnan(value)) return 0;

@@ -29,8 +29,10 @@ ReferralHelper::~ReferralHelper() {
     if (player_) player_->release();
 }
 
+void ReferralHelper::setPlayer(PlayerInfo* player) { engine::assignRetained(player_, player); }
+
 void ReferralHelper::start(PlayerInfo* player, std::function<void()> finished) {
-    engine::assignRetained(player_, player);
+    setPlayer(player);
     finished_ = std::move(finished);
     if (!player_) {
         finish();
@@ -64,6 +66,7 @@ int ReferralHelper::grantTier(PlayerInfo* player) {
 }
 
 void ReferralHelper::onReferralId(engine::HttpClient*, engine::HttpResponse* response) {
+    if (!player_) return finish();
     long code = response->getResponseCode();
     engine::log("Debug done %ld", code);
     if (code == 200) {
@@ -90,6 +93,7 @@ void ReferralHelper::onReferralId(engine::HttpClient*, engine::HttpResponse* res
 }
 
 void ReferralHelper::onReferralCount(engine::HttpClient*, engine::HttpResponse* response) {
+    if (!player_) return finish();
     if (response->getResponseCode() == 200) {
         JsonAnswer answer;
         answer.parse(answerText(response));

@@ -26,6 +26,9 @@ public:
     // Sends the right request for `player`'s state; `finished` runs after its answer is handled.
     void start(PlayerInfo* player, std::function<void()> finished);
 
+    // The profile the answers update (start() sets it too); for driving the handlers directly.
+    void setPlayer(PlayerInfo* player);
+
     // Grants the first tier whose flag is false and whose count is reached; returns it (0: none).
     static int grantTier(PlayerInfo* player);
 
