@@ -4,6 +4,7 @@
 #include "app/Shader.h"
 
 #include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ShaderCache.h"
@@ -12,26 +13,30 @@
 namespace Ovantis {
 namespace {
 
+// Both effects keep the node's colour and opacity (the vertex colour): for a white, opaque
+// node that is exactly the effect's own output.
 const char* const kGrayscaleFrag = R"(
 precision lowp float;
+varying vec4 v_color;
 varying mediump vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {
     vec4 c = texture2D(u_texture, v_texCoord);
     float g = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
-    gl_FragColor = vec4(g, g, g, c.a);
+    gl_FragColor = v_color * vec4(g, g, g, c.a);
 }
 )";
 
 const char* const kOutlineFrag = R"(
 precision mediump float;
+varying lowp vec4 v_color;
 varying vec2 v_texCoord;
 uniform sampler2D u_texture;
 uniform vec2 pixel_size;
 void main() {
     vec4 base = texture2D(u_texture, v_texCoord);
     if (base.a >= 0.5) {
-        gl_FragColor = base;
+        gl_FragColor = v_color * base;
         return;
     }
     float x = pixel_size.x;
@@ -45,7 +50,7 @@ void main() {
     a = max(a, texture2D(u_texture, v_texCoord + vec2(x, y)).a);
     a = max(a, texture2D(u_texture, v_texCoord + vec2(x, 0.0)).a);
     a = max(a, texture2D(u_texture, v_texCoord + vec2(x, -y)).a);
-    gl_FragColor = a > 0.5 ? vec4(0.0, 0.0, 0.0, 1.0) : base;
+    gl_FragColor = a > 0.5 ? vec4(0.0, 0.0, 0.0, 1.0) : v_color * base;
 }
 )";
 
@@ -127,29 +132,37 @@ engine::GLProgram* Shader::getShader(SHADER kind) {
 
 void Shader::setShader(engine::Node* node, SHADER kind) {
     if (!known(kind)) return;
+    // Sprites and labels carry a program; a label draws from white RGBA glyph pages under one.
     auto* sprite = dynamic_cast<engine::Sprite*>(node);
-    if (!sprite) {
-        engine::log("Shader: kind %d can only be set on a sprite", int(kind));
+    auto* label = sprite ? nullptr : dynamic_cast<engine::Label*>(node);
+    if (!sprite && !label) {
+        engine::log("Shader: kind %d can only be set on a sprite or a label", int(kind));
         return;
     }
     const char* name = cacheName(kind, true);
     engine::GLProgram* program = engine::ShaderCache::getInstance()->getGLProgram(name);
+    bool built = false;
     if (!program) {
         program = build(kind, true);
         if (!program) return;
-        if (kind == OUTLINE) {
-            engine::Texture2D* texture = sprite->getTexture();
-            if (texture) {
-                int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-                float x = 1.0f / float(w), y = 1.0f / float(h);
-                program->setUniform2f("pixel_size", x, y);
-                engine::log("Texture size %d, %d, %f, %f", w, h, double(x), double(y));
-            } else {
-                engine::log("Shader: the outline was built for a sprite without a texture; no texel size");
-            }
+        built = true;
+    }
+    if (sprite) {
+        sprite->setGLProgram(program);
+    } else {
+        label->setGLProgram(program);
+    }
+    if (built && kind == OUTLINE) {
+        engine::Texture2D* texture = sprite ? sprite->getTexture() : label->getTexture();
+        if (texture) {
+            int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+            float x = 1.0f / float(w), y = 1.0f / float(h);
+            program->setUniform2f("pixel_size", x, y);
+            engine::log("Texture size %d, %d, %f, %f", w, h, double(x), double(y));
+        } else {
+            engine::log("Shader: the outline was built for a node without a texture; no texel size");
         }
     }
-    sprite->setGLProgram(program);
 }
 
 }  // namespace Ovantis

@@ -18,9 +18,10 @@ public:
     // The cached program of that kind, built and cached on first use; none for any other value.
     // The outline made here has no texel size set.
     static engine::GLProgram* getShader(SHADER kind);
-    // Makes the program of that kind the node's program (sprites). Building the outline here
-    // sets its "pixel_size" from the node's texture, so the texel size of the first texture
-    // stays with the cached program. Any other kind value leaves the node unchanged.
+    // Makes the program of that kind the node's program (a sprite or a label). Building the
+    // outline here sets its "pixel_size" from the node's texture (logged), so the texel size
+    // of the first texture stays with the cached program. Any other kind value, or another
+    // kind of node, leaves the node unchanged.
     static void setShader(engine::Node* sprite, SHADER kind);
 };
 

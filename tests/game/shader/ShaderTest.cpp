@@ -7,6 +7,7 @@
 
 #include "app/Shader.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ShaderCache.h"
@@ -106,6 +107,31 @@ TEST_F(ShaderPixels, OutlineKeepsTheTexelSizeOfTheFirstTexture) {
     int rowY = (8 - 1 - 3) * 8 + 4;
     EXPECT_TRUE(near(at(2 * 8 + 4, rowY), Pixel{0, 0, 0, 255}, 0));
     EXPECT_TRUE(near(at(0 * 8 + 4, rowY), Pixel{255, 0, 0, 255}, 0));
+}
+
+TEST_F(ShaderPixels, OutlinedLabelHasABlackBorderAndKeepsItsColour) {
+    LogCapture log;
+    Sprite* back = spriteOf(1, 1, {0xffffffff}, 64);
+    Label* label = Label::createWithTTF("I", "Arial", 40);
+    ASSERT_NE(label, nullptr);
+    label->setColor(Color3B{252, 170, 10});
+    label->setPosition(Vec2(0.5f, 0.5f));  // the middle of the white backdrop (1 unit = 64 px)
+    label->setScale(1.0f / 64);
+    back->addChild(label);
+    Shader::setShader(label, Shader::OUTLINE);
+    EXPECT_EQ(label->getGLProgram(), ShaderCache::getInstance()->getGLProgram("ovantis_outline"));
+    EXPECT_EQ(log.count("Texture size"), 1);
+    drawFrame(back);
+    // Along the middle row, from the left: white backdrop, then the black border, then the
+    // label's own colour.
+    int x = 0;
+    while (x < kSize && at(x, 32).r == 255 && at(x, 32).g == 255) ++x;
+    ASSERT_LT(x, kSize) << "no label drawn";
+    EXPECT_TRUE(near(at(x, 32), Pixel{0, 0, 0, 255}, 40)) << "border at x " << x;
+    int inside = x;
+    while (inside < kSize && at(inside, 32).r < 128) ++inside;
+    ASSERT_LT(inside, kSize);
+    EXPECT_TRUE(near(at(inside + 1, 32), Pixel{252, 170, 10, 255}, 40)) << "fill at x " << inside + 1;
 }
 
 TEST(ShaderCacheNames, KindsAndNames) {
