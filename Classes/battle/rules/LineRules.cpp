@@ -41,4 +41,26 @@ Hints evaluateHints(const Cells& cells) {
     return hints;
 }
 
+int cellAtPoint(float x, float y, float centreX) {
+    auto inside = [](float distance) {
+        const long whole = static_cast<long>(distance);  // truncation towards zero
+        return whole >= 1 && whole <= kCellBoxSize;
+    };
+    int column = -1, row = -1;
+    for (int c : {1, 2, 0}) {  // middle, right, left
+        const int leftEdge = static_cast<int>(centreX) + kColumnLeftOffsets[c];
+        if (inside(x - static_cast<float>(leftEdge))) {
+            column = c;
+            break;
+        }
+    }
+    for (int r = 0; r < 3; ++r) {
+        if (inside(y - static_cast<float>(kRowBottoms[r]))) {
+            row = r;
+            break;
+        }
+    }
+    return column < 0 || row < 0 ? -1 : row * 3 + column;
+}
+
 }  // namespace BattleRules

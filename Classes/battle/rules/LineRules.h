@@ -62,4 +62,15 @@ struct Hints {
 };
 Hints evaluateHints(const Cells& cells);
 
+// --- Board geometry (design units) ----------------------------------------------------------
+// Touch boxes of the cells: 243 units square; columns start at these offsets from the visible
+// centre's x, rows (top, middle, bottom) at these heights.
+constexpr int kCellBoxSize = 243;
+constexpr std::array<int, 3> kColumnLeftOffsets = {-397, -122, 153};
+constexpr std::array<int, 3> kRowBottoms = {998, 728, 458};
+// The cell (0..8, row by row from the top left) whose box holds the point, or -1. The board's
+// column edges are whole numbers computed from `centreX`; the distances into a box are truncated
+// towards zero and count from 1 to 243, so a point on a box's left or lower edge hits nothing.
+int cellAtPoint(float x, float y, float centreX);
+
 }  // namespace BattleRules

@@ -90,3 +90,30 @@ TEST(LineRules, HintAndValueAgreeOnEveryTripleOfIconTypes) {
             }
 }
 }  // namespace
+
+namespace {
+TEST(BoardGeometry, CellUnderAPoint) {
+    const float cx = 576;  // a 1152-unit-wide screen
+    struct Case {
+        float x, y;
+        int cell;
+    };
+    // Column left edges 179, 454, 729; row bottoms 998 (top), 728, 458.
+    for (const Case& c : {Case{cx, 800, 4}, Case{180, 999, 0}, Case{179 + 243, 998 + 243, 0}, Case{179, 1100, -1},
+                          Case{300, 998, -1}, Case{179 + 244, 1100, -1}, Case{179.9f, 1100, -1},
+                          Case{455, 1241, 1}, Case{729 + 100, 458 + 100, 8}, Case{300, 600, 6}, Case{760, 900, 5},
+                          Case{cx, 725, -1}, Case{cx, 2000, -1}, Case{-50, 800, -1}}) {
+        EXPECT_EQ(BattleRules::cellAtPoint(c.x, c.y, cx), c.cell) << c.x << "," << c.y;
+    }
+}
+
+TEST(BoardGeometry, EveryCellCentreOfTheBoardLayoutHitsItsOwnBox) {
+    // Icons sit about 50 units below their boxes' centres; the boxes' own centres always hit.
+    const float cx = 640.5f;
+    for (int cell = 0; cell < 9; ++cell) {
+        const int left = static_cast<int>(cx) + BattleRules::kColumnLeftOffsets[cell % 3];
+        const int bottom = BattleRules::kRowBottoms[cell / 3];
+        EXPECT_EQ(BattleRules::cellAtPoint(left + 121.5f, bottom + 121.5f, cx), cell);
+    }
+}
+}  // namespace
