@@ -7,6 +7,7 @@
 
 #include "BoardFixture.h"
 #include "app/Shader.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -106,6 +107,32 @@ TEST_F(BoardTest, EveryChildInBothModes) {
         }
         board->removeFromParent();
     }
+}
+
+TEST_F(BoardTest, ALitBoardDrawsItsLooksWithTheirProgramsAndBlends) {
+    engine::NullRenderer renderer;
+    renderer.setRecording(true);
+    director->setRenderer(&renderer);
+    ChessBoard* board = boardWith({1, 1, 1, 0, 6, 0, 0, 0, 0});
+    frames(1);
+    director->setRenderer(nullptr);
+
+    const auto& draws = renderer.getLastFrameDraws();
+    ASSERT_FALSE(draws.empty());
+    const engine::GLProgram* grey = Ovantis::Shader::getShader(Ovantis::Shader::GRAYSCALE);
+    size_t greyQuads = 0, lineQuads = 0;
+    for (const auto& draw : draws) {
+        if (draw.program == grey) greyQuads += draw.quads.size();
+        if (draw.blend == kLineBlend) lineQuads += draw.quads.size();
+    }
+    EXPECT_EQ(greyQuads, 1u);  // the one blocked cell
+    EXPECT_EQ(lineQuads, 1u);  // the one lit line
+    // The back plate is drawn first, under everything.
+    const engine::Vec2 plateCentre(kCx, 800);
+    const engine::Quad& first = draws.front().quads.front();
+    EXPECT_FLOAT_EQ((first.bl.x + first.tr.x) / 2, plateCentre.x);
+    EXPECT_FLOAT_EQ((first.bl.y + first.tr.y) / 2, plateCentre.y);
+    EXPECT_TRUE(board->isRunning());
 }
 
 TEST_F(BoardTest, BoardWithoutItsPicturesStillWorks) {

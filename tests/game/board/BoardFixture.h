@@ -88,6 +88,7 @@ protected:
         director->runWithScene(scene);
     }
     void TearDown() override {
+        director->setRenderer(nullptr);
         director->reset();
         unloadBoardFrames();
         PlayerInfo::hardMode = false;
