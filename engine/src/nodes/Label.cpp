@@ -4,6 +4,7 @@
 // once; drawing only transforms the cached quads.
 #include "engine/nodes/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -181,8 +182,12 @@ void Label::relayout() {
     setContentSize(Size(layout.width / scale, layout.height / scale));
 
     auto& atlas = text::GlyphAtlas::shared();
-    const int stroke64 = strokeSize_ > 0 ? std::max(1, static_cast<int>(std::lround(strokeSize_ * scale * 64))) : 0;
-    const int blur = shadowEnabled_ ? static_cast<int>(std::lround(shadowBlur_ * scale)) : 0;
+    // Rings and blurs beyond 64 pixels would make glyph bitmaps too big for an atlas page.
+    constexpr float kMaxEffectPixels = 64;
+    const int stroke64 =
+        strokeSize_ > 0 ? std::max(1, static_cast<int>(std::lround(std::min(strokeSize_ * scale, kMaxEffectPixels) * 64)))
+                        : 0;
+    const int blur = shadowEnabled_ ? static_cast<int>(std::lround(std::min(shadowBlur_ * scale, kMaxEffectPixels))) : 0;
     const float inv = 1.0f / scale;
     const float texel = 1.0f / text::GlyphAtlas::kPageSize;
     auto emit = [&](const text::PositionedGlyph& g, text::GlyphLook look, Layer layer, float dx, float dy) {

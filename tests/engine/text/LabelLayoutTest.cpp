@@ -450,6 +450,12 @@ TEST_F(LabelLayout, BadInputGivesASaneLabel) {
     Label* zero = Label::createWithTTF("x", "Arial", 0);
     ASSERT_NE(zero, nullptr);
     EXPECT_GT(zero->getFontSize(), 0);
+    // Absurd stroke and blur sizes are held to what an atlas page can take: the glyph still shows.
+    Label* wild = Label::createWithTTF("A", "Arial", 60);
+    ASSERT_NE(wild, nullptr);
+    wild->enableStroke(engine::Color3B::black(), 500);
+    wild->enableShadow(Size(3, -3), 1, 1000);
+    EXPECT_EQ(wild->getQuadCount(), 3u);
     // A character no installed font has is counted, and still takes a box.
     Label* missing = Label::createWithTTF("\xF0\x9D\x84\x9E", "Arial", 60);  // musical G clef, not in the chain
     ASSERT_NE(missing, nullptr);
