@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "PixelFixture.h"
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/backend/EglHeadless.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Texture2D.h"
 
 using namespace engine;
@@ -84,6 +90,57 @@ TEST_F(SpritePixels, BlendFunctionsOfLightEffects) {
         drawFrame(back);
         EXPECT_TRUE(near(at(10, 10), c.want, 3)) << c.name;
     }
+}
+
+TEST_F(SpritePixels, AlphaTexturesTakeTheirColourFromTheNode) {
+    // Glyph pages: one alpha byte a texel; the colour is the node's.
+    const uint8_t alpha[4] = {255, 0, 128, 255};
+    Texture2D* page = Texture2D::createWithData(alpha, Texture2D::PixelFormat::A8, 2, 2);
+    page->setAliasTexParameters();
+    Sprite* sprite = Sprite::createWithTexture(page);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setScale(8);
+    sprite->setColor(Color3B{0, 200, 255});
+    drawFrame(sprite);
+    EXPECT_TRUE(near(at(4, 12), Pixel{0, 200, 255, 255}, 1));   // top left: alpha 255
+    EXPECT_TRUE(near(at(12, 12), Pixel{0, 0, 0, 255}, 0));      // top right: alpha 0
+    EXPECT_TRUE(near(at(4, 4), Pixel{0, 100, 128, 255}, 2));    // bottom left: half
+    EXPECT_TRUE(near(at(12, 4), Pixel{0, 200, 255, 255}, 1));
+}
+
+TEST_F(SpritePixels, UpdatedPixelsReachTheScreen) {
+    Texture2D* texture = zvtest::textureFromRows(2, 1, {R, R});
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setScale(8);
+    drawFrame(sprite);
+    EXPECT_TRUE(near(at(12, 4), Pixel{255, 0, 0, 255}, 0));
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    ASSERT_TRUE(texture->updateWithData(blue, 1, 0, 1, 1));
+    EXPECT_FALSE(texture->updateWithData(blue, 2, 0, 1, 1)) << "outside the texture";
+    drawFrame(sprite);
+    EXPECT_TRUE(near(at(12, 4), Pixel{0, 0, 255, 255}, 0));
+    EXPECT_TRUE(near(at(4, 4), Pixel{255, 0, 0, 255}, 0));
+}
+
+TEST_F(SpritePixels, ScreenshotsAreThePngOfTheLastFrame) {
+    drawFrame(quadrants());
+    std::string path = (std::filesystem::temp_directory_path() / ("zv-shot-" + std::to_string(::getpid()) + ".png")).string();
+    std::string error;
+    ASSERT_TRUE(saveScreenshot(*renderer_, path, error)) << error;
+    Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(path));
+    EXPECT_EQ(shot.getWidth(), kSize);
+    EXPECT_EQ(shot.getHeight(), kSize);
+    // Image rows start at the top: design (20, 28) is row 64 - 1 - 28.
+    EXPECT_EQ(shot.pixelAt(20, kSize - 1 - 28), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(shot.pixelAt(28, kSize - 1 - 20), (Color4B{255, 255, 255, 255}));
+    std::filesystem::remove(path);
+
+    NullRenderer null;
+    EXPECT_FALSE(saveScreenshot(null, path, error));
+    EXPECT_NE(error.find("null"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -41,7 +41,9 @@ public:
     // Design units (pixels / content scale factor at creation).
     Size getContentSize() const { return contentSize_; }
     PixelFormat getPixelFormat() const { return format_; }
-    bool hasPremultipliedAlpha() const { return format_ == PixelFormat::RGBA8888; }
+    // Every texture draws premultiplied colour: RGBA is stored so, and alpha-only texels scale
+    // the (premultiplied) vertex colour. Hence the normal blend of every texture is ONE, 1 - SA.
+    bool hasPremultipliedAlpha() const { return true; }
     // Smooth (linear, default) or crisp (nearest) sampling.
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
