@@ -1,0 +1,300 @@
+// The generated resource tree against the names the game loads (tests/data/content/
+// asset_names.txt): every sheet is whole at both resolution sets, every named picture, widget,
+// armature, sound and font resolves, every family member the data can ask for exists, and the
+// widget and armature files only name frames, files, nodes and bones that exist.
+#include <cmath>
+#include <cstdio>
+
+#include "content/ContentFixture.h"
+#include "data/ItemData.h"
+#include "engine/render/FontTable.h"
+
+namespace content {
+namespace {
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Members of a family by its ids= field: "1..9" or a data source.
+std::set<int> familyIds(const std::string& ids) {
+    std::set<int> out;
+    auto dots = ids.find("..");
+    if (dots != std::string::npos) {
+        for (int i = std::stoi(ids.substr(0, dots)); i <= std::stoi(ids.substr(dots + 2)); ++i) out.insert(i);
+    } else if (ids == "item.Pic") {
+        for (const auto& [id, item] : GameData::itemDataMap) out.insert(item->getImgId());
+    } else if (ids == "enemy.Img") {
+        for (const auto* table : {&GameData::enemyDataMap1, &GameData::enemyDataMap2})
+            for (const auto& [id, enemy] : *table) out.insert(enemy->getImgId());
+    } else if (ids == "stage.bg") {
+        for (const auto* table : {&GameData::stageDataMap1, &GameData::stageDataMap2})
+            for (const auto& [id, stage] : *table) out.insert(stage->getBackGround());
+    } else if (ids == "shop.price10") {
+        // List prices and the half-price deal of every rarity the item table holds; a free
+        // offer shows a label instead of a price picture.
+        for (const auto& [id, item] : GameData::itemDataMap) {
+            for (int price : {item->getShopPrice(), item->getShopPrice() / 2}) {
+                if (price > 0) out.insert(price * 10);
+            }
+        }
+    } else {
+        ADD_FAILURE() << "unknown family source " << ids;
+    }
+    return out;
+}
+
+std::string formatMember(const std::string& family, int id) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, family.c_str(), id);
+    return buffer;
+}
+
+fs::path animationFile(const std::string& name) {
+    for (const char* folder : {"ui", "armature"}) {
+        if (fs::is_regular_file(resourceRoot() / folder / name)) return resourceRoot() / folder / name;
+    }
+    return {};
+}
+
+bool parseJson(const fs::path& path, rapidjson::Document& doc) {
+    std::string text = readFile(path);
+    doc.Parse(text.c_str(), text.size());
+    return !doc.HasParseError() && doc.IsObject();
+}
+
+std::set<std::string> namesOf(const rapidjson::Value& list) {
+    std::set<std::string> names;
+    if (!list.IsArray()) return names;
+    for (const auto& item : list.GetArray()) {
+        if (item.IsObject() && item.HasMember("name") && item["name"].IsString()) names.insert(item["name"].GetString());
+    }
+    return names;
+}
+
+class AssetNames : public ContentTest {
+protected:
+    FrameIndex index;
+};
+
+TEST_F(AssetNames, EverySheetIsWholeAtBothResolutions) {
+    EXPECT_TRUE(index.duplicates().empty()) << "frame in two sheets: " << index.duplicates().front();
+    for (const auto& entry : readList("asset_names.txt")) {
+        std::string name = entry.field("sheet");
+        if (name.empty()) continue;
+        SCOPED_TRACE(name);
+        for (const auto& res : resolutions()) {
+            auto it = index.sheets(res).find(name);
+            ASSERT_NE(it, index.sheets(res).end()) << res << "/" << name << ".plist is missing";
+            const Sheet& sheet = it->second;
+            EXPECT_EQ(sheet.texture, name + ".png");
+            auto [w, h] = pngSize(resourceRoot() / res / sheet.texture);
+            EXPECT_EQ(w, sheet.width) << res << ": texture width differs from the atlas size";
+            EXPECT_EQ(h, sheet.height) << res << ": texture height differs from the atlas size";
+            EXPECT_LE(std::max(w, h), 2048) << "a sheet must fit a 2048-pixel texture";
+            EXPECT_FALSE(sheet.frames.empty());
+            for (const auto& [frame, r] : sheet.frames) {
+                EXPECT_TRUE(r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h)
+                    << res << ": " << frame << " lies outside its sheet";
+            }
+        }
+        // The two sets hold the same frames, the large one at twice the pixel size.
+        const Sheet& big = index.sheets("1024").at(name);
+        const Sheet& small = index.sheets("512").at(name);
+        ASSERT_EQ(big.frames.size(), small.frames.size());
+        for (const auto& [frame, r] : big.frames) {
+            auto s = small.frames.find(frame);
+            ASSERT_TRUE(s != small.frames.end()) << frame << " is missing from the 512 set";
+            EXPECT_LE(std::abs(r.w - 2 * s->second.w), 2) << frame;
+            EXPECT_LE(std::abs(r.h - 2 * s->second.h), 2) << frame;
+        }
+    }
+}
+
+TEST_F(AssetNames, EveryNamedAssetResolves) {
+    int checked = 0;
+    for (const auto& entry : readList("asset_names.txt")) {
+        const std::string& name = entry.name;
+        std::string font = entry.field("font");
+        if (name.find('%') != std::string::npos) continue;  // families: next test
+        SCOPED_TRACE(name.empty() ? font : name);
+        if (!font.empty() || endsWith(name, ".ttf")) {
+            // The label's font name finds the file shipped in the resource root first.
+            auto chain = engine::FontTable::getInstance()->resolve(font.empty() ? name : font);
+            ASSERT_FALSE(chain.empty());
+            EXPECT_EQ(fs::path(chain.front()).parent_path(), resourceRoot() / "fonts");
+            ++checked;
+        } else if (endsWith(name, ".png") || endsWith(name, ".jpg")) {
+            for (const auto& res : resolutions()) EXPECT_TRUE(resolvesPicture(index, res, name)) << "missing at " << res;
+            ++checked;
+        } else if (endsWith(name, ".mp3")) {
+            std::string bytes = readFile(resourceRoot() / name);
+            ASSERT_GT(bytes.size(), 1000u) << "missing or empty sound";
+            bool sync = uint8_t(bytes[0]) == 0xFF && (uint8_t(bytes[1]) & 0xE0) == 0xE0;
+            EXPECT_TRUE(sync || bytes.compare(0, 3, "ID3") == 0) << "not an MP3 stream";
+            ++checked;
+        } else if (endsWith(name, ".json") || endsWith(name, ".ExportJson")) {
+            fs::path path = animationFile(name);
+            ASSERT_FALSE(path.empty()) << "no such widget or armature file";
+            rapidjson::Document doc;
+            ASSERT_TRUE(parseJson(path, doc));
+            std::string armature = entry.field("armature");
+            if (!armature.empty()) {
+                ASSERT_TRUE(doc.HasMember("type") && std::string(doc["type"].GetString()) == "armature");
+                EXPECT_EQ(std::string(doc["name"].GetString()), armature);
+                auto anims = namesOf(doc["animations"]);
+                for (const auto& a : splitComma(entry.field("animations"))) EXPECT_TRUE(anims.count(a)) << a;
+            } else {
+                ASSERT_TRUE(doc.HasMember("type") && std::string(doc["type"].GetString()) == "widget");
+                auto actions = namesOf(doc["actions"]);
+                EXPECT_FALSE(actions.empty());
+                for (const auto& a : splitComma(entry.field("actions"))) EXPECT_TRUE(actions.count(a)) << a;
+                std::set<std::string> nodes;
+                std::vector<const rapidjson::Value*> open{&doc["root"]};
+                while (!open.empty()) {
+                    const rapidjson::Value* n = open.back();
+                    open.pop_back();
+                    nodes.insert((*n)["name"].GetString());
+                    if (n->HasMember("children"))
+                        for (const auto& c : (*n)["children"].GetArray()) open.push_back(&c);
+                }
+                for (const auto& w : splitComma(entry.field("widgets"))) EXPECT_TRUE(nodes.count(w)) << w;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 200);
+}
+
+TEST_F(AssetNames, EveryFamilyMemberTheDataCanAskForExists) {
+    for (const auto& entry : readList("asset_names.txt")) {
+        if (entry.name.find('%') == std::string::npos) continue;
+        SCOPED_TRACE(entry.name);
+        std::set<int> ids = familyIds(entry.field("ids"));
+        ASSERT_FALSE(ids.empty()) << "a family needs members";
+        for (int id : ids) {
+            std::string member = formatMember(entry.name, id);
+            for (const auto& res : resolutions()) EXPECT_TRUE(resolvesPicture(index, res, member)) << member << " at " << res;
+        }
+    }
+}
+
+TEST_F(AssetNames, ItemAndEnemyPicturesComeFromTheirSheets) {
+    for (const auto& [id, item] : GameData::itemDataMap) {
+        SCOPED_TRACE("item " + std::to_string(id));
+        std::vector<std::string> frames(6);
+        item->getItemFramename(frames[0]);
+        item->getBarFramename(frames[1]);
+        item->getBgFramename(frames[2]);
+        item->getBorderFramename(frames[3]);
+        item->getActiveFramename(frames[4]);
+        item->getPassiveFramename(frames[5]);
+        for (int slot = 0; slot < 8; ++slot) {
+            std::string f;
+            item->getSlotFramename(f, slot);
+            frames.push_back(f);
+        }
+        for (const auto& f : frames) {
+            if (f.empty()) continue;  // no enhancement of that kind
+            for (const auto& res : resolutions()) EXPECT_TRUE(index.has(res, f)) << f << " at " << res;
+        }
+    }
+    // The battle loads one of the two enemy sheets by the picture number.
+    for (const auto* table : {&GameData::enemyDataMap1, &GameData::enemyDataMap2}) {
+        for (const auto& [id, enemy] : *table) {
+            std::string frame = formatMember("enemy_%02d.png", enemy->getImgId());
+            for (const auto& res : resolutions())
+                EXPECT_EQ(index.sheetOf(res, frame), enemy->getImgId() < 27 ? "enemy-1" : "enemy-2") << frame;
+        }
+    }
+}
+
+// Every widget and armature file names only frames of the sheets it lists, existing picture
+// files, and nodes or bones of its own tree, with keys that run forward inside the duration.
+TEST_F(AssetNames, WidgetAndArmatureFilesAreSelfConsistent) {
+    const std::set<std::string> props{"position", "scale", "rotation", "opacity", "visible", "frame"};
+    int files = 0;
+    for (const char* folder : {"ui", "armature"}) {
+        for (const auto& file : fs::directory_iterator(resourceRoot() / folder)) {
+            SCOPED_TRACE(file.path().filename().string());
+            rapidjson::Document doc;
+            ASSERT_TRUE(parseJson(file.path(), doc));
+            bool armature = std::string(folder) == "armature";
+            std::set<std::string> sheets;
+            if (armature) {
+                sheets.insert(doc["atlas"].GetString());
+            } else {
+                for (const auto& a : doc["atlases"].GetArray()) sheets.insert(a.GetString());
+            }
+            auto frameExists = [&](const std::string& frame) {
+                for (const auto& res : resolutions())
+                    if (!sheets.count(index.sheetOf(res, frame))) return false;
+                return true;
+            };
+            std::set<std::string> targets;
+            if (armature) {
+                for (const auto& b : doc["bones"].GetArray()) {
+                    std::string parent = b["parent"].GetString();
+                    EXPECT_TRUE(parent.empty() || targets.count(parent)) << "bone before its parent";
+                    std::string frame = b["frame"].GetString();
+                    EXPECT_TRUE(frame.empty() || frameExists(frame)) << frame;
+                    EXPECT_TRUE(targets.insert(b["name"].GetString()).second) << "bone names must be unique";
+                }
+            } else {
+                std::vector<const rapidjson::Value*> open{&doc["root"]};
+                while (!open.empty()) {
+                    const rapidjson::Value& n = *open.back();
+                    open.pop_back();
+                    EXPECT_TRUE(targets.insert(n["name"].GetString()).second) << "node names must be unique";
+                    if (n.HasMember("frame")) {
+                        EXPECT_TRUE(frameExists(n["frame"].GetString())) << n["frame"].GetString();
+                    }
+                    if (n.HasMember("file")) {
+                        for (const auto& res : resolutions())
+                            EXPECT_TRUE(resolvesPicture(index, res, n["file"].GetString())) << n["file"].GetString();
+                    }
+                    if (n.HasMember("children"))
+                        for (const auto& c : n["children"].GetArray()) open.push_back(&c);
+                }
+            }
+            const char* listName = armature ? "animations" : "actions";
+            const char* targetField = armature ? "bone" : "node";
+            ASSERT_TRUE(doc[listName].IsArray() && !doc[listName].Empty());
+            for (const auto& a : doc[listName].GetArray()) {
+                double duration = a["duration"].GetDouble();
+                EXPECT_GT(duration, 0);
+                for (const auto& t : a["tracks"].GetArray()) {
+                    std::string target = t[targetField].GetString();
+                    std::string prop = t["property"].GetString();
+                    EXPECT_TRUE(targets.count(target)) << target;
+                    EXPECT_TRUE(props.count(prop)) << prop;
+                    double last = -1;
+                    for (const auto& k : t["keys"].GetArray()) {
+                        double time = k["time"].GetDouble();
+                        EXPECT_GT(time, last) << target << "." << prop << ": keys must run forward";
+                        EXPECT_LE(time, duration + 1e-9) << target << "." << prop;
+                        last = time;
+                        const auto& v = k["value"];
+                        if (prop == "position" || prop == "scale") {
+                            EXPECT_TRUE(v.IsArray() && v.Size() == 2);
+                        }
+                        if (prop == "rotation" || prop == "opacity") {
+                            EXPECT_TRUE(v.IsNumber());
+                        }
+                        if (prop == "visible") {
+                            EXPECT_TRUE(v.IsBool());
+                        }
+                        if (prop == "frame") {
+                            EXPECT_TRUE(v.IsString() && frameExists(v.GetString()));
+                        }
+                    }
+                }
+            }
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 20) << "the widget and armature folders are nearly empty";
+}
+
+}  // namespace
+}  // namespace content

@@ -1,0 +1,266 @@
+# The asset manifest: every sprite frame (with its atlas), every picture file, UI-widget file,
+# armature file, sound and font the game loads, with its size in design units (2048 units = the
+# screen height) and its look. The generator (assetgen.py) draws from this list, and the content
+# tests walk the generated tree against the names the game's code asks for. Sizes follow the
+# layouts: nine-slice pictures are at least as big as their cap insets, item pictures are
+# 180 x 180, board boxes 243 units, enemies 600 to 800 units tall.
+#
+# Families sized by the data: item pictures 1..ITEM_PICTURES, enemy pictures 1..ENEMY_PICTURES
+# (below 27 in "enemy-1", from 27 in "enemy-2"), stage backdrops 1..BACKGROUNDS. The data files
+# may only use ids inside these ranges (a content test checks it).
+
+ITEM_PICTURES = 48
+ENEMY_PICTURES = 32
+BACKGROUNDS = 8
+SHOP_PRICES = range(1, 100)   # whole cocoa prices the shop can show: "shop_price_%03d.png" of price x 10
+
+# Atlas names, in the order the generator writes them.
+ATLASES = ["all-1", "all-2", "all-3", "cutscene", "items", "items2", "effect", "referral", "new_ui_pk", "bg_1",
+           "new_mission", "result", "BG_preview", "enemy-1", "enemy-2", "shop", "ingame"]
+
+ELEMENTS = {1: "earth", 2: "lighting", 3: "wind", 4: "5element", 5: "cocoa", 7: "fire", 8: "water"}
+
+FRAMES = []   # dicts: name, atlas, w, h, look, args
+FILES = []    # dicts: name, w, h, look, args (".jpg" written as JPEG, ".png" as PNG)
+
+
+def frame(name, atlas, w, h, look, **args):
+    FRAMES.append(dict(name=name, atlas=atlas, w=w, h=h, look=look, args=args))
+
+
+def picture(name, w, h, look, **args):
+    FILES.append(dict(name=name, w=w, h=h, look=look, args=args))
+
+
+# --- all-1: the board, the battle HUD and the element icons ---------------------------------------
+for code, kind in ELEMENTS.items():
+    frame(f"icon_{kind}.png", "all-1", 200, 200, "element", kind=kind)
+frame("machine2a.png", "all-1", 860, 860, "board_plate")
+frame("machine2f.png", "all-1", 860, 860, "board_blink")
+for cell in range(1, 10):
+    frame(f"machine_square_{cell}a.png", "all-1", 240, 240, "square", state="blocked", cell=cell)
+    frame(f"machine_square_{cell}b.png", "all-1", 240, 240, "square", state="empty", cell=cell)
+    frame(f"machine_square_{cell}d.png", "all-1", 240, 240, "square", state="filled", cell=cell)
+    frame(f"machine_square_{cell}a_glow.png", "all-1", 240, 240, "square_glow", cell=cell)
+frame("machine.png", "all-1", 1000, 120, "machine_measure")
+frame("machine02.png", "all-1", 300, 720, "machine_pillar", side="left")
+frame("machine03.png", "all-1", 300, 720, "machine_pillar", side="right")
+frame("machine2b.png", "all-1", 240, 300, "machine_wing")
+frame("machine2c.png", "all-1", 1600, 460, "machine_base")
+frame("machine2d.png", "all-1", 140, 460, "timer_base")
+frame("machine2e.png", "all-1", 150, 150, "queue_slot")
+frame("machine_light.png", "all-1", 60, 60, "lamp")
+frame("machine_gear.png", "all-1", 140, 140, "gear", teeth=10, colour=(120, 128, 150))
+frame("countera01.png", "all-1", 100, 100, "clock")
+frame("timebar01.png", "all-1", 90, 420, "tube", part="back")
+frame("timebar02.png", "all-1", 90, 40, "tube", part="cap")
+frame("timebar03.png", "all-1", 90, 420, "tube", part="warning")
+frame("timebar04.png", "all-1", 60, 400, "tube", part="fill")
+frame("timebar05.png", "all-1", 90, 40, "tube", part="foot")
+frame("timebar06.png", "all-1", 90, 420, "tube", part="glass")
+frame("black.png", "all-1", 8, 8, "solid", colour=(0, 0, 0))
+frame("counter00.png", "all-1", 320, 110, "combo_title")
+for n in range(1, 9):
+    frame(f"counter0{n}.png", "all-1", 160, 170, "combo_digit", n=n)
+frame("blue_frame.png", "all-1", 220, 220, "nine", fill=(24, 40, 84), border=(110, 170, 255), bw=26, radius=60,
+      alpha=150)
+frame("bar_red.png", "all-1", 40, 40, "gauge", colour=(226, 56, 46))
+frame("bar_green.png", "all-1", 40, 40, "gauge", colour=(86, 196, 64))
+frame("bar_empty.png", "all-1", 40, 40, "gauge", colour=(40, 36, 52), empty=True)
+for suffix, kind in (("e", "earth"), ("l", "lighting"), ("w", "wind"), ("fire", "fire"), ("water", "water"),
+                     ("n", None)):
+    frame(f"battle_weak_{suffix}.png", "all-1", 220, 220, "weak_badge", kind=kind)
+frame("buttom_pause.png", "all-1", 160, 160, "round_button", glyph="pause", colour=(70, 110, 200))
+frame("buttom_pause_on.png", "all-1", 160, 160, "round_button", glyph="pause", colour=(70, 110, 200),
+      state="pressed")
+frame("red.png", "all-1", 600, 40, "streak", colour=(255, 90, 80))
+
+# --- all-2: popups, buttons, tutorial pieces ---------------------------------------------------------
+frame("info_box.png", "all-2", 260, 1298, "nine", fill=(248, 240, 222), border=(96, 64, 40), bw=22, radius=70,
+      inner=(210, 180, 140))
+frame("purchase_button.png", "all-2", 100, 360, "nine_button", colour=(250, 160, 30))
+frame("buttom_exit.png", "all-2", 200, 200, "round_button", glyph="cross", colour=(220, 70, 60))
+frame("buttom_shop_blue.png", "all-2", 300, 130, "nine_button_flat", colour=(50, 140, 230))
+frame("buttom_shop_grey.png", "all-2", 300, 130, "nine_button_flat", colour=(150, 150, 156))
+frame("buttom_share.png", "all-2", 300, 150, "text_button", label="Share", colour=(60, 90, 180))
+frame("yellow_frame.png", "all-2", 121, 322, "nine", fill=(255, 230, 60, 0), border=(255, 220, 40), bw=14,
+      radius=30)
+frame("arrow.png", "all-2", 120, 150, "arrow")
+frame("dialog1.png", "all-2", 80, 300, "dialog", part="left")
+frame("dialog2.png", "all-2", 8, 300, "dialog", part="middle")
+frame("dialog3.png", "all-2", 80, 300, "dialog", part="right")
+frame("vkr_finger2.png", "all-2", 150, 200, "finger")
+frame("box.png", "all-2", 120, 120, "nine", fill=(255, 255, 255), border=(90, 90, 110), bw=8, radius=24)
+frame("inputbox.png", "all-2", 120, 120, "nine", fill=(255, 252, 240), border=(150, 110, 60), bw=8, radius=24)
+frame("register.png", "all-2", 400, 150, "text_button", label="Register", colour=(70, 170, 80))
+frame("popup_exitbar.png", "all-2", 1000, 60, "exit_bar")
+frame("border.png", "all-2", 1600, 60, "top_border")
+frame("tick.png", "all-2", 120, 120, "tick")
+frame("details_button.png", "all-2", 120, 120, "round_button", glyph="info", colour=(60, 140, 220))
+frame("popup_lighting.png", "all-2", 1000, 1000, "rays", colour=(255, 236, 150))
+frame("popup_lightingblue.png", "all-2", 1000, 1000, "rays", colour=(150, 210, 255))
+
+# --- all-3: player bar, inventory and status screen ---------------------------------------------------
+frame("v.png", "all-3", 12, 220, "separator")
+frame("button_1.png", "all-3", 220, 220, "nav_button", state="normal")
+frame("button_on.png", "all-3", 220, 220, "nav_button", state="pressed")
+frame("button_off.png", "all-3", 220, 220, "nav_button", state="disabled")
+for name, g in (("mission_icon", "flag"), ("equip_icon", "sword"), ("status_icon", "person"),
+                ("gizmor_icon", "cart"), ("info_icon", "gear")):
+    frame(f"{name}.png", "all-3", 150, 150, "nav_icon", glyph=g)
+frame("item_bg.png", "all-3", 467, 170, "item_panel")
+frame("bar_player.png", "all-3", 210, 199, "nine", fill=(250, 244, 226), border=(96, 64, 40), bw=8, radius=8)
+frame("exp.png", "all-3", 110, 90, "badge_text", label="EXP", colour=(90, 170, 60))
+frame("sta.png", "all-3", 110, 90, "stamina_icon")
+frame("cocoa_bg.png", "all-3", 200, 99, "cocoa_band")
+frame("point.png", "all-3", 4, 4, "solid", colour=(255, 255, 255, 1))
+frame("button_pointer.png", "all-3", 200, 200, "pointer", state="normal")
+frame("button_pointer_sm.png", "all-3", 200, 200, "pointer", state="pressed")
+frame("button_pointer_grey.png", "all-3", 200, 200, "pointer", state="disabled")
+frame("title_status.png", "all-3", 700, 150, "banner", label="Status", colour=(70, 120, 210))
+frame("title_attackdamage.png", "all-3", 640, 110, "banner", label="Attack Damage", colour=(210, 90, 60))
+frame("title_skill.png", "all-3", 420, 110, "banner", label="Skills", colour=(90, 150, 80))
+frame("equip_bg.png", "all-3", 200, 329, "plain_box", fill=(60, 48, 80), border=(200, 170, 110))
+frame("equip_roll_bar.png", "all-3", 220, 1420, "roll_bar")
+
+# --- cutscene ---------------------------------------------------------------------------------------
+frame("cutscene_bg.png", "cutscene", 1600, 10, "band", colour=(20, 16, 40))
+frame("cutin_hero.png", "cutscene", 500, 600, "hero", pose=2)
+
+# --- items and items2: item pictures, rarity frames, enhancement icons -------------------------------
+for pic in range(1, ITEM_PICTURES + 1):
+    frame(f"item_{pic:02d}.png", "items" if pic <= 24 else "items2", 180, 180, "item", pic=pic)
+for rarity in ("gold", "silver", "copper"):
+    frame(f"item_{rarity}_bg.png", "items", 180, 180, "rarity_bg", rarity=rarity)
+    frame(f"item_{rarity}_border.png", "items", 220, 220, "rarity_border", rarity=rarity)
+    frame(f"item_{rarity}_bar.png", "items", 160, 36, "rarity_bar", rarity=rarity)
+ACTIVE_ICONS = ["earth", "lighting", "wind", "weak_lighting", "weak_earth", "weak_wind", "nudge2", "fire", "water",
+                "weak_fire", "weak_water"]
+PASSIVE_ICONS = ["earth", "lighting", "wind", "element", "spin5", "spin3", "fire", "water"]
+for name in ACTIVE_ICONS:
+    frame(f"icon_a_{name}.png", "items2", 160, 160, "skill_icon", kind="active", effect=name)
+    frame(f"icon_a_{name}_d.png", "items2", 160, 160, "skill_icon", kind="active", effect=name, dim=True)
+for name in PASSIVE_ICONS:
+    frame(f"icon_b_{name}.png", "items2", 160, 160, "skill_icon", kind="passive", effect=name)
+    frame(f"icon_b_{name}_d.png", "items2", 160, 160, "skill_icon", kind="passive", effect=name, dim=True)
+
+# --- effect: line highlights, hints and bursts ------------------------------------------------------
+frame("hint_effect_03.png", "effect", 800, 100, "glow_bar", colour=(255, 240, 120), bright=True)
+frame("hint_effect_04.png", "effect", 800, 100, "glow_bar", colour=(255, 220, 90), bright=False)
+frame("hint_effect_05.png", "effect", 240, 240, "hint_ring")
+frame("effect_01.png", "effect", 200, 200, "burst", colour=(255, 230, 120))
+frame("line_glow.png", "effect", 900, 140, "glow_bar", colour=(255, 255, 200), bright=True)
+frame("line_spark.png", "effect", 80, 80, "spark", colour=(255, 250, 210))
+frame("cyclone_swirl.png", "effect", 600, 600, "swirl")
+
+# --- referral -----------------------------------------------------------------------------------------
+frame("vkr.png", "referral", 300, 360, "hero", pose=0)
+for n, label in ((1, "1 friend: +1"), (3, "3 friends: +1"), (5, "5 friends: +2")):
+    frame(f"{n}referral{'s' if n > 1 else ''}.png", "referral", 900, 260, "referral_tier", n=n, label=label)
+
+# --- new_ui_pk: login bonus and deal of the day --------------------------------------------------------
+frame("today_cocoa2.png", "new_ui_pk", 180, 180, "cocoa_pile", beans=2)
+frame("today_cocoa3.png", "new_ui_pk", 180, 180, "cocoa_pile", beans=3)
+frame("popup_title_dailydeal.png", "new_ui_pk", 900, 200, "banner", label="Deal of the Day", colour=(220, 80, 60))
+frame("popup_title_dailydeal_shop.png", "new_ui_pk", 500, 180, "text_button", label="Go to Shop",
+      colour=(60, 160, 80))
+frame("popup_msg03.png", "new_ui_pk", 800, 250, "banner", label="Level Up!", colour=(240, 170, 30))
+
+# --- bg_1: the animated menu background -------------------------------------------------------------
+frame("bg_2.png", "bg_1", 1200, 200, "cloud_band")
+frame("menu_cloud.png", "bg_1", 500, 200, "cloud")
+frame("menu_orb.png", "bg_1", 120, 120, "orb")
+
+# --- new_mission: the mission list ---------------------------------------------------------------------
+frame("mission_box.png", "new_mission", 150, 237, "nine", fill=(250, 236, 200), border=(120, 80, 40), bw=12,
+      radius=40, inner=(220, 190, 140))
+frame("mission_box_hard.png", "new_mission", 150, 237, "nine", fill=(70, 40, 70), border=(230, 90, 70), bw=12,
+      radius=40, inner=(150, 70, 90))
+frame("clear.png", "new_mission", 500, 200, "stamp", label="CLEAR", colour=(255, 255, 255))
+frame("button_normal_a.png", "new_mission", 380, 200, "tab", label="Normal", colour=(60, 150, 230))
+frame("button_hard_a.png", "new_mission", 380, 200, "tab", label="Hard", colour=(200, 60, 60))
+
+# --- result: victory, defeat and the item-got animation --------------------------------------------------
+frame("result_complete.png", "result", 600, 200, "stamp", label="COMPLETE", colour=(255, 210, 60))
+frame("result_fail.png", "result", 600, 200, "stamp", label="FAILED", colour=(230, 80, 70))
+frame("result_bonus.png", "result", 400, 150, "banner", label="First Clear!", colour=(240, 170, 30))
+frame("reward_rays.png", "result", 800, 800, "rays", colour=(255, 240, 170))
+frame("reward_text.png", "result", 700, 150, "banner", label="You got it!", colour=(60, 160, 80))
+
+# --- BG_preview: the title intro ----------------------------------------------------------------------
+frame("title_logo.png", "BG_preview", 1200, 420, "logo")
+frame("title_hero.png", "BG_preview", 600, 720, "hero", pose=2)
+frame("title_foe.png", "BG_preview", 700, 700, "enemy", pic=99)
+frame("title_tap.png", "BG_preview", 800, 110, "plain_text", label="Touch to start")
+for kind in ("earth", "lighting", "wind", "fire", "water"):
+    frame(f"title_orb_{kind}.png", "BG_preview", 160, 160, "element", kind=kind)
+
+# --- enemy-1 (image ids below 27) and enemy-2 (from 27) --------------------------------------------------
+for pic in range(1, ENEMY_PICTURES + 1):
+    height = 600 + (pic * 37) % 201          # 600..800 units tall, spread over the ids
+    frame(f"enemy_{pic:02d}.png", "enemy-1" if pic < 27 else "enemy-2", 620, height, "enemy", pic=pic)
+
+# --- shop -------------------------------------------------------------------------------------------------
+for name, label, colour in (("dailydeal", "Daily Deal", (220, 90, 60)), ("limitedoffer", "Limited Offer", (150, 70, 200)),
+                            ("getcocoa", "Get Cocoa", (120, 70, 40)), ("facebook", "Like Us", (60, 90, 180))):
+    frame(f"banner-{name}.png", "shop", 1080, 420, "shop_banner", label=label, colour=colour, kind=name)
+    frame(f"title-{name}.png", "shop", 700, 140, "banner", label=label, colour=colour)
+for rarity in ("gold", "silver", "copper"):
+    frame(f"item-{rarity}-bg.png", "shop", 1150, 230, "shop_row", colour=None, rarity=rarity)
+frame("item-cocoa-bg.png", "shop", 1100, 240, "shop_row", colour=(250, 232, 200), rarity=None)
+frame("item-facebook-bg.png", "shop", 1100, 250, "shop_row", colour=(220, 230, 250), rarity=None)
+frame("icon-like.png", "shop", 150, 150, "round_button", glyph="thumb", colour=(60, 90, 180))
+frame("button-shop-back-a.png", "shop", 180, 150, "back_button", state="normal")
+frame("button-shop-back-b.png", "shop", 180, 150, "back_button", state="pressed")
+for price in SHOP_PRICES:
+    frame(f"shop_price_{price * 10:03d}.png", "shop", 220, 100, "price", price=price)
+for n, rarity in ((1, "silver"), (2, "copper"), (3, "gold")):
+    frame(f"shop_price_050off_{n:02d}.png", "shop", 160, 160, "discount_badge", rarity=rarity)
+frame("shop_price_discount.png", "shop", 60, 250, "ribbon", colour=(220, 50, 50))
+
+# --- ingame: the pictures of the skeletal animations -----------------------------------------------------
+frame("gear_big.png", "ingame", 260, 260, "gear", teeth=12, colour=(150, 120, 80))
+frame("gear_small.png", "ingame", 150, 150, "gear", teeth=8, colour=(120, 130, 160))
+frame("load_hero.png", "ingame", 240, 290, "hero", pose=1)
+frame("load_dot.png", "ingame", 50, 50, "orb")
+frame("cutin_band.png", "ingame", 1600, 500, "cutin_band")
+frame("cutin_face.png", "ingame", 500, 600, "hero", pose=2)
+frame("cutin_flash.png", "ingame", 400, 400, "burst", colour=(255, 255, 255))
+for suffix, kind in (("a", "earth"), ("b", "lighting"), ("c", "wind")):
+    frame(f"hit_spark_{suffix}.png", "ingame", 300, 300, "hit_spark", kind=kind)
+frame("rank_button.png", "ingame", 200, 200, "round_button", glyph="crown", colour=(240, 170, 30))
+frame("rank_trophy.png", "ingame", 360, 420, "trophy")
+frame("star.png", "ingame", 120, 120, "star_shape", colour=(255, 220, 60))
+frame("reward_chest.png", "ingame", 400, 320, "chest")
+frame("deal_ribbon.png", "ingame", 900, 200, "banner", label="Welcome!", colour=(200, 80, 160))
+
+# --- picture files (not in an atlas) ---------------------------------------------------------------------
+picture("bg.jpg", 1600, 2048, "scenery", seed=1, palette="dusk")
+picture("cover_bg2.jpg", 1600, 2048, "scenery", seed=2, palette="day")
+picture("title_still.jpg", 1600, 2048, "title_still")
+picture("ovantis-logo.jpg", 1150, 600, "publisher_logo")
+picture("kz-logoport.png", 1000, 1400, "developer_logo")
+picture("fail.png", 600, 700, "fallen_hero")
+picture("button_10cocoa.png", 420, 200, "revive_button")
+picture("polygon.png", 180, 180, "hexagon_stencil")
+# Pictures the battle backdrop may load as files as well as frames.
+picture("red.png", 600, 40, "streak", colour=(255, 90, 80))
+picture("bg_2.png", 1200, 200, "cloud_band")
+picture("black.png", 8, 8, "solid", colour=(0, 0, 0))
+PALETTES = ["day", "dusk", "night", "forest", "desert", "snow", "sea", "volcano"]
+for n in range(1, BACKGROUNDS + 1):
+    picture(f"bg_{n:02d}.jpg", 1600, 1200, "scenery", seed=100 + n, palette=PALETTES[(n - 1) % len(PALETTES)])
+
+# Fonts under the names the game asks for, copied from the Debian font packages: the game font
+# and the counter font, and the two phone system fonts the labels name.
+FONTS = {
+    "bradybun.ttf": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "RadioLand.ttf": "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+    "Arial.ttf": "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+    "Thonburi.ttf": "/usr/share/fonts/truetype/tlwg/Loma.ttf",
+}
+
+# Hand-written files copied from the source tree's Resources to the resource root.
+DATA_FILES = ["item.xml", "Enemy.xml", "Enemy2.xml", "Stage.xml", "Stage2.xml", "PlayerLevel.xml",
+              "static_data.plist", "static_data_bh.plist", "static_data_ml.plist", "static_data_th.plist",
+              "static_data_vn.plist"]
