@@ -1,6 +1,8 @@
 // Line evaluation over match masks.
 #include "battle/rules/LineRules.h"
 
+#include <cmath>
+
 namespace BattleRules {
 
 int evaluateLine(uint32_t maskA, uint32_t maskB, uint32_t maskC) {
@@ -42,20 +44,21 @@ Hints evaluateHints(const Cells& cells) {
 }
 
 int cellAtPoint(float x, float y, float centreX) {
-    auto inside = [](float distance) {
-        const long whole = static_cast<long>(distance);  // truncation towards zero
+    // Truncated in double precision, so far-off points (even infinities) are simply misses.
+    auto inside = [](double distance) {
+        const double whole = std::trunc(distance);
         return whole >= 1 && whole <= kCellBoxSize;
     };
     int column = -1, row = -1;
     for (int c : {1, 2, 0}) {  // middle, right, left
-        const int leftEdge = static_cast<int>(centreX) + kColumnLeftOffsets[c];
-        if (inside(x - static_cast<float>(leftEdge))) {
+        const double leftEdge = std::trunc(static_cast<double>(centreX)) + kColumnLeftOffsets[c];
+        if (inside(static_cast<double>(x) - leftEdge)) {
             column = c;
             break;
         }
     }
     for (int r = 0; r < 3; ++r) {
-        if (inside(y - static_cast<float>(kRowBottoms[r]))) {
+        if (inside(static_cast<double>(y) - kRowBottoms[r])) {
             row = r;
             break;
         }

@@ -1,6 +1,8 @@
 // Line evaluation and hints of the 3x3 board: what each line of three cells is worth.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "battle/rules/LineRules.h"
 
 using namespace BattleRules;
@@ -102,7 +104,8 @@ TEST(BoardGeometry, CellUnderAPoint) {
     for (const Case& c : {Case{cx, 800, 4}, Case{180, 999, 0}, Case{179 + 243, 998 + 243, 0}, Case{179, 1100, -1},
                           Case{300, 998, -1}, Case{179 + 244, 1100, -1}, Case{179.9f, 1100, -1},
                           Case{455, 1241, 1}, Case{729 + 100, 458 + 100, 8}, Case{300, 600, 6}, Case{760, 900, 5},
-                          Case{cx, 725, -1}, Case{cx, 2000, -1}, Case{-50, 800, -1}}) {
+                          Case{cx, 725, -1}, Case{cx, 2000, -1}, Case{-50, 800, -1}, Case{1e30f, 800, -1},
+                          Case{cx, -1e30f, -1}, Case{INFINITY, NAN, -1}}) {
         EXPECT_EQ(BattleRules::cellAtPoint(c.x, c.y, cx), c.cell) << c.x << "," << c.y;
     }
 }
