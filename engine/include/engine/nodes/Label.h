@@ -2,8 +2,8 @@
 // (FontTable: the game's file, system stand-ins, fallbacks for Latin, Vietnamese and Thai),
 // broken into lines at '\n' and, with dimensions, wrapped at spaces and between Thai words,
 // aligned in its box, and drawn as one quad per glyph from the shared glyph atlas, optionally
-// over a stroke and a shadow. Glyphs are rasterised once per run, so changing the text of a label every frame only
-// shapes and lays out (no rasterising, no upload for letters already met).
+// over a stroke and a shadow. Glyphs are rasterised once per run, so changing the text of a
+// label every frame only shapes and lays out (no rasterising, no upload for letters already met).
 //
 // Sizes are design units; glyphs are rasterised at font size x the content scale factor, so
 // the text is as sharp as the sprites of the resource set in use. The content size is the box
