@@ -1,0 +1,277 @@
+// The desktop host: bundle settings and device ids from its file, links, ad and rewarded-video
+// overlays (the reward arrives through the phone's callback entry), the local-notification
+// record, and the services probe behind isConnectedInternet.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <rapidjson/document.h>
+
+#include "app/HostBridge.h"
+#include "app/HostCallbacks.h"
+#include "engine/base/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/net/HttpClient.h"
+#include "game/data/GameDataFixture.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/DesktopOverlay.h"
+#include "platform/host/HostCallbacks.h"
+
+using platform::host::DesktopHost;
+using platform::host::DesktopHostOptions;
+using platform::host::DesktopOverlay;
+
+namespace {
+
+constexpr const char* kSettings = R"({
+  "bundle": {"AdMobFsId": "fs-unit", "Empty": "", "SdkInfo": true, "Off": false, "EventVersion": 3},
+  "device": {"bundleId": "com.quorvel.morvax", "udid": "desk-1", "language": "th", "country": "TH"},
+  "installed": ["com.other.game"]
+})";
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->runWithScene(engine::Scene::create());
+        settingsPath_ = dir_.file("host_settings.json");
+        std::ofstream(settingsPath_) << kSettings;
+        platform::host::clearHostCallbacks();
+        HostCallbacks::registerAll();
+    }
+    void TearDown() override {
+        platform::host::setBackend(nullptr);
+        host_.reset();
+        platform::host::clearHostCallbacks();
+        engine::NotificationCenter::getInstance()->removeAllObservers(this);
+        engine::Director::getInstance()->reset();
+    }
+    std::shared_ptr<DesktopHost> install(DesktopHostOptions options = {}) {
+        if (options.settingsPath.empty()) options.settingsPath = settingsPath_;
+        options.dataDir = dir_.path();
+        // A port nobody listens on, unless a test says otherwise.
+        if (options.servicesUrl.empty()) options.servicesUrl = "http://127.0.0.1:1/";
+        host_ = DesktopHost::install(options);
+        return host_;
+    }
+    void runFrames(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine::Director::getInstance()->mainLoop(1.0 / 60);
+    }
+    DesktopOverlay* overlay() const {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        for (engine::Node* child : scene->getChildren())
+            if (auto* found = dynamic_cast<DesktopOverlay*>(child)) return found;
+        return nullptr;
+    }
+    gametest::TempDir dir_;
+    std::string settingsPath_;
+    std::shared_ptr<DesktopHost> host_;
+};
+
+TEST_F(DesktopHostTest, BundleSettingsAndDeviceIdsComeFromTheFile) {
+    install();
+    char buffer[64];
+    EXPECT_TRUE(Ovantis::getBundleString("AdMobFsId", buffer));
+    EXPECT_STREQ(buffer, "fs-unit");
+    EXPECT_TRUE(Ovantis::getBundleString("EventVersion", buffer));
+    EXPECT_STREQ(buffer, "3");
+    EXPECT_FALSE(Ovantis::getBundleString("Empty", buffer));
+    EXPECT_FALSE(Ovantis::getBundleString("Missing", buffer));
+    EXPECT_STREQ(buffer, "");
+    EXPECT_TRUE(Ovantis::getBundleBoolean("SdkInfo"));
+    EXPECT_FALSE(Ovantis::getBundleBoolean("Off"));
+    EXPECT_FALSE(Ovantis::getBundleBoolean("Missing"));
+    EXPECT_EQ(Ovantis::getBundleId(), "com.quorvel.morvax");
+    EXPECT_EQ(Ovantis::getUDID(), "desk-1");
+    EXPECT_EQ(Ovantis::getDeviceLanguage(), "th");
+    EXPECT_EQ(Ovantis::getGCMRegisterID(), "");  // not in the file
+    EXPECT_TRUE(Ovantis::detectInstalled("com.other.game"));
+    EXPECT_FALSE(Ovantis::detectInstalled("com.not.there"));
+}
+
+TEST_F(DesktopHostTest, ABrokenSettingsFileLeavesEverythingEmpty) {
+    std::ofstream(settingsPath_) << "{ not json";
+    gametest::LogCapture log;
+    install();
+    EXPECT_TRUE(log.contains("not a JSON object"));
+    EXPECT_EQ(Ovantis::getUDID(), "");
+    EXPECT_FALSE(Ovantis::getBundleBoolean("SdkInfo"));
+}
+
+TEST_F(DesktopHostTest, MethodsWithoutAHandlerBehaveAsMissing) {
+    auto host = install();
+    EXPECT_FALSE(host->hasHandler({"com/ovantis/base/Activity", "quorv_isLoggedin", "()Z"}));
+    EXPECT_FALSE(Ovantis::quorv_isLoggedin());
+    // The right name with another signature is another method.
+    EXPECT_FALSE(platform::host::callVoid({"com/ovantis/base/Activity", "openURL", "()V"}));
+    EXPECT_TRUE(host->openedUrls().empty());
+}
+
+TEST_F(DesktopHostTest, LinksAreRecordedAndOnlyRealUrlsPass) {
+    auto host = install();  // openUrls off: nothing is launched in a test
+    gametest::LogCapture log;
+    Ovantis::openURL("https://www.facebook.com/zolvara.example");
+    Ovantis::openURL("--help");
+    Ovantis::openURL("javascript alert");
+    openDeveloperStore();
+    ASSERT_GE(host->openedUrls().size(), 3u);
+    EXPECT_EQ(host->openedUrls()[0], "https://www.facebook.com/zolvara.example");
+    EXPECT_TRUE(log.contains("open https://www.facebook.com/zolvara.example"));
+    EXPECT_TRUE(log.contains("not a URL, not opened: --help"));
+    EXPECT_TRUE(log.contains("not a URL, not opened: javascript alert"));
+}
+
+TEST_F(DesktopHostTest, FullScreenAdIsAShortOverlay) {
+    DesktopHostOptions options;
+    options.adSeconds = 1.0;
+    install(options);
+    EXPECT_TRUE(Ovantis::isFullScreenAdsLoaded());
+    Ovantis::showFullScreenAds();
+    runFrames(0.1);
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_FALSE(overlay()->isQuestion());
+    runFrames(1.0);
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+TEST_F(DesktopHostTest, RewardedVideoReportsItsRewardThroughTheCallbackEntry) {
+    DesktopHostOptions options;
+    options.rewardSeconds = 2.0;
+    install(options);
+    int rewards = 0;
+    engine::NotificationCenter::getInstance()->addObserver(this, "reward_unityvideo_callback",
+                                                           [&](engine::Ref*) { ++rewards; });
+    ASSERT_TRUE(Ovantis::showUnityAvailable());
+    Ovantis::showUnityRewardAds();
+    runFrames(1.0);
+    EXPECT_NE(overlay(), nullptr);
+    EXPECT_EQ(rewards, 0);  // not before the video has played
+    runFrames(1.1);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(overlay(), nullptr);
+    runFrames(3.0);
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(DesktopHostTest, RewardArrivesEvenWhenTheSceneChangedDuringTheVideo) {
+    DesktopHostOptions options;
+    options.rewardSeconds = 1.0;
+    install(options);
+    int rewards = 0;
+    engine::NotificationCenter::getInstance()->addObserver(this, "reward_unityvideo_callback",
+                                                           [&](engine::Ref*) { ++rewards; });
+    Ovantis::showUnityRewardAds();
+    runFrames(0.2);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    runFrames(1.0);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+TEST_F(DesktopHostTest, LocalNotificationsAreRecordedReplacedAndCancelled) {
+    auto host = install();
+    const auto read = [&] {
+        std::ifstream in(host->notificationsPath());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rapidjson::Document document;
+        document.Parse(text.c_str());
+        std::vector<std::pair<int, std::string>> out;
+        if (document.IsArray())
+            for (const auto& n : document.GetArray()) out.emplace_back(n["id"].GetInt(), n["message"].GetString());
+        return out;
+    };
+    const int64_t now = engine::Clock::now();
+    Ovantis::showLocalNotification("ตอนนี้พลังงานเต็มแล้ว", 12003, 0);
+    Ovantis::showLocalNotification("Come back", 259200, 1);
+    Ovantis::showLocalNotification("Come back soon", 259200, 1);  // same id replaces
+    EXPECT_EQ(read(), (std::vector<std::pair<int, std::string>>{{0, "ตอนนี้พลังงานเต็มแล้ว"}, {1, "Come back soon"}}));
+    {
+        std::ifstream in(host->notificationsPath());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rapidjson::Document document;
+        document.Parse(text.c_str());
+        EXPECT_EQ(document[0]["due"].GetInt64(), now + 12003);
+    }
+    Ovantis::cancelLocalNotification(0);
+    Ovantis::cancelLocalNotification(2);  // never scheduled: fine
+    EXPECT_EQ(read(), (std::vector<std::pair<int, std::string>>{{1, "Come back soon"}}));
+    Ovantis::cancelAllLocalNotificaion();
+    EXPECT_TRUE(read().empty());
+}
+
+// A one-shot HTTP server on a free local port.
+class TinyServer {
+public:
+    TinyServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        ::listen(fd_, 4);
+        thread_ = std::thread([this] {
+            const int client = ::accept(fd_, nullptr, nullptr);
+            if (client < 0) return;
+            char request[2048];
+            (void)::recv(client, request, sizeof request, 0);
+            const char answer[] = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            (void)::send(client, answer, sizeof answer - 1, 0);
+            ::close(client);
+        });
+    }
+    ~TinyServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// Lets the HTTP client's worker finish and hands its completions over, up to a few seconds.
+void settleProbe(DesktopHost& host, bool expected) {
+    for (int i = 0; i < 500 && host.isOnline() != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        engine::HttpClient::getInstance()->dispatchCompletions();
+    }
+    // One more round for a probe that is still on its way.
+    for (int i = 0; i < 50 && engine::HttpClient::getInstance()->pendingCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        engine::HttpClient::getInstance()->dispatchCompletions();
+    }
+}
+
+TEST_F(DesktopHostTest, OnlineWhenTheServicesAnswerAnything) {
+    TinyServer server;
+    DesktopHostOptions options;
+    options.servicesUrl = server.url();
+    auto host = install(options);
+    settleProbe(*host, true);
+    EXPECT_TRUE(host->isOnline());
+    EXPECT_TRUE(Ovantis::isConnectedInternet());
+}
+
+TEST_F(DesktopHostTest, OfflineWhenNobodyAnswers) {
+    auto host = install();  // port 1: refused
+    settleProbe(*host, false);
+    EXPECT_FALSE(Ovantis::isConnectedInternet());
+}
+
+}  // namespace
