@@ -12,6 +12,8 @@
 
 #include "GameDatas.h"
 #include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "text/StaticData.h"
@@ -62,6 +64,7 @@ private:
 };
 
 // Resources from the fixture directory, every table loaded; a fresh empty settings store.
+// Afterwards the sprite frame and texture caches are emptied.
 class GameDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,6 +76,9 @@ protected:
         GameData::loadData();
     }
     void TearDown() override {
+        // Frames and textures loaded from the fixtures go too, so no test sees another's sheets.
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
         StaticData::purgeSharedStaticData();
         GameData::clearData();
         engine::FileUtils::getInstance()->setResourceRoot(previousRoot_);
