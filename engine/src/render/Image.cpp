@@ -100,7 +100,9 @@ bool Image::initWithImageFile(const std::string& path) {
         return false;
     }
     std::string bytes;
-    if (!FileUtils::getInstance()->getContents(full, bytes)) {
+    // Read by the name as given: the file utilities resolve it (a full path made from a
+    // relative resource root would be resolved again, under the root).
+    if (!FileUtils::getInstance()->getContents(path, bytes)) {
         log("Image: cannot read \"%s\"", full.c_str());
         return false;
     }

@@ -63,16 +63,17 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         return false;
     }
     if (framesOfFile_.count(full)) return true;
-    Dictionary* root = files->getDictionaryFromFile(full);
+    Dictionary* root = files->getDictionaryFromFile(plist);
     if (!root) {
         log("SpriteFrameCache: atlas \"%s\" is not a property list", plist.c_str());
         return false;
     }
-    return addFrames(*root, full, textureFile, full);
+    return addFrames(*root, plist, textureFile, full);
 }
 
-bool SpriteFrameCache::addFrames(const Dictionary& root, const std::string& plistPath, const std::string& textureFile,
+bool SpriteFrameCache::addFrames(const Dictionary& root, const std::string& plistName, const std::string& textureFile,
                                  const std::string& plistKey) {
+    const std::string& plistPath = plistKey;
     Dictionary* frames = root.dictionaryForKey("frames");
     if (!frames) {
         log("SpriteFrameCache: \"%s\" has no frames", plistPath.c_str());
@@ -84,12 +85,13 @@ bool SpriteFrameCache::addFrames(const Dictionary& root, const std::string& plis
             if (String* name = meta->stringForKey("textureFileName")) textureName = name->getString();
     }
     if (textureName.empty()) {
-        size_t dot = plistPath.rfind('.');
-        textureName = (dot == std::string::npos ? plistPath : plistPath.substr(0, dot)) + ".png";
+        std::string base = plistName.substr(directoryOf(plistName).size());
+        size_t dot = base.rfind('.');
+        textureName = (dot == std::string::npos ? base : base.substr(0, dot)) + ".png";
     }
     // Beside the plist first (the sheet travels with its atlas), then as a resource name.
     Texture2D* texture = nullptr;
-    std::string beside = directoryOf(plistPath) + textureName;
+    std::string beside = directoryOf(plistName) + textureName;
     if (textureName[0] != '/' && FileUtils::getInstance()->isFileExist(beside))
         texture = TextureCache::getInstance()->addImage(beside);
     if (!texture) texture = TextureCache::getInstance()->addImage(textureName);

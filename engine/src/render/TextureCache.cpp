@@ -26,7 +26,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     auto* image = new Image();
-    bool ok = image->initWithImageFile(key);
+    // The name as given: a relative resource root makes the full path relative too, and only
+    // the file utilities know how to resolve it again.
+    bool ok = image->initWithImageFile(path);
     Texture2D* texture = nullptr;
     if (ok && (texture = Texture2D::createWithImage(image))) {
         texture->retain();

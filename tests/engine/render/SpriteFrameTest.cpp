@@ -189,6 +189,15 @@ TEST_F(Atlas, FilesAreFoundThroughTheResolutionOrderAndShared) {
     EXPECT_EQ(Sprite::create("missing.png"), nullptr);
 }
 
+TEST_F(Atlas, ARelativeResourceRootWorksToo) {
+    FileUtils::getInstance()->setResourceRoot(fs::relative(root_).string());
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist"));
+    Sprite* sprite = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(32, 16));
+    EXPECT_NE(Sprite::create("sheet.png"), nullptr);
+}
+
 TEST(ImageFiles, DecodeTheirFormatsAndRefuseOthers) {
     const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 128};
     Image source;

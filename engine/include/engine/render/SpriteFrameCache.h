@@ -48,7 +48,8 @@ public:
 
 private:
     SpriteFrameCache() = default;
-    bool addFrames(const Dictionary& root, const std::string& plistPath, const std::string& textureFile,
+    // `plistName` as asked for (a resource name), `plistKey` its full path.
+    bool addFrames(const Dictionary& root, const std::string& plistName, const std::string& textureFile,
                    const std::string& plistKey);
     std::map<std::string, SpriteFrame*> frames_;
     std::map<std::string, std::set<std::string>> framesOfFile_;  // plist -> frame names
