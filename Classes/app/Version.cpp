@@ -1,4 +1,6 @@
-// The version text lives in the header; this unit keeps the class's one source pair whole.
+// The game's version and build number; change both here for a release.
 #include "app/Version.h"
 
-static_assert(sizeof(Version*) > 0, "Version is a holder of constants");
+const char* Version::getVersion() { return "2.1"; }
+
+int Version::getBuild() { return 1023; }

@@ -5,6 +5,8 @@
 class Version {
 public:
     Version() = delete;
-    static const char* getVersion() { return "2.1"; }
-    static int getBuild() { return 1023; }
+    // "2.1"
+    static const char* getVersion();
+    // 1023
+    static int getBuild();
 };
