@@ -4,12 +4,14 @@
 
 #include "PixelFixture.h"
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 #include "engine/backend/EglHeadless.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 
 using namespace engine;
@@ -141,6 +143,41 @@ TEST_F(SpritePixels, ScreenshotsAreThePngOfTheLastFrame) {
     EXPECT_FALSE(saveScreenshot(null, path, error));
     EXPECT_NE(error.find("null"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(SpritePixels, ANewContextGetsTheTexturesAndProgramsAgain) {
+    // A lost GL context (a phone's app going to the background) takes the GPU copies with it;
+    // the next context uploads and compiles again from what the engine keeps.
+    Sprite* sprite = quadrants();
+    sprite->retain();
+    drawFrame(sprite);
+    EXPECT_TRUE(near(at(20, 28), Pixel{255, 0, 0, 255}, 0));
+    renderer_.reset();
+    renderer_ = createHeadlessRenderer("gles2");
+    ASSERT_NE(renderer_, nullptr);
+    drawFrame(sprite);
+    EXPECT_TRUE(near(at(20, 28), Pixel{255, 0, 0, 255}, 0));
+    EXPECT_TRUE(near(at(28, 20), Pixel{255, 255, 255, 255}, 0));
+    sprite->release();
+}
+
+TEST(SpriteDump, NamesItsFrameOrFile) {
+    struct Fields : NodeDump {
+        std::map<std::string, std::string> text;
+        void field(const char* key, const std::string& value) override { text[key] = value; }
+        void field(const char*, double) override {}
+        void field(const char*, bool) override {}
+    };
+    Texture2D* texture = zvtest::textureFromRows(1, 1, {R});
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(0, 0, 1, 1));
+    frame->setName("hero.png");
+    Fields fromFrame;
+    Sprite::createWithSpriteFrame(frame)->describe(fromFrame);
+    EXPECT_EQ(fromFrame.text["frame"], "hero.png");
+    EXPECT_EQ(fromFrame.text.count("file"), 0u);
+    Fields plain;
+    Sprite::createWithTexture(texture)->describe(plain);
+    EXPECT_EQ(plain.text.count("frame"), 0u);
 }
 
 }  // namespace
