@@ -1,17 +1,26 @@
 # The UI-widget files (node trees with named keyframe actions) and the armature files (bones
-# with keyframed transforms and named animations) the game loads, written in our own JSON
-# formats (docs/formats/ui-widget.md and docs/formats/armature.md). Coordinates are design
-# units, y up, rotation in degrees clockwise, times in seconds. Every frame named here is in
-# the manifest; the content tests check it.
+# with keyframed transforms and named animations) the game loads, in the engine's JSON formats
+# (docs/formats/ui-widget.md and docs/formats/armature.md). Coordinates are design units, y up,
+# rotation in degrees clockwise, times in seconds. The builders below take pairs for positions
+# and scales; the writers turn them into the formats' x/y and scaleX/scaleY members. Every
+# frame named here is in the manifest; the content tests check it.
 import math
+
+EASES = {None: None, "linear": "linear", "in": "in", "out": "out", "inout": "inOut", "step": "step"}
 
 
 # --- UI widgets -----------------------------------------------------------------------------------
 
-def node(name, kind, position=(0, 0), children=None, **fields):
-    n = {"name": name, "type": kind, "position": list(position)}
-    for key, value in fields.items():
-        n[key] = list(value) if isinstance(value, tuple) else value
+def node(name, kind, position=(0, 0), children=None, size=None, scale=None, anchor=None, **fields):
+    n = {"name": name, "type": kind, "x": position[0], "y": position[1]}
+    if size:
+        n["width"], n["height"] = size
+    if scale:
+        n["scaleX"], n["scaleY"] = scale
+    if anchor:
+        n["anchorX"], n["anchorY"] = anchor
+    for k, value in fields.items():
+        n[k] = list(value) if isinstance(value, tuple) else value
     if children:
         n["children"] = children
     return n
@@ -19,12 +28,12 @@ def node(name, kind, position=(0, 0), children=None, **fields):
 
 def key(t, value, ease=None):
     k = {"time": round(t, 4), "value": list(value) if isinstance(value, tuple) else value}
-    if ease:
-        k["ease"] = ease
+    if EASES[ease]:
+        k["ease"] = EASES[ease]
     return k
 
 
-def track(target, prop, keys, field="node"):
+def track(target, prop, keys, field="widget"):
     """Keys must run forward in time; a repeated key (same time, same value) is dropped."""
     kept = []
     for k in keys:
@@ -40,12 +49,15 @@ def track(target, prop, keys, field="node"):
 
 
 def widget(name, atlases, size, root, actions):
-    return {"type": "widget", "version": 1, "name": name, "atlases": atlases, "size": list(size), "root": root,
-            "actions": actions}
+    """A widget file; `size` is the root panel's, which the game places the widget by."""
+    root["width"], root["height"] = size
+    return {"format": "zolvara-widget", "version": 1, "sheets": [f"{a}.plist" for a in atlases], "root": root,
+            "actions": {a["name"]: {"duration": a["duration"], "tracks": a["tracks"]} for a in actions}}
 
 
 def action(name, duration, tracks, loop=False):
-    return {"name": name, "duration": duration, "loop": loop, "tracks": tracks}
+    # Looping is the caller's choice when it plays the action; `loop` documents the intent here.
+    return {"name": name, "duration": duration, "tracks": tracks}
 
 
 def bg_1():
@@ -178,15 +190,33 @@ def reward_anime():
 
 # --- armatures --------------------------------------------------------------------------------------
 
-def bone(name, parent="", frame="", position=(0, 0), **fields):
-    b = {"name": name, "parent": parent, "frame": frame, "position": list(position)}
-    for k, v in fields.items():
-        b[k] = list(v) if isinstance(v, tuple) else v
+def bone(name, parent="", frame="", position=(0, 0), scale=None, **fields):
+    b = {"name": name, "parent": parent, "frame": frame, "x": position[0], "y": position[1]}
+    if scale:
+        b["scaleX"], b["scaleY"] = scale
+    b.update(fields)
     return b
 
 
+CHANNELS = {"position": ("x", "y"), "scale": ("scaleX", "scaleY"), "rotation": ("rotation",),
+            "opacity": ("opacity",), "frame": ("frame",)}
+
+
 def animation(name, duration, tracks, loop, ease="linear"):
-    return {"name": name, "duration": duration, "loop": loop, "ease": ease, "tracks": tracks}
+    """One track per bone, as the format wants: the keys of every property of a bone go into the
+    bone's track, each key naming only its own channels (channels are sampled independently)."""
+    per_bone = {}
+    for t in tracks:
+        channels = CHANNELS[t["property"]]
+        for k in t["keys"]:
+            values = k["value"] if len(channels) > 1 else [k["value"]]
+            out = {"time": k["time"]}
+            out.update(dict(zip(channels, values)))
+            if "ease" in k:
+                out["ease"] = k["ease"]
+            per_bone.setdefault(t["bone"], []).append(out)
+    merged = [{"bone": b, "keys": sorted(keys, key=lambda k: k["time"])} for b, keys in per_bone.items()]
+    return {"name": name, "duration": duration, "loop": loop, "ease": EASES[ease], "tracks": merged}
 
 
 def btrack(target, prop, keys):
@@ -194,8 +224,8 @@ def btrack(target, prop, keys):
 
 
 def armature(name, size, bones, animations):
-    return {"type": "armature", "version": 1, "name": name, "atlas": "ingame", "size": list(size), "bones": bones,
-            "animations": animations}
+    return {"format": "zolvara-armature", "version": 1, "sheets": ["ingame.plist"],
+            "armatures": [{"name": name, "bones": bones, "animations": animations}]}
 
 
 def gear2():

@@ -160,10 +160,12 @@ def copy_fonts(out):
         shutil.copyfile(src, os.path.join(out, "fonts", name))
 
 
-def write_json(out, folder, files):
-    os.makedirs(os.path.join(out, folder), exist_ok=True)
+def write_json(out, files):
+    """Widget and armature files sit at the resource root, where the game's names find them."""
     for name, doc in files.items():
-        with open(os.path.join(out, folder, name), "w", encoding="utf-8") as f:
+        if name in M.DATA_FILES:
+            raise SystemExit(f"assetgen: {name} would replace a hand-written file")
+        with open(os.path.join(out, name), "w", encoding="utf-8") as f:
             json.dump(doc, f, indent=1, sort_keys=False)
             f.write("\n")
 
@@ -195,8 +197,8 @@ def main():
     write_atlases(work, {n: r for n, r in results.items() if n in frame_names})
     write_files(work, {e["name"]: results[e["name"]] for e in M.FILES})
     widgets, armatures = anim.build()
-    write_json(work, "ui", widgets)
-    write_json(work, "armature", armatures)
+    write_json(work, widgets)
+    write_json(work, armatures)
     copy_fonts(work)
     copy_hand_written(args.resources, work)
 

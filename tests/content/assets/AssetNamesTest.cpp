@@ -1,13 +1,19 @@
 // The generated resource tree against the names the game loads (tests/data/content/
 // asset_names.txt): every sheet is whole at both resolution sets, every named picture, widget,
-// armature, sound and font resolves, every family member the data can ask for exists, and the
-// widget and armature files only name frames, files, nodes and bones that exist.
+// armature, sound and font resolves (widgets and armatures through the engine's own readers),
+// every family member the data can ask for exists, and the widget and armature files only name
+// frames, files, widgets and bones that exist.
 #include <cmath>
 #include <cstdio>
 
 #include "content/ContentFixture.h"
 #include "data/ItemData.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/render/FontTable.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Armature.h"
+#include "engine/ui/Widget.h"
 
 namespace content {
 namespace {
@@ -50,31 +56,30 @@ std::string formatMember(const std::string& family, int id) {
     return buffer;
 }
 
-fs::path animationFile(const std::string& name) {
-    for (const char* folder : {"ui", "armature"}) {
-        if (fs::is_regular_file(resourceRoot() / folder / name)) return resourceRoot() / folder / name;
-    }
-    return {};
-}
-
 bool parseJson(const fs::path& path, rapidjson::Document& doc) {
     std::string text = readFile(path);
     doc.Parse(text.c_str(), text.size());
     return !doc.HasParseError() && doc.IsObject();
 }
 
-std::set<std::string> namesOf(const rapidjson::Value& list) {
-    std::set<std::string> names;
-    if (!list.IsArray()) return names;
-    for (const auto& item : list.GetArray()) {
-        if (item.IsObject() && item.HasMember("name") && item["name"].IsString()) names.insert(item["name"].GetString());
-    }
-    return names;
-}
-
 class AssetNames : public ContentTest {
 protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        previousOrder_ = engine::FileUtils::getInstance()->getSearchResolutionsOrder();
+        engine::FileUtils::getInstance()->setSearchResolutionsOrder({"1024", "."});
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::FileUtils::getInstance()->setSearchResolutionsOrder(previousOrder_);
+        ContentTest::TearDown();
+    }
+    std::vector<std::string> previousOrder_;
     FrameIndex index;
+    engine::Scene* scene = nullptr;
 };
 
 TEST_F(AssetNames, EverySheetIsWholeAtBothResolutions) {
@@ -134,31 +139,28 @@ TEST_F(AssetNames, EveryNamedAssetResolves) {
             EXPECT_TRUE(sync || bytes.compare(0, 3, "ID3") == 0) << "not an MP3 stream";
             ++checked;
         } else if (endsWith(name, ".json") || endsWith(name, ".ExportJson")) {
-            fs::path path = animationFile(name);
-            ASSERT_FALSE(path.empty()) << "no such widget or armature file";
-            rapidjson::Document doc;
-            ASSERT_TRUE(parseJson(path, doc));
-            std::string armature = entry.field("armature");
-            if (!armature.empty()) {
-                ASSERT_TRUE(doc.HasMember("type") && std::string(doc["type"].GetString()) == "armature");
-                EXPECT_EQ(std::string(doc["name"].GetString()), armature);
-                auto anims = namesOf(doc["animations"]);
-                for (const auto& a : splitComma(entry.field("animations"))) EXPECT_TRUE(anims.count(a)) << a;
-            } else {
-                ASSERT_TRUE(doc.HasMember("type") && std::string(doc["type"].GetString()) == "widget");
-                auto actions = namesOf(doc["actions"]);
-                EXPECT_FALSE(actions.empty());
-                for (const auto& a : splitComma(entry.field("actions"))) EXPECT_TRUE(actions.count(a)) << a;
-                std::set<std::string> nodes;
-                std::vector<const rapidjson::Value*> open{&doc["root"]};
-                while (!open.empty()) {
-                    const rapidjson::Value* n = open.back();
-                    open.pop_back();
-                    nodes.insert((*n)["name"].GetString());
-                    if (n->HasMember("children"))
-                        for (const auto& c : (*n)["children"].GetArray()) open.push_back(&c);
+            ASSERT_TRUE(fs::is_regular_file(resourceRoot() / name)) << "no such widget or armature file";
+            std::string armatureName = entry.field("armature");
+            if (!armatureName.empty()) {
+                // Registered, built and played by name as the battle and the screens do.
+                ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(name));
+                engine::Armature* armature = engine::Armature::create(armatureName);
+                ASSERT_NE(armature, nullptr);
+                scene->addChild(armature);
+                auto anims = splitComma(entry.field("animations"));
+                EXPECT_GE(armature->getAnimation()->getMovementCount(), int(anims.size()));
+                for (const auto& a : anims) {
+                    armature->getAnimation()->play(a);
+                    EXPECT_EQ(armature->getAnimation()->getCurrentMovementID(), a);
+                    EXPECT_TRUE(armature->getAnimation()->isPlaying()) << a;
                 }
-                for (const auto& w : splitComma(entry.field("widgets"))) EXPECT_TRUE(nodes.count(w)) << w;
+            } else {
+                engine::Widget* widget = engine::WidgetReader::widgetFromFile(name);
+                ASSERT_NE(widget, nullptr);
+                for (const auto& a : splitComma(entry.field("actions"))) EXPECT_NE(widget->getAction(a), nullptr) << a;
+                for (const auto& w : splitComma(entry.field("widgets"))) {
+                    EXPECT_NE(engine::findWidget(widget, w), nullptr) << w;
+                }
             }
             ++checked;
         }
@@ -210,70 +212,102 @@ TEST_F(AssetNames, ItemAndEnemyPicturesComeFromTheirSheets) {
 }
 
 // Every widget and armature file names only frames of the sheets it lists, existing picture
-// files, and nodes or bones of its own tree, with keys that run forward inside the duration.
+// files, and widgets or bones of its own tree, with keys that run forward inside the duration.
 TEST_F(AssetNames, WidgetAndArmatureFilesAreSelfConsistent) {
-    const std::set<std::string> props{"position", "scale", "rotation", "opacity", "visible", "frame"};
     int files = 0;
-    for (const char* folder : {"ui", "armature"}) {
-        for (const auto& file : fs::directory_iterator(resourceRoot() / folder)) {
-            SCOPED_TRACE(file.path().filename().string());
-            rapidjson::Document doc;
-            ASSERT_TRUE(parseJson(file.path(), doc));
-            bool armature = std::string(folder) == "armature";
-            std::set<std::string> sheets;
-            if (armature) {
-                sheets.insert(doc["atlas"].GetString());
-            } else {
-                for (const auto& a : doc["atlases"].GetArray()) sheets.insert(a.GetString());
+    for (const auto& file : fs::directory_iterator(resourceRoot())) {
+        std::string ext = file.path().extension().string();
+        if (ext != ".json" && ext != ".ExportJson") continue;
+        SCOPED_TRACE(file.path().filename().string());
+        rapidjson::Document doc;
+        ASSERT_TRUE(parseJson(file.path(), doc));
+        std::string format = doc["format"].GetString();
+        ASSERT_TRUE(format == "zolvara-widget" || format == "zolvara-armature");
+        bool armature = format == "zolvara-armature";
+        std::set<std::string> sheets;
+        for (const auto& sheet : doc["sheets"].GetArray()) {
+            std::string plist = sheet.GetString();
+            sheets.insert(plist.substr(0, plist.size() - std::string(".plist").size()));
+        }
+        auto frameExists = [&](const std::string& frame) {
+            for (const auto& res : resolutions()) {
+                if (!sheets.count(index.sheetOf(res, frame))) return false;
             }
-            auto frameExists = [&](const std::string& frame) {
-                for (const auto& res : resolutions())
-                    if (!sheets.count(index.sheetOf(res, frame))) return false;
-                return true;
-            };
-            std::set<std::string> targets;
-            if (armature) {
-                for (const auto& b : doc["bones"].GetArray()) {
+            return true;
+        };
+        // Keys of one channel run forward and stay inside the duration.
+        auto checkKeys = [&](const rapidjson::Value& keys, const std::string& what, double duration,
+                             const std::vector<std::string>& channels) {
+            for (const auto& channel : channels) {
+                double last = -1;
+                for (const auto& k : keys.GetArray()) {
+                    if (channel != "value" && !k.HasMember(channel.c_str())) continue;
+                    double time = k["time"].GetDouble();
+                    EXPECT_GT(time, last) << what << "." << channel << ": keys must run forward";
+                    EXPECT_LE(time, duration + 1e-9) << what << "." << channel;
+                    last = time;
+                }
+            }
+        };
+        if (armature) {
+            for (const auto& spec : doc["armatures"].GetArray()) {
+                std::set<std::string> bones;
+                for (const auto& b : spec["bones"].GetArray()) {
                     std::string parent = b["parent"].GetString();
-                    EXPECT_TRUE(parent.empty() || targets.count(parent)) << "bone before its parent";
+                    EXPECT_TRUE(parent.empty() || bones.count(parent)) << "bone before its parent";
                     std::string frame = b["frame"].GetString();
                     EXPECT_TRUE(frame.empty() || frameExists(frame)) << frame;
-                    EXPECT_TRUE(targets.insert(b["name"].GetString()).second) << "bone names must be unique";
+                    EXPECT_TRUE(bones.insert(b["name"].GetString()).second) << "bone names must be unique";
                 }
-            } else {
-                std::vector<const rapidjson::Value*> open{&doc["root"]};
-                while (!open.empty()) {
-                    const rapidjson::Value& n = *open.back();
-                    open.pop_back();
-                    EXPECT_TRUE(targets.insert(n["name"].GetString()).second) << "node names must be unique";
-                    if (n.HasMember("frame")) {
-                        EXPECT_TRUE(frameExists(n["frame"].GetString())) << n["frame"].GetString();
+                ASSERT_FALSE(spec["animations"].Empty());
+                for (const auto& a : spec["animations"].GetArray()) {
+                    double duration = a["duration"].GetDouble();
+                    EXPECT_GT(duration, 0);
+                    std::set<std::string> tracked;
+                    for (const auto& t : a["tracks"].GetArray()) {
+                        std::string bone = t["bone"].GetString();
+                        EXPECT_TRUE(bones.count(bone)) << bone;
+                        EXPECT_TRUE(tracked.insert(bone).second) << bone << ": one track per bone";
+                        checkKeys(t["keys"], bone, duration, {"x", "y", "scaleX", "scaleY", "rotation", "opacity"});
+                        for (const auto& k : t["keys"].GetArray()) {
+                            if (k.HasMember("frame")) {
+                                EXPECT_TRUE(frameExists(k["frame"].GetString()));
+                            }
+                        }
                     }
-                    if (n.HasMember("file")) {
-                        for (const auto& res : resolutions())
-                            EXPECT_TRUE(resolvesPicture(index, res, n["file"].GetString())) << n["file"].GetString();
-                    }
-                    if (n.HasMember("children"))
-                        for (const auto& c : n["children"].GetArray()) open.push_back(&c);
                 }
             }
-            const char* listName = armature ? "animations" : "actions";
-            const char* targetField = armature ? "bone" : "node";
-            ASSERT_TRUE(doc[listName].IsArray() && !doc[listName].Empty());
-            for (const auto& a : doc[listName].GetArray()) {
-                double duration = a["duration"].GetDouble();
+        } else {
+            std::set<std::string> widgets;
+            std::vector<const rapidjson::Value*> open{&doc["root"]};
+            while (!open.empty()) {
+                const rapidjson::Value& n = *open.back();
+                open.pop_back();
+                EXPECT_TRUE(widgets.insert(n["name"].GetString()).second) << "widget names must be unique";
+                if (n.HasMember("frame")) {
+                    EXPECT_TRUE(frameExists(n["frame"].GetString())) << n["frame"].GetString();
+                }
+                if (n.HasMember("file")) {
+                    for (const auto& res : resolutions()) {
+                        EXPECT_TRUE(resolvesPicture(index, res, n["file"].GetString())) << n["file"].GetString();
+                    }
+                }
+                if (n.HasMember("children")) {
+                    for (const auto& c : n["children"].GetArray()) open.push_back(&c);
+                }
+            }
+            const std::set<std::string> props{"position", "scale", "rotation", "opacity", "visible", "frame"};
+            ASSERT_TRUE(doc["actions"].IsObject() && doc["actions"].MemberCount() > 0);
+            for (const auto& a : doc["actions"].GetObject()) {
+                double duration = a.value["duration"].GetDouble();
                 EXPECT_GT(duration, 0);
-                for (const auto& t : a["tracks"].GetArray()) {
-                    std::string target = t[targetField].GetString();
+                for (const auto& t : a.value["tracks"].GetArray()) {
+                    std::string target = t["widget"].GetString();
                     std::string prop = t["property"].GetString();
-                    EXPECT_TRUE(targets.count(target)) << target;
+                    EXPECT_TRUE(widgets.count(target)) << target;
                     EXPECT_TRUE(props.count(prop)) << prop;
-                    double last = -1;
+                    checkKeys(t["keys"], target + "." + prop, duration, {"value"});
                     for (const auto& k : t["keys"].GetArray()) {
-                        double time = k["time"].GetDouble();
-                        EXPECT_GT(time, last) << target << "." << prop << ": keys must run forward";
-                        EXPECT_LE(time, duration + 1e-9) << target << "." << prop;
-                        last = time;
                         const auto& v = k["value"];
                         if (prop == "position" || prop == "scale") {
                             EXPECT_TRUE(v.IsArray() && v.Size() == 2);
@@ -290,10 +324,10 @@ TEST_F(AssetNames, WidgetAndArmatureFilesAreSelfConsistent) {
                     }
                 }
             }
-            ++files;
         }
+        ++files;
     }
-    EXPECT_GE(files, 20) << "the widget and armature folders are nearly empty";
+    EXPECT_GE(files, 20) << "the widget and armature files are missing";
 }
 
 }  // namespace
