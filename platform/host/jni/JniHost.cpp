@@ -99,10 +99,14 @@ public:
 private:
     static bool invoke(JNIEnv* env, const MethodKey& key, const Signature& signature,
                        const std::vector<HostValue>& args, HostValue& result) {
+        // A failed lookup leaves a NoClassDefFoundError or NoSuchMethodError pending: cleared
+        // here, whatever the lookup returned, so the host never sees it.
         jclass hostClass = env->FindClass(binaryName(key.classPath).c_str());
-        if (!hostClass || clearException(env)) return false;
+        const bool classFailed = clearException(env);
+        if (!hostClass || classFailed) return false;
         jmethodID method = env->GetStaticMethodID(hostClass, key.method.c_str(), key.signature.c_str());
-        if (!method || clearException(env)) return false;
+        const bool methodFailed = clearException(env);
+        if (!method || methodFailed) return false;
 
         std::vector<jvalue> values(args.size());
         for (size_t i = 0; i < args.size(); ++i) {

@@ -1,0 +1,121 @@
+// The host contract with a real JVM: loads the game's shared library (JNI_OnLoad runs), calls
+// its native entry points as the host activity would, and has the native side call the host
+// classes, checking each call's method, signature and arguments. Exit code 0 when all hold.
+//   java -cp CLASSES zvtest.ContractDriver LIBRARY PROBE_LIBRARY DATA_DIR
+package zvtest;
+
+import com.ovantis.base.Activity;
+import com.ovantis.facebook.FacebookHelper;
+import com.quorvel.morvax.MetapsXBridge;
+import com.quorvel.morvax.TapjoyXBridge;
+import java.nio.charset.StandardCharsets;
+import java.util.Arrays;
+import java.util.List;
+
+public final class ContractDriver {
+    private static int failures = 0;
+
+    private static void check(boolean ok, String what) {
+        System.out.println((ok ? "ok   " : "FAIL ") + what);
+        if (!ok) ++failures;
+    }
+
+    private static void checkEquals(Object expected, Object actual, String what) {
+        boolean ok = expected == null ? actual == null : expected.equals(actual);
+        check(ok, what + (ok ? "" : " (expected " + expected + ", got " + actual + ")"));
+    }
+
+    private static String hex(String text) {
+        StringBuilder out = new StringBuilder();
+        for (byte b : text.getBytes(StandardCharsets.UTF_8)) out.append(String.format("%02x", b & 0xff));
+        return out.toString();
+    }
+
+    private static List<String> calls() { return Recorder.take(); }
+
+    public static void main(String[] args) {
+        System.load(args[0]);
+        System.load(args[1]);
+        Probe.setUp(args[2]);
+        checkEquals("jni", Probe.backendName(), "JNI_OnLoad installed the JNI host");
+
+        // --- Entry points called by the host --------------------------------------------------
+        Activity.giveCoins(50);
+        checkEquals(List.of("givecoin=int:50"), Arrays.asList(Probe.takeNotifications()), "giveCoins 50 posts givecoin");
+        Activity.unityVideoAward();
+        checkEquals(List.of("reward_unityvideo_callback"), Arrays.asList(Probe.takeNotifications()),
+                    "unityVideoAward posts the reward without a payload");
+        String status = "เข้าสู่ระบบแล้ว ✓ 🎉";
+        Activity.QuorvLoginstatusChangedCallback(status);
+        checkEquals(List.of("quorv_login=str:" + hex(status)), Arrays.asList(Probe.takeNotifications()),
+                    "a Thai and emoji log-in status arrives as its exact UTF-8");
+        FacebookHelper.sendAccessToken("EAAB");
+        checkEquals(List.of("FacebookHelper_getaccesstoken=str:" + hex("EAAB")), Arrays.asList(Probe.takeNotifications()),
+                    "sendAccessToken posts the token");
+        int before = Probe.cocoa();
+        TapjoyXBridge.earnedTapPoints(0);
+        checkEquals(before, Probe.cocoa(), "earnedTapPoints 0 adds nothing");
+        checkEquals(0, Probe.takeNotifications().length, "earnedTapPoints 0 posts nothing");
+        TapjoyXBridge.earnedTapPoints(5);
+        MetapsXBridge.earnedTapPoints(2);
+        checkEquals(before + 7, Probe.cocoa(), "Tapjoy and Metaps points become cocoa");
+        checkEquals(0, Probe.takeNotifications().length, "offer-wall points post nothing");
+        calls();
+
+        // --- Host calls made by the native side ------------------------------------------------
+        Recorder.answer("bundle:AdMobFsId", "unit-ไทย-🎉");
+        Recorder.answer("bundle:Empty", "");
+        checkEquals("true|unit-ไทย-🎉", Probe.getBundleString("AdMobFsId", 100), "getBundleString copies the text");
+        checkEquals(List.of("Activity.getBundleString (Ljava/lang/String;)Ljava/lang/String; [AdMobFsId]"), calls(),
+                    "getBundleString's method, signature and argument");
+        checkEquals("false|", Probe.getBundleString("Missing", 100), "a missing key: false with an empty buffer");
+        checkEquals("false|", Probe.getBundleString("Empty", 100), "an empty value: false with an empty buffer");
+        checkEquals("true|unit-", Probe.getBundleString("AdMobFsId", 8), "a small buffer keeps whole characters");
+        calls();
+        Recorder.answer("flag:SdkInfo", Boolean.TRUE);
+        check(Probe.getBundleBoolean("SdkInfo"), "getBundleBoolean true");
+        check(!Probe.getBundleBoolean("Other"), "getBundleBoolean false");
+        calls();
+
+        Probe.logEventNumber("buy_Coins", 25);
+        Probe.logEvent("get_free_video");
+        Probe.logEventValue("liked", "Zol Vara");
+        checkEquals(List.of("Activity.logEvent (Ljava/lang/String;Ljava/lang/String;)V [buy_Coins, 25]",
+                            "Activity.logEvent (Ljava/lang/String;)V [get_free_video]",
+                            "Activity.logEvent (Ljava/lang/String;Ljava/lang/String;)V [liked, Zol Vara]"),
+                    calls(), "the three logEvent forms");
+
+        Probe.showLocalNotification("พลังงานเต็มแล้ว", 12003, 0);
+        Probe.getMultiplayerMatch(2, 4, true);
+        Probe.openFBSession(true);
+        Probe.tapjoyPause();
+        Probe.metapsShowOffer();
+        checkEquals(List.of("Activity.showLocalNotification (Ljava/lang/String;II)V [พลังงานเต็มแล้ว, 12003, 0]",
+                            "Activity.getMultiplayerMatch (IIZ)V [2, 4, true]",
+                            "FacebookHelper.openFBSession (Z)V [true]",
+                            "TapjoyXBridge.onPause ()V []",
+                            "MetapsXBridge.showOffer ()V []"),
+                    calls(), "texts, ints, booleans and the other host classes");
+
+        Recorder.answer("udid", "device-42");
+        checkEquals("device-42", Probe.getUDID(), "getUDID");
+        checkEquals("device-42", Probe.getUDIDFromNativeThread(), "a native thread is attached for its call");
+        checkEquals("", Probe.getFacebookToken(), "a null text answer is empty");
+        check(Probe.isConnectedInternet(), "isConnectedInternet");
+        calls();
+
+        // --- Failures stay on the native side ---------------------------------------------------
+        check(!Probe.isWebViewShowing(), "a missing boolean method answers false");
+        Probe.poll();
+        Probe.share();  // only share(int) exists
+        check(!Probe.exceptionPending(), "missing methods leave no pending exception");
+        checkEquals(List.of(), calls(), "missing methods call nothing");
+        Probe.showCBAds();
+        check(!Probe.exceptionPending(), "a host method that throws leaves no pending exception");
+        checkEquals("device-42", Probe.getUDID(), "calls still work after a failure");
+        calls();
+
+        System.out.println(failures == 0 ? "host contract holds" : failures + " failure(s)");
+        System.exit(failures == 0 ? 0 : 1);
+    }
+}

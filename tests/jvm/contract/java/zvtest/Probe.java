@@ -1,0 +1,38 @@
+// The test's window into the native side: makes the game's host calls and reads what the
+// callbacks did (notifications posted, cocoa in the profile).
+package zvtest;
+
+public final class Probe {
+    private Probe() {}
+
+    // A fresh settings store in `dataDir`, a fresh profile, and a recorder of notifications.
+    public static native void setUp(String dataDir);
+    // Notifications posted since the last call, one line each: "name" or "name=int:N" / "name=str:HEX"
+    // (HEX: the payload's UTF-8 bytes).
+    public static native String[] takeNotifications();
+    public static native int cocoa();
+    // The installed host backend's name.
+    public static native String backendName();
+
+    // "true|text" / "false|text": the result and the caller's buffer of Ovantis::getBundleString.
+    public static native String getBundleString(String key, int bufferSize);
+    public static native boolean getBundleBoolean(String key);
+    public static native String getUDID();
+    public static native String getUDIDFromNativeThread();
+    public static native String getFacebookToken();
+    public static native boolean isConnectedInternet();
+    public static native boolean isWebViewShowing();
+    public static native void logEvent(String name);
+    public static native void logEventValue(String name, String value);
+    public static native void logEventNumber(String name, int number);
+    public static native void showLocalNotification(String message, int delay, int id);
+    public static native void getMultiplayerMatch(int a, int b, boolean flag);
+    public static native void openFBSession(boolean allowLoginUI);
+    public static native void showCBAds();
+    public static native void share();
+    public static native void poll();
+    public static native void tapjoyPause();
+    public static native void metapsShowOffer();
+    // True when a Java exception is pending on this thread right now (it never should be).
+    public static native boolean exceptionPending();
+}
