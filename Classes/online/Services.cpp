@@ -8,6 +8,7 @@
 #include "engine/storage/BuildSettings.h"
 #include "engine/storage/UserDefault.h"
 #include "GameDatas.h"
+#include "app/HostBridge.h"
 
 namespace Ovantis {
 
@@ -78,21 +79,28 @@ std::string desktopDeviceId() {
 
 std::string ServiceHost::bundleId() {
     if (provider().bundleId) return provider().bundleId();
-    std::string id = engine::BuildSettings::get("BundleId");
-    return id;
+    std::string id = Ovantis::getBundleId();
+    return id.empty() ? engine::BuildSettings::get("BundleId") : id;
 }
 
 std::string ServiceHost::udid() {
-    std::string id = provider().udid ? provider().udid() : desktopDeviceId();
+    std::string id = provider().udid ? provider().udid() : Ovantis::getUDID();
+    if (id.empty()) id = desktopDeviceId();
     // The referral request sends the shared device-id text: it holds the host's device id.
     if (GameData::deviceid.empty()) GameData::deviceid = id.substr(0, 200);
     return id;
 }
 
-std::string ServiceHost::gcmRegisterId() { return provider().gcmRegisterId ? provider().gcmRegisterId() : ""; }
-std::string ServiceHost::migmeUserId() { return provider().migmeUserId ? provider().migmeUserId() : ""; }
+std::string ServiceHost::gcmRegisterId() {
+    return provider().gcmRegisterId ? provider().gcmRegisterId() : Ovantis::getGCMRegisterID();
+}
+std::string ServiceHost::migmeUserId() {
+    if (provider().migmeUserId) return provider().migmeUserId();
+    const char* id = Ovantis::migme_getUserID();
+    return id ? id : "";
+}
 std::string ServiceHost::bundleString(const std::string& key) {
-    return provider().bundleString ? provider().bundleString(key) : "";
+    return provider().bundleString ? provider().bundleString(key) : Ovantis::getBundleString(key.c_str());
 }
 
 void ServiceHost::setProvider(const HostInfo& info) {

@@ -5,9 +5,9 @@
 // "PriceServer"; "ServicesCABundle" names extra authorities to trust ("" = the system store).
 // `pointServicesAt` is `zolvara --services URL`: every endpoint at one local emulator.
 //
-// Host values (bundle id, device id, push ids, bundle strings) come from a provider the
-// application installs from its host bridge; until then a desktop stand-in answers: the
-// bundle id from the build setting "BundleId", a device id made once and kept in the store.
+// Host values (bundle id, device id, push ids, bundle strings) come from the host bridge; a
+// provider can replace them (tests). When the host has no answer, the bundle id falls back to
+// the build setting "BundleId" and the device id to one made once and kept in the store.
 #pragma once
 
 #include <functional>

@@ -9,7 +9,12 @@
 #include <cstring>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Armature.h"
 
 namespace Ovantis {
 
@@ -126,6 +131,36 @@ std::string Utils::urlEncode(const std::string& text) {
     out.resize(std::strlen(out.c_str()));
     return out;
 }
+
+engine::Sprite* Utils::createSpriteFromData(const unsigned char* bytes, size_t length) {
+    if (!bytes || length == 0) return nullptr;
+    auto* image = new engine::Image();
+    engine::Sprite* sprite = nullptr;
+    if (image->initWithImageData(bytes, length)) {
+        engine::Texture2D* texture = engine::Texture2D::createWithImage(image);
+        if (texture) sprite = engine::Sprite::createWithTexture(texture);
+    }
+    image->release();  // the texture holds the pixels now
+    return sprite;
+}
+
+engine::Armature* Utils::getArmature(const char* dataFile, const char* name, bool play) {
+    return getArmature(dataFile, name, "ingame", play);
+}
+
+engine::Armature* Utils::getArmature(const char* dataFile, const char* name, const char* sheet, bool play) {
+    if (!dataFile || !name || !sheet) return nullptr;
+    std::string picture = std::string(sheet) + ".png";
+    std::string plist = std::string(sheet) + ".plist";
+    if (!engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(dataFile, picture, plist)) return nullptr;
+    engine::Armature* armature = engine::Armature::create(name);
+    if (!armature) return nullptr;
+    if (play) armature->getAnimation()->playWithIndex(0);
+    armature->setScale(1.0f);
+    return armature;
+}
+
+engine::Armature* Utils::getArmature(const char* name) { return name ? engine::Armature::create(name) : nullptr; }
 
 engine::Size Utils::getFrameSize() { return engine::Director::getInstance()->getFrameSize(); }
 engine::Size Utils::getVisibleSize() { return engine::Director::getInstance()->getVisibleSize(); }

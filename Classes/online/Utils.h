@@ -1,10 +1,12 @@
 // Small helpers of the online layer, one implementation reached under two names
 // (Ovantis::Utils and the developer namespace's Quorv::QuorvUtils): random draws of the drand48
-// family, duration texts, the 2000-based clock, screen metrics, and the two URL escapings:
+// family, duration texts, the 2000-based clock, screen metrics, sprites from image bytes,
+// armatures, and the two URL escapings:
 //   rule A (UrlEscaper, libcurl's escape): unreserved A-Z a-z 0-9 - . _ ~ kept, every other byte
 //          as %XX with upper-case hex;
 //   rule B (urlEncode): the same set kept, every other byte as %xx with lower-case hex.
-// Times come from engine::Clock. Leans on libcurl (rule A) and the director (metrics).
+// Times come from engine::Clock. Leans on libcurl (rule A), the director (metrics), the render
+// module (images, textures, sprites) and the armature module.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,11 @@
 #include "engine/base/Geometry.h"
 
 typedef void CURL;
+
+namespace engine {
+class Armature;
+class Sprite;
+}  // namespace engine
 
 namespace Ovantis {
 
@@ -47,6 +54,16 @@ public:
     // Rule B into `out`, which must hold 3 * strlen(text) + 1 bytes; returns `out`.
     static char* urlEncode(const char* text, char* out);
     static std::string urlEncode(const std::string& text);
+
+    // A new autoreleased sprite showing a PNG or JPEG held in memory; none when it does not decode.
+    static engine::Sprite* createSpriteFromData(const unsigned char* bytes, size_t length);
+    // Registers `dataFile` with the sheet "ingame.png" / "ingame.plist" and builds armature `name`
+    // at scale 1, playing its animation 0 as the data says when `play` is set. None on failure.
+    static engine::Armature* getArmature(const char* dataFile, const char* name, bool play);
+    // The same with the sheet "<sheet>.png" / "<sheet>.plist".
+    static engine::Armature* getArmature(const char* dataFile, const char* name, const char* sheet, bool play);
+    // An armature from data registered already.
+    static engine::Armature* getArmature(const char* name);
 
     static engine::Size getFrameSize();
     static engine::Size getVisibleSize();

@@ -8,6 +8,8 @@
 #include "engine/base/Clock.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Node.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
 #include "fixtures/ProcessRunner.h"
 #include "online/EventService.h"
 #include "online/Services.h"
@@ -163,6 +165,25 @@ TEST(StepActionJumps, AdvancesTheWrappedActionInEqualSteps) {
     EXPECT_TRUE(step->isDone());
     EXPECT_EQ(Ovantis::StepAction::create(nullptr, 4), nullptr);
     EXPECT_EQ(Ovantis::StepAction::create(engine::MoveBy::create(1, engine::Vec2(1, 0)), 0), nullptr);
+}
+
+TEST(SpriteFromBytes, DecodesPngBytesAndRefusesGarbage) {
+    fixtures::TempDir dir;
+    std::vector<uint8_t> rgba(6 * 4 * 4, 200);
+    auto* image = new engine::Image();
+    ASSERT_TRUE(image->initWithRawData(rgba.data(), 6, 4));
+    ASSERT_TRUE(image->saveToFile(dir.file("p.png")));
+    image->release();
+    std::string png = dir.read("p.png");
+    engine::Sprite* sprite =
+        Utils::createSpriteFromData(reinterpret_cast<const unsigned char*>(png.data()), png.size());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->getContentSize().width, 6);
+    EXPECT_FLOAT_EQ(sprite->getContentSize().height, 4);
+    const unsigned char garbage[] = "not a picture";
+    EXPECT_EQ(Utils::createSpriteFromData(garbage, sizeof garbage), nullptr);
+    EXPECT_EQ(Utils::createSpriteFromData(nullptr, 0), nullptr);
+    EXPECT_EQ(Utils::getArmature("absent.ExportJson", "absent", false), nullptr);
 }
 
 TEST(ServicesSwitch, PointsEveryEndpointAtTheEmulatorOrRefusesABadAddress) {
