@@ -126,6 +126,8 @@ struct FailureCase {
     const char* errorHas;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class HttpFailureTest : public HttpClientTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(HttpFailureTest, FailsCleanlyWithinTheTimeouts) {

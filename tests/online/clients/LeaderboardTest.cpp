@@ -206,6 +206,8 @@ struct AnswerCase {
     int code;  // -1: no notification at all
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
 class LeaderboardAnswerTest : public LeaderboardTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(LeaderboardAnswerTest, SubmissionAnswers) {
