@@ -4,6 +4,8 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
+
 #include "engine/base/Values.h"
 #include "engine/base/Clock.h"
 #include "engine/net/HttpResponse.h"
@@ -46,6 +48,41 @@ TEST_F(ServicesTest, RegistrationSendsTheInstallationAndCreatesItsProfile) {
     EXPECT_EQ(profile.data<Ovantis::UserProfileData>()->getValue(), 0.0f);
     EXPECT_EQ(only("/qvgames/apis/initProfile.php").body,
               "appID=com.quorvel.morvax&userID=device-0001&currencyType=cocoa&migmeid=migme%207");
+}
+
+TEST_F(ServicesTest, EveryProfileOperationSendsItsForm) {
+    const std::string who = "appID=com.quorvel.morvax&userID=device-0001";
+    struct Case {
+        const char* notification;
+        std::function<void(UserProfileHelper*)> send;
+        const char* path;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"UserProfileHelper_getuserprofile", [](auto* h) { h->getUserProfileRequest("cocoa"); },
+         "/qvgames/apis/getProfile.php", who + "&currencyType=cocoa"},
+        {"UserProfileHelper_setprofiledata", [](auto* h) { h->updateUserProfileRequest("cocoa", -3); },
+         "/qvgames/apis/setProfile.php", who + "&currencyType=cocoa&newValue=-3&migmeid=migme%207"},
+        {"UserProfileHelper_getgamedata", [](auto* h) { h->getUserGameDataRequest("k"); }, "/qvgames/apis/getData.php",
+         who + "&dataKey=k"},
+        {"UserProfileHelper_getunclaimcoin", [](auto* h) { h->getUnclaimCoinRequest("gift"); },
+         "/qvgames/apis/getclaimmigmecoin.php", who + "&dataKey=gift"},
+        {"UserProfileHelper_ackunclaimcoin", [](auto* h) { h->ackUnclaimCoinRequest("gift", 5); },
+         "/qvgames/apis/ackclaimmigmecoin.php", who + "&dataKey=gift&claimValue=5"},
+        {"UserProfileHelper_registermigmeid", [](auto* h) { h->registerMigmeRequest("m1", "a+b@c.d"); },
+         "/qvgames/apis/registerMigme.php", who + "&currencyType=cocoa&migmeID=m1&email=a%2Bb%40c.d"},
+        {"UserProfileHelper_registergtokenid", [](auto* h) { h->registerGTokenRequest("g&1", "e@f.g"); },
+         "/qvgames/apis/registerGToken.php", who + "&currencyType=cocoa&gtokenID=g%261&email=e%40f.g"},
+    };
+    for (const auto& c : cases) {
+        Heard heard(c.notification);
+        c.send(profiles());
+        ASSERT_TRUE(heard.wait()) << c.path;
+        auto request = only(c.path);
+        EXPECT_EQ(request.method, "POST") << c.path;
+        EXPECT_EQ(request.headers["content-type"], "application/x-www-form-urlencoded") << c.path;
+        EXPECT_EQ(request.body, c.body) << c.path;
+    }
 }
 
 TEST_F(ServicesTest, ProfileAnswersByStatus) {
