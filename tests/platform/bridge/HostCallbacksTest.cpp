@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/HostCallbacks.h"
+#include "engine/backend/HeadlessDriver.h"
 #include "engine/backend/ScriptSteps.h"
 #include "engine/base/Values.h"
 #include "engine/events/NotificationCenter.h"
@@ -217,6 +218,24 @@ TEST_F(HostCallbacksTest, ScriptStepCallsCallbacksAndRejectsBadLines) {
         EXPECT_FALSE(error.empty());
     }
     EXPECT_EQ(watch.total(), 2);
+}
+
+TEST_F(HostCallbacksTest, ScriptLinesReachTheCallbacksWithQuotedWords) {
+    HostCallbacks::registerScriptStep();
+    std::vector<engine::ScriptStepLine> steps;
+    std::string error;
+    ASSERT_TRUE(engine::parseScript("host giveCoins 50\nhost QuorvLoginstatusChangedCallback \"logged in\"\n", steps,
+                                    error))
+        << error;
+    ASSERT_EQ(steps.size(), 2u);
+    Watch watch(kAllNames);
+    for (const auto& line : steps) {
+        const engine::ScriptStep* step = engine::findScriptStep(line.name);
+        ASSERT_NE(step, nullptr);
+        ASSERT_TRUE((*step)(line.args, error)) << error;
+    }
+    EXPECT_EQ(watch["givecoin"].integer, 50);
+    EXPECT_EQ(watch["quorv_login"].text, "logged in");
 }
 
 }  // namespace
