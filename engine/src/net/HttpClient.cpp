@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -301,7 +302,17 @@ HttpClient* doomed = nullptr;
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
-    if (!instance) instance = new HttpClient();
+    if (!instance) {
+        instance = new HttpClient();
+        // At exit the worker is stopped before the libraries it uses are torn down. Registered
+        // after the director exists (the constructor asks for it), so this runs before the
+        // director goes.
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            std::atexit([] { HttpClient::destroyInstance(); });
+        }
+    }
     return instance;
 }
 
