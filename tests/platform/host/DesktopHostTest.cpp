@@ -21,6 +21,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/input/Touch.h"
 #include "engine/net/HttpClient.h"
 #include "game/data/GameDataFixture.h"
 #include "platform/host/DesktopHost.h"
@@ -140,7 +141,25 @@ TEST_F(DesktopHostTest, FullScreenAdIsAShortOverlay) {
     runFrames(0.1);
     ASSERT_NE(overlay(), nullptr);
     EXPECT_FALSE(overlay()->isQuestion());
+    EXPECT_EQ(overlay()->getText(), "Full-screen ad");
+    EXPECT_EQ(overlay()->getLocalZOrder(), DesktopOverlay::kZOrder);
+    // The game below gets no touch while the ad shows.
+    int reached = 0;
+    struct Below : engine::TouchHandler {
+        int* reached;
+        bool onTouchBegan(engine::Touch*) override { return ++*reached, true; }
+    } below;
+    below.reached = &reached;
+    auto& touches = engine::Director::getInstance()->getTouchDispatcher();
+    touches.addTargetedHandler(&below, -128, true);
+    touches.touchBegan(1, engine::Vec2(100, 100));
+    touches.touchEnded(1, engine::Vec2(100, 100));
+    EXPECT_EQ(reached, 0);
     runFrames(1.0);
+    touches.touchBegan(2, engine::Vec2(100, 100));
+    touches.touchEnded(2, engine::Vec2(100, 100));
+    EXPECT_EQ(reached, 1);
+    touches.removeHandler(&below);
     EXPECT_EQ(overlay(), nullptr);
 }
 
