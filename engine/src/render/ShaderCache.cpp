@@ -96,6 +96,8 @@ void ShaderCache::loadDefaultShadersIfNeeded() const {
         if (GLProgram* program = makeStandard(s.vert, s.frag, s.textured)) self->addGLProgram(program, s.name);
 }
 
+ShaderCache::~ShaderCache() { purge(); }
+
 GLProgram* ShaderCache::getGLProgram(const std::string& key) const {
     auto it = programs_.find(key);
     return it == programs_.end() ? nullptr : it->second;

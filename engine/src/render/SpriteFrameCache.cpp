@@ -46,6 +46,8 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return &cache;
 }
 
+SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return addSpriteFramesWithFile(plist, std::string());
 }

@@ -20,6 +20,8 @@ std::string TextureCache::keyFor(const std::string& path) const {
     return full.empty() ? path : full;
 }
 
+TextureCache::~TextureCache() { removeAllTextures(); }
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     std::string key = keyFor(path);

@@ -80,6 +80,7 @@ TEST_F(Transitions, EachKindTakesItsTimeAndHandsOver) {
         director_->reset();
         journal_.clear();
         auto* from = LoggedScene::create("A", &journal_);
+        from->retain();  // looked at after the director let it go
         director_->runWithScene(from);
         auto* to = LoggedScene::create("B", &journal_);
         TransitionScene* transition = c.make(c.seconds, to);
@@ -103,6 +104,7 @@ TEST_F(Transitions, EachKindTakesItsTimeAndHandsOver) {
         std::vector<std::string> expectedJournal = {"A enter", "A entered", "A leaving", "B enter",
                                                     "A exit",  "B entered"};
         EXPECT_EQ(journal_, expectedJournal) << c.name;
+        from->release();
     }
 }
 

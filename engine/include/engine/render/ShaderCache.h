@@ -23,6 +23,9 @@ public:
     void purge();
     size_t getProgramCount() const { return programs_.size(); }
 
+    // Releases what is cached when the program ends.
+    ~ShaderCache();
+
 private:
     ShaderCache() = default;
     void loadDefaultShadersIfNeeded() const;

@@ -46,6 +46,8 @@ public:
     void removeSpriteFrames();
     size_t getSpriteFrameCount() const { return frames_.size(); }
 
+    ~SpriteFrameCache();
+
 private:
     SpriteFrameCache() = default;
     // `plistName` as asked for (a resource name), `plistKey` its full path.

@@ -27,6 +27,8 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
+    ~TextureCache();
+
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
