@@ -20,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "online/Services.h"
 
 #ifndef ZV_DEFAULT_RESOURCES
 #define ZV_DEFAULT_RESOURCES "Resources"
@@ -31,7 +32,7 @@ constexpr const char* kUsage =
     "usage: zolvara [--headless [--script FILE] [--seconds S] [--frame WxH] [--data-dir DIR]\n"
     "               [--resources DIR] [--clock EPOCH] [--log FILE] [--renderer null|gles2]\n"
     "               [--screenshot-at S FILE] [--services URL]]\n"
-    "       zolvara [--frames N] [--data-dir DIR] [--resources DIR]   (desktop window)\n";
+    "       zolvara [--frames N] [--data-dir DIR] [--resources DIR] [--services URL]   (desktop window)\n";
 
 // The null renderer of a headless run reports the texture limit of a typical phone, so the run
 // picks the same resource set as the pictures of a GL run.
@@ -77,6 +78,8 @@ int runHeadless(const std::vector<std::string>& args) {
     }
 
     prepareFiles(options.resourcesDir, options.dataDir);
+    // Every service endpoint at one local emulator, before anything asks for them.
+    if (!options.servicesUrl.empty() && !Ovantis::pointServicesAt(options.servicesUrl)) return 2;
     engine::AudioEngine::useNull();
     auto* director = engine::Director::getInstance();
     director->setFrameSize(options.frameSize);
@@ -108,7 +111,7 @@ int runHeadless(const std::vector<std::string>& args) {
 
 int runDesktop(const std::vector<std::string>& args) {
     engine::DesktopOptions options;
-    std::string resourcesDir, dataDir;
+    std::string resourcesDir, dataDir, servicesUrl;
     for (size_t i = 0; i < args.size(); ++i) {
         bool hasValue = i + 1 < args.size();
         if (args[i] == "--frames" && hasValue) {
@@ -117,12 +120,15 @@ int runDesktop(const std::vector<std::string>& args) {
             dataDir = args[++i];
         } else if (args[i] == "--resources" && hasValue) {
             resourcesDir = args[++i];
+        } else if (args[i] == "--services" && hasValue) {
+            servicesUrl = args[++i];
         } else {
             std::fprintf(stderr, "zolvara: unknown option %s\n%s", args[i].c_str(), kUsage);
             return 2;
         }
     }
     prepareFiles(resourcesDir, dataDir);
+    if (!servicesUrl.empty() && !Ovantis::pointServicesAt(servicesUrl)) return 2;
     if (!engine::AudioEngine::useMixer()) engine::log("audio: no sound device, playing silently");
     AppDelegate app;
     return engine::runDesktop(options, [&app] { return app.applicationDidFinishLaunching(); });
