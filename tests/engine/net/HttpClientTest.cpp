@@ -121,7 +121,8 @@ TEST_F(HttpClientTest, AnswersArriveAtTheStartOfALaterFrameWithTheirTag) {
 
 struct FailureCase {
     const char* name;
-    const char* mode;  // fault of the emulator ("" = an address nobody listens on)
+    const char* mode;  // fault of the emulator, or "" for the address below
+    const char* url;   // used when there is no fault
     long code;         // expected response code
     const char* errorHas;
 };
@@ -139,7 +140,7 @@ TEST_P(HttpFailureTest, FailsCleanlyWithinTheTimeouts) {
     if (*c.mode) {
         emulator().setFault("/price/getItemData.php", c.mode, "\"seconds\": 20");
     } else {
-        url = "http://127.0.0.1:1/price/getItemData.php";  // port 1: nothing listens
+        url = c.url;
     }
     auto started = std::chrono::steady_clock::now();
     client->send(request(url, HttpRequest::Type::POST, "gamecode=morvax"));
@@ -155,13 +156,15 @@ TEST_P(HttpFailureTest, FailsCleanlyWithinTheTimeouts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HttpFailureTest,
-                         ::testing::Values(FailureCase{"refused", "", -1, ""},
-                                           FailureCase{"reset", "refuse", -1, ""},
-                                           FailureCase{"status500", "500", 500, ""},
-                                           FailureCase{"silent", "stall", -1, "read time-out"},
-                                           FailureCase{"trickle", "trickle", -1, "read time-out"},
-                                           FailureCase{"oversize", "oversize", -1, "larger than"},
-                                           FailureCase{"truncated", "truncate", -1, ""}),
+                         ::testing::Values(FailureCase{"refused", "", "http://127.0.0.1:1/x", -1, ""},
+                                           FailureCase{"unresolvable", "", "http://no-such-host.invalid/x", -1, ""},
+                                           FailureCase{"notHttp", "", "file:///etc/hostname", -1, ""},
+                                           FailureCase{"reset", "refuse", "", -1, ""},
+                                           FailureCase{"status500", "500", "", 500, ""},
+                                           FailureCase{"silent", "stall", "", -1, "read time-out"},
+                                           FailureCase{"trickle", "trickle", "", -1, "read time-out"},
+                                           FailureCase{"oversize", "oversize", "", -1, "larger than"},
+                                           FailureCase{"truncated", "truncate", "", -1, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, TheCapIsASetting) {
