@@ -161,8 +161,9 @@ TEST_F(DataFiles, LevelsAscendWithPositiveExperienceExceptTheLast) {
     for (int id = 1; id <= 3; ++id) EXPECT_LE(GameData::stageDataMap1.at(id)->getStamina(), levels.at(1)->getStamina());
 }
 
-// Harder further in: the enemies' total hit points grow along each mode, and a hard stage
-// asks for more than the normal stage of the same number.
+// Harder further in: the enemies' total hit points grow along each mode (the three scripted
+// tutorial battles stand apart), and a hard stage asks for more than the normal stage of the
+// same number.
 TEST_F(DataFiles, DifficultyRisesGently) {
     auto totalHp = [](const StageData* s) {
         int sum = 0;
@@ -172,6 +173,7 @@ TEST_F(DataFiles, DifficultyRisesGently) {
     for (const auto* table : {&GameData::stageDataMap1, &GameData::stageDataMap2}) {
         int previous = 0;
         for (const auto& [id, stage] : *table) {
+            if (table == &GameData::stageDataMap1 && id <= 3) continue;
             int hp = totalHp(stage);
             // small dips between neighbours are fine; a stage never drops far below the last one
             EXPECT_GE(hp * 10, previous * 8) << "stage " << id << " is much easier than the one before";
