@@ -285,3 +285,35 @@ TEST_F(LeaderboardTest, PartialAndHostileHighScoreAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Version, rank and event progress read on through a broken answer: members missing, of the
+// wrong type, or no JSON at all give zeros with code 0.
+TEST_F(LeaderboardTest, VersionRankAndProgressDefaultToZeros) {
+    const char* bodies[] = {"{}", "not json", R"({"version":7,"data":{"rank":[],"score":{},"total":"3","sum":null}})",
+                            R"([1,2])"};
+    for (const char* body : bodies) {
+        for (const char* path : {"/ovantisgames/getNewestVersionNumAndroid.php", "/leaderboard/leaderboard.php",
+                                 "/leaderboard/score_board.php"}) {
+            emulator().answerWith(path, body);
+        }
+        Heard version("LeaderboardHelper_getappversion");
+        Heard rank("LeaderboardHelper_getrank");
+        Heard progress("LeaderboardHelper_geteventprogress");
+        helper()->getVersionNum("com.quorvel.morvax");
+        helper()->getRank("morvax_1", 10, true, "");
+        helper()->getMassiveEventProgress("boss", "raid");
+        ASSERT_TRUE(onlinetest::pumpUntil([&] { return version.count && rank.count && progress.count; })) << body;
+        ASSERT_NE(version.data<Ovantis::VersionData>(), nullptr) << body;
+        EXPECT_EQ(version.data<Ovantis::VersionData>()->getVersion(), 0.0f) << body;
+        ASSERT_NE(rank.data<Ovantis::Rank>(), nullptr) << body;
+        EXPECT_EQ(rank.data<Ovantis::Rank>()->getRank(), 0) << body;
+        EXPECT_EQ(rank.data<Ovantis::Rank>()->getScore(), 0) << body;
+        ASSERT_NE(progress.data<Ovantis::EventProgress>(), nullptr) << body;
+        EXPECT_EQ(progress.data<Ovantis::EventProgress>()->getTotal(), 0) << body;
+        EXPECT_EQ(progress.data<Ovantis::EventProgress>()->getSum(), 0) << body;
+    }
+}
+
+}  // namespace
