@@ -114,6 +114,15 @@ PROBE(jstring, getUDIDFromNativeThread)(JNIEnv* env, jclass) {
     return toJava(env, answer);
 }
 
+PROBE(jint, manyCalls)(JNIEnv*, jclass, jint count) {
+    int answered = 0;
+    for (jint i = 0; i < count; ++i) {
+        Ovantis::logEvent("loop", static_cast<int>(i));
+        if (!Ovantis::getUDID().empty()) ++answered;
+    }
+    return answered;
+}
+
 PROBE(jstring, getFacebookToken)(JNIEnv* env, jclass) { return toJava(env, Ovantis::getFacebookToken()); }
 PROBE(jboolean, isConnectedInternet)(JNIEnv*, jclass) { return Ovantis::isConnectedInternet() ? JNI_TRUE : JNI_FALSE; }
 PROBE(jboolean, isWebViewShowing)(JNIEnv*, jclass) { return Ovantis::isWebViewShowing() ? JNI_TRUE : JNI_FALSE; }

@@ -103,6 +103,10 @@ public final class ContractDriver {
         checkEquals("", Probe.getFacebookToken(), "a null text answer is empty");
         check(Probe.isConnectedInternet(), "isConnectedInternet");
         calls();
+        // Local references are released after each call: -Xcheck:jni warns (and the test fails
+        // on the warning) if a native call keeps more than its small allowance.
+        checkEquals(500, Probe.manyCalls(500), "500 rounds of host calls in one native call");
+        checkEquals(1000, calls().size(), "each of them reached the host");
 
         // --- Failures stay on the native side ---------------------------------------------------
         check(!Probe.isWebViewShowing(), "a missing boolean method answers false");

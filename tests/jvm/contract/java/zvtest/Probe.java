@@ -20,6 +20,8 @@ public final class Probe {
     public static native String getUDID();
     public static native String getUDIDFromNativeThread();
     public static native String getFacebookToken();
+    // `count` rounds of a text call and a two-text call in one native call; how many answered.
+    public static native int manyCalls(int count);
     public static native boolean isConnectedInternet();
     public static native boolean isWebViewShowing();
     public static native void logEvent(String name);
