@@ -34,6 +34,8 @@ constexpr const char* kActivity = "com/ovantis/base/Activity";
 constexpr const char* kNotificationsFile = "local_notifications.json";
 constexpr const char* kSettingsFile = "host_settings.json";
 constexpr double kProbeInterval = 10.0;
+constexpr const char* kLoggedInStatus = "Logged in";
+constexpr const char* kLoggedOutStatus = "Logged out";
 
 MethodKey activity(const char* method, const char* signature) { return {kActivity, method, signature}; }
 
@@ -279,6 +281,29 @@ void DesktopHost::installHandlers() {
         engine::log("desktop host: push language %s", textArg(args, 0).c_str());
         return HostValue{};
     });
+
+    // --- The developer's account: a desktop session that always lets the player in ------------
+    setHandler(activity("quorv_login", "(Ljava/lang/String;Ljava/lang/String;)V"), [this](const auto&) {
+        std::weak_ptr<bool> alive = alive_;
+        engine::Director::getInstance()->getScheduler().schedule(
+            [this, alive](float) {
+                if (alive.expired()) return;
+                loggedIn_ = true;
+                invokeHostCallback(jniExportName(kActivity, "QuorvLoginstatusChangedCallback"),
+                                   HostValue{std::string(kLoggedInStatus)});
+            },
+            this, 0, 0, static_cast<float>(options_.loginSeconds), false, "desktop-login");
+        return HostValue{};
+    });
+    setHandler(activity("quorv_logout", "()V"), [this](const auto&) {
+        const bool was = loggedIn_;
+        loggedIn_ = false;
+        if (was)
+            invokeHostCallback(jniExportName(kActivity, "QuorvLoginstatusChangedCallback"),
+                               HostValue{std::string(kLoggedOutStatus)});
+        return HostValue{};
+    });
+    setHandler(activity("quorv_isLoggedin", "()Z"), [this](const auto&) { return HostValue{loggedIn_}; });
 
     // --- Analytics events: the desktop keeps them in the log ---------------------------------
     setHandler(activity("logEvent", "(Ljava/lang/String;)V"), [](const auto& args) {

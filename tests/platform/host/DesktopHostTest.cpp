@@ -18,6 +18,7 @@
 #include "app/HostBridge.h"
 #include "app/HostCallbacks.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Values.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/NotificationCenter.h"
@@ -111,8 +112,8 @@ TEST_F(DesktopHostTest, ABrokenSettingsFileLeavesEverythingEmpty) {
 
 TEST_F(DesktopHostTest, MethodsWithoutAHandlerBehaveAsMissing) {
     auto host = install();
-    EXPECT_FALSE(host->hasHandler({"com/ovantis/base/Activity", "quorv_isLoggedin", "()Z"}));
-    EXPECT_FALSE(Ovantis::quorv_isLoggedin());
+    EXPECT_FALSE(host->hasHandler({"com/ovantis/base/Activity", "migme_isLoggedin", "()Z"}));
+    EXPECT_FALSE(Ovantis::migme_isLoggedin());
     // The right name with another signature is another method.
     EXPECT_FALSE(platform::host::callVoid({"com/ovantis/base/Activity", "openURL", "()V"}));
     EXPECT_TRUE(host->openedUrls().empty());
@@ -195,6 +196,25 @@ TEST_F(DesktopHostTest, RewardArrivesEvenWhenTheSceneChangedDuringTheVideo) {
     runFrames(1.0);
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(overlay(), nullptr);
+}
+
+TEST_F(DesktopHostTest, AccountLogInReportsItsStatusThroughTheCallbackEntry) {
+    install();
+    std::vector<std::string> statuses;
+    engine::NotificationCenter::getInstance()->addObserver(this, "quorv_login", [&](engine::Ref* object) {
+        auto* text = dynamic_cast<engine::String*>(object);
+        statuses.push_back(text ? text->getString() : "(none)");
+    });
+    EXPECT_FALSE(Ovantis::quorv_isLoggedin());
+    Ovantis::quorv_logout();  // not logged in: nothing to report
+    Ovantis::quorv_login("", "");
+    EXPECT_TRUE(statuses.empty());  // the answer comes later, as on a phone
+    runFrames(1.1);
+    EXPECT_EQ(statuses, std::vector<std::string>{"Logged in"});
+    EXPECT_TRUE(Ovantis::quorv_isLoggedin());
+    Ovantis::quorv_logout();
+    EXPECT_FALSE(Ovantis::quorv_isLoggedin());
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Logged in", "Logged out"}));
 }
 
 TEST_F(DesktopHostTest, LocalNotificationsAreRecordedReplacedAndCancelled) {

@@ -16,6 +16,8 @@
 // - local notifications kept in "local_notifications.json" in the data directory;
 // - `isConnectedInternet` true when the services (build setting "ApiServer") answered the last
 //   probe; probes run in the background on the engine's HTTP client, at most every 10 s;
+// - the developer's account: `quorv_login` always succeeds after `loginSeconds` and reports
+//   "Logged in" through the phone's status callback; `quorv_logout` reports "Logged out";
 // - analytics events and the push language logged.
 // Main thread only. Leans on HostCall, HostCallbacks, DesktopOverlay, engine::Director's
 // scheduler, engine::HttpClient, engine::FileUtils, engine::BuildSettings, engine::Clock, RapidJSON.
@@ -42,6 +44,8 @@ struct DesktopHostOptions {
     // How long an ad overlay stays, and how long the rewarded video plays before its reward.
     double adSeconds = 2.0;
     double rewardSeconds = 3.0;
+    // How long the developer-account log-in takes.
+    double loginSeconds = 1.0;
     // The services to probe for `isConnectedInternet`; empty: the build setting "ApiServer".
     std::string servicesUrl;
 };
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<Settings> settings_;
     std::vector<std::string> openedUrls_;
     bool online_ = false;
+    bool loggedIn_ = false;
     bool probing_ = false;
     double lastProbe_ = -1e9;
     int nextTimer_ = 0;
