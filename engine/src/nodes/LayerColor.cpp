@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Director.h"
+#include "nodes/DumpText.h"
 
 namespace engine {
 namespace {
@@ -97,10 +98,7 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& t) {
 
 void LayerColor::describe(NodeDump& dump) const {
     Layer::describe(dump);
-    const Color3B& c = getColor();
-    char text[32];
-    std::snprintf(text, sizeof text, "%u,%u,%u", c.r, c.g, c.b);
-    dump.field("color", std::string(text));
+    dump.field("color", dump::colour(getColor()));
 }
 
 // --- Gradient ------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "nodes/DumpText.h"
 
 namespace engine {
 
@@ -239,6 +240,7 @@ void Scale9Sprite::describe(NodeDump& dump) const {
     Node::describe(dump);
     if (!frameName_.empty()) dump.field("frame", frameName_);
     if (!fileName_.empty()) dump.field("file", fileName_);
+    dump.field("color", dump::colour(getColor()));
 }
 
 }  // namespace engine

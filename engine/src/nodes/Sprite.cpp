@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "nodes/DumpText.h"
 
 namespace engine {
 namespace {
@@ -315,6 +316,10 @@ void Sprite::describe(NodeDump& dump) const {
     Node::describe(dump);
     if (frame_ && !frame_->getName().empty()) dump.field("frame", frame_->getName());
     if (!fileName_.empty()) dump.field("file", fileName_);
+    dump.field("color", dump::colour(getColor()));
+    dump.field("blend", dump::blendFunc(blend_));
+    dump.field("flipX", flipX_);
+    dump.field("flipY", flipY_);
 }
 
 }  // namespace engine

@@ -172,9 +172,14 @@ TEST(SpriteDump, NamesItsFrameOrFile) {
     SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(0, 0, 1, 1));
     frame->setName("hero.png");
     Fields fromFrame;
-    Sprite::createWithSpriteFrame(frame)->describe(fromFrame);
+    Sprite* hero = Sprite::createWithSpriteFrame(frame);
+    hero->setColor(Color3B{255, 255, 36});
+    hero->setBlendFunc(BlendFunc::additive());
+    hero->describe(fromFrame);
     EXPECT_EQ(fromFrame.text["frame"], "hero.png");
     EXPECT_EQ(fromFrame.text.count("file"), 0u);
+    EXPECT_EQ(fromFrame.text["color"], "255,255,36");
+    EXPECT_EQ(fromFrame.text["blend"], "one,one");
     Fields plain;
     Sprite::createWithTexture(texture)->describe(plain);
     EXPECT_EQ(plain.text.count("frame"), 0u);
