@@ -142,6 +142,7 @@ protected:
         PlayerInfo::purgeSharedPlayerInfo();
         Ovantis::Analytics::purgeSharedInstance();
         Ovantis::ServiceHost::resetProvider();
+        GameData::deviceid.clear();  // the services keep the first device id they were told
         engine::BuildSettings::clearOverrides();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
@@ -270,6 +271,27 @@ TEST_F(AppDelegateTest, LaunchGoesOnWhenTheHostHasNoMethods) {
     EXPECT_TRUE(log.contains("Bundle id "));
     EXPECT_TRUE(log.contains("store event: market items refreshed"));
     EXPECT_NE(director()->getRunningScene(), nullptr);
+}
+
+TEST_F(AppDelegateTest, ServicesAskTheHostForDeviceValuesOnceLaunched) {
+    recorder().answer(activity("getUDID", "()Ljava/lang/String;"), std::string("device-42"));
+    recorder().answer(activity("getBundleString", "(Ljava/lang/String;)Ljava/lang/String;"), std::string("3"));
+    launch();
+    EXPECT_EQ(Ovantis::ServiceHost::udid(), "device-42");
+    EXPECT_EQ(Ovantis::ServiceHost::bundleString("EventVersion"), "3");
+    // A host without a bundle id leaves the build's own.
+    EXPECT_EQ(Ovantis::ServiceHost::bundleId(), engine::BuildSettings::get("BundleId"));
+    recorder().answer(activity("getBundleId", "()Ljava/lang/String;"), std::string("com.example.other"));
+    EXPECT_EQ(Ovantis::ServiceHost::bundleId(), "com.example.other");
+}
+
+TEST_F(AppDelegateTest, WithoutAnyHostTheServicesKeepTheirStandIn) {
+    platform::host::setBackend(nullptr);
+    launch();
+    const std::string id = Ovantis::ServiceHost::udid();
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(Ovantis::ServiceHost::udid(), id);
+    EXPECT_EQ(Ovantis::ServiceHost::bundleId(), engine::BuildSettings::get("BundleId"));
 }
 
 TEST_F(AppDelegateTest, DisplayAndResourceSetFollowTheFrameAndTheTextureLimit) {
