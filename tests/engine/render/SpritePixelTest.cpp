@@ -9,6 +9,8 @@
 
 #include "engine/backend/EglHeadless.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteFrame.h"
@@ -183,6 +185,24 @@ TEST(SpriteDump, NamesItsFrameOrFile) {
     Fields plain;
     Sprite::createWithTexture(texture)->describe(plain);
     EXPECT_EQ(plain.text.count("frame"), 0u);
+}
+
+TEST_F(SpritePixels, ABrokenProgramFailsOnceAndDrawsNothing) {
+    int compilerLines = 0;
+    setLogSink([](const std::string& line, void* count) {
+        if (line.find("GLProgram:") == 0) ++*static_cast<int*>(count);
+    }, &compilerLines);
+    GLProgram* broken = GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorVert, "void main() { nonsense; }");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_FALSE(broken->link()) << "a context is current, so the compiler has its say now";
+    EXPECT_FALSE(broken->getLog().empty());
+    Sprite* sprite = quadrants();
+    sprite->setGLProgram(broken);
+    drawFrame(sprite);
+    drawFrame(sprite);
+    setLogSink(nullptr, nullptr);
+    EXPECT_TRUE(near(at(20, 28), Pixel{0, 0, 0, 255}, 0));
+    EXPECT_EQ(compilerLines, 1) << "not compiled again every frame";
 }
 
 }  // namespace

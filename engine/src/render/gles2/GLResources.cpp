@@ -86,18 +86,20 @@ void releaseTexture(Texture2D& texture) {
 
 bool compileProgram(GLProgram& program) {
     if (current == 0) return false;
-    if (program.getBackendName() != 0 && program.getBackendContext() == current) return true;
+    if (program.getBackendContext() == current) return program.getBackendName() != 0;
     std::string error;
     GLuint vert = compileShader(GL_VERTEX_SHADER, program.getVertexSource(), error);
     if (!vert) {
         log("GLProgram: vertex shader: %s", error.c_str());
         program.setLog(error);
+        program.setBackendName(0, current);  // failed here: not tried again on this context
         return false;
     }
     GLuint frag = compileShader(GL_FRAGMENT_SHADER, program.getFragmentSource(), error);
     if (!frag) {
         log("GLProgram: fragment shader: %s", error.c_str());
         program.setLog(error);
+        program.setBackendName(0, current);
         glDeleteShader(vert);
         return false;
     }
@@ -118,6 +120,7 @@ bool compileProgram(GLProgram& program) {
         if (length > 0) glGetProgramInfoLog(name, length, nullptr, text.data());
         log("GLProgram: link: %s", text.c_str());
         program.setLog(text);
+        program.setBackendName(0, current);
         glDeleteProgram(name);
         return false;
     }
@@ -127,6 +130,7 @@ bool compileProgram(GLProgram& program) {
 
 unsigned useProgram(GLProgram& program, const float* mvp, uint64_t mvpRevision) {
     if (current == 0) return 0;
+    if (program.getBackendName() == 0 && program.getBackendContext() == current) return 0;  // failed before
     if ((program.getBackendName() == 0 || program.getBackendContext() != current) && !compileProgram(program)) return 0;
     GLuint name = program.getBackendName();
     glUseProgram(name);
