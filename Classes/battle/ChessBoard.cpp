@@ -27,8 +27,8 @@ constexpr int kRandomCell = 9;
 constexpr int kSqueezeActionTag = 0x5155;  // the squeeze of turnStart, one at a time per node
 constexpr float kSqueeze = 30;
 
-const char* const kEffect03 = "hint_effect_03.png";
-const char* const kEffect04 = "hint_effect_04.png";
+constexpr const char* kEffect03 = "hint_effect_03.png";
+constexpr const char* kEffect04 = "hint_effect_04.png";
 
 // Line effects: frame, offset from the visible centre, rotation and scale.
 struct LineEffectLook {

@@ -87,7 +87,7 @@ bool PlayerItem::initWithData(ItemData* data) {
 
     // The grey cover over the 180 x 180 picture centred on the origin.
     engine::LayerGradient* block =
-        engine::LayerGradient::create(engine::Color4B(0, 0, 0, 127), engine::Color4B(255, 255, 255, 127));
+        engine::LayerGradient::create(engine::Color4B{0, 0, 0, 127}, engine::Color4B{255, 255, 255, 127});
     if (block) {
         block->setPosition(-kPictureSize / 2, -kPictureSize / 2);
         block->setContentSize(engine::Size(kPictureSize, kPictureSize));
