@@ -332,12 +332,23 @@ def dialog(w, h, part):
 
 @look
 def finger(w, h):
+    """A gloved pointing hand, the cursor shape players know: the index finger up, the thumb to
+    the left, the folded fingers as three knuckles."""
     img = D.canvas(w, h)
     d = ImageDraw.Draw(img)
-    skin = (250, 214, 178)
-    d.rounded_rectangle((w * 0.38, 6, w * 0.62, h * 0.6), radius=w * 0.12, fill=skin, outline=INK, width=6)
-    d.rounded_rectangle((w * 0.18, h * 0.42, w * 0.86, h - 8), radius=w * 0.2, fill=skin, outline=INK, width=6)
-    d.ellipse((w * 0.42, 14, w * 0.58, 40), fill=(255, 235, 220))
+    glove, ow = (255, 255, 255), 6
+    palm = (w * 0.2, h * 0.48, w * 0.9, h - 8)
+    # folded fingers: three knuckles along the top of the palm
+    for i in range(3):
+        x0 = w * (0.44 + i * 0.155)
+        d.rounded_rectangle((x0, h * 0.4, x0 + w * 0.17, h * 0.62), radius=w * 0.08, fill=glove, outline=INK, width=ow)
+    d.rounded_rectangle(palm, radius=w * 0.16, fill=glove, outline=INK, width=ow)
+    # the index finger
+    d.rounded_rectangle((w * 0.26, 6, w * 0.46, h * 0.62), radius=w * 0.1, fill=glove, outline=INK, width=ow)
+    # the thumb, lying across the palm's left side
+    d.rounded_rectangle((w * 0.06, h * 0.5, w * 0.3, h * 0.78), radius=w * 0.1, fill=glove, outline=INK, width=ow)
+    d.rectangle((w * 0.29, h * 0.62, w * 0.43, h * 0.66), fill=glove)
+    d.arc((w * 0.3, h * 0.75, w * 0.8, h * 0.95), 200, 340, fill=(200, 200, 210), width=4)
     return img
 
 
@@ -695,11 +706,12 @@ def swirl(w, h):
 def referral_tier(w, h, n, label):
     img = D.nine_box(w, h, (250, 244, 226), (96, 64, 40), 10, 40)
     d = ImageDraw.Draw(img)
+    step = min(70, 260 / n)  # the group of friends stays left of the text
     for i in range(n):
-        x = 80 + i * 70
+        x = 80 + i * step
         d.ellipse((x - 30, h / 2 - 60, x + 30, h / 2), fill=(250, 212, 170), outline=INK, width=4)
         d.chord((x - 45, h / 2 - 5, x + 45, h / 2 + 90), 180, 360, fill=(70, 120, 210), outline=INK, width=4)
-    D.draw_text(img, label, w * 0.62, h / 2, D.fit_text(label, w * 0.5, h * 0.35), fill=(120, 70, 30), stroke=WHITE)
+    D.draw_text(img, label, w * 0.67, h / 2, D.fit_text(label, w * 0.5, h * 0.35), fill=(120, 70, 30), stroke=WHITE)
     return img
 
 
@@ -880,10 +892,11 @@ def trophy(w, h):
     img = D.canvas(w, h)
     d = ImageDraw.Draw(img)
     gold = (240, 190, 50)
+    for s in (-1, 1):  # the two handles
+        cx = w / 2 + s * w * 0.36
+        d.ellipse((cx - w * 0.12, h * 0.06, cx + w * 0.12, h * 0.34), outline=INK, width=16)
+        d.ellipse((cx - w * 0.12 + 4, h * 0.06 + 4, cx + w * 0.12 - 4, h * 0.34 - 4), outline=gold, width=8)
     d.chord((w * 0.15, -h * 0.1, w * 0.85, h * 0.6), 0, 180, fill=gold, outline=INK, width=8)
-    for s in (-1, 1):
-        d.arc((w / 2 + s * w * 0.3 - w * 0.15, h * 0.1, w / 2 + s * w * 0.3 + w * 0.15, h * 0.4),
-              90 if s > 0 else 180, 270 if s < 0 else 450, fill=INK, width=14)
     d.rectangle((w * 0.44, h * 0.58, w * 0.56, h * 0.78), fill=gold, outline=INK, width=6)
     d.rounded_rectangle((w * 0.25, h * 0.78, w * 0.75, h * 0.95), radius=10, fill=(110, 70, 40), outline=INK, width=6)
     d.polygon(D.star_points(w / 2, h * 0.25, w * 0.12, w * 0.05), fill=WHITE)

@@ -66,7 +66,7 @@ class Track:
         f = int(fade * RATE)
         total = len(self.buf)
         peak = max(1e-9, max(abs(v) for v in self.buf))
-        gain = min(1.0, 0.7 / peak)
+        gain = 0.55 / peak  # every sound peaks at the same soft level
         pcm = array("h")
         for i, v in enumerate(self.buf):
             e = 1.0
