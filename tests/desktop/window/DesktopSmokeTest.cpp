@@ -1,7 +1,7 @@
 // The desktop window end to end: it opens with a GLES2 context, feeds the director its frame
 // size, draws the running scene every frame through the GL renderer, turns a mouse click into
-// one touch at the right design point and Escape into the back key, and stops after the
-// frames asked for.
+// one touch at the right design point and Escape into the back key, follows a resize, and
+// stops after the frames asked for.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -43,6 +43,7 @@ TEST(DesktopWindow, OpensDrawsTakesInputAndQuits) {
     Probe* probe = nullptr;
     std::vector<FrameStats> stats;
     Size frameAtLaunch;
+    float widthAtClick = 0;
     uint64_t framesBefore = director->getTotalFrames();
 
     DesktopOptions options;
@@ -71,6 +72,7 @@ TEST(DesktopWindow, OpensDrawsTakesInputAndQuits) {
             [&](float) {
                 if (Renderer* r = director->getRenderer()) stats.push_back(r->getLastFrameStats());
                 if (stats.size() == 5) {
+                    widthAtClick = director->getVisibleSize().width;
                     SDL_Event e{};
                     e.type = SDL_MOUSEBUTTONDOWN;
                     e.button.button = SDL_BUTTON_LEFT;
@@ -84,6 +86,8 @@ TEST(DesktopWindow, OpensDrawsTakesInputAndQuits) {
                     k.key.keysym.sym = SDLK_ESCAPE;
                     SDL_PushEvent(&k);
                 }
+                // Later, a resize: the frame size and the design width follow it.
+                if (stats.size() == 12) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 400, 400);
             },
             0, "probe");
         return true;
@@ -101,10 +105,11 @@ TEST(DesktopWindow, OpensDrawsTakesInputAndQuits) {
     ASSERT_EQ(probe->began.size(), 1u);
     ASSERT_EQ(probe->ended.size(), 1u);
     // The window's centre column, a quarter down: design x = half the width, y = 3/4 of 2048.
-    Size design = director->getVisibleSize();
-    EXPECT_NEAR(probe->began[0].x, design.width / 2, 8);
+    EXPECT_NEAR(probe->began[0].x, widthAtClick / 2, 8);
     EXPECT_NEAR(probe->began[0].y, 2048 * 0.75f, 8);
     EXPECT_EQ(probe->backs, 1);
+    EXPECT_EQ(director->getFrameSize(), Size(400, 400));
+    EXPECT_EQ(director->getVisibleSize(), Size(2048, 2048));
     probe->release();
     director->reset();
 }
