@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/FontTable.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Armature.h"
 #include "engine/ui/Widget.h"
@@ -116,6 +117,40 @@ TEST_F(AssetNames, EverySheetIsWholeAtBothResolutions) {
     }
 }
 
+// The sheets read through the engine's frame cache, as the screens load them: at the content
+// scale of each set every frame has the same size in design units (within rounding).
+TEST_F(AssetNames, TheFrameCacheSeesTheSameDesignSizesAtBothSets) {
+    auto* director = engine::Director::getInstance();
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    const float previousScale = director->getContentScaleFactor();
+    std::map<std::string, std::pair<float, float>> large;
+    for (const auto& [res, scale] : {std::pair<std::string, float>{"1024", 0.5f}, {"512", 0.25f}}) {
+        SCOPED_TRACE(res);
+        cache->removeSpriteFrames();
+        engine::FileUtils::getInstance()->setSearchResolutionsOrder({res, "."});
+        director->setContentScaleFactor(scale);
+        for (const auto& entry : readList("asset_names.txt")) {
+            if (!entry.field("sheet").empty()) {
+                EXPECT_TRUE(cache->addSpriteFramesWithFile(entry.field("sheet") + ".plist"));
+            }
+        }
+        for (const auto& [sheetName, sheet] : index.sheets(res)) {
+            for (const auto& [frame, rect] : sheet.frames) {
+                engine::SpriteFrame* f = cache->getSpriteFrameByName(frame);
+                ASSERT_NE(f, nullptr) << frame;
+                auto size = std::pair<float, float>{f->getOriginalSize().width, f->getOriginalSize().height};
+                if (res == "1024") {
+                    large[frame] = size;
+                } else {
+                    EXPECT_NEAR(size.first, large[frame].first, 4.1) << frame;
+                    EXPECT_NEAR(size.second, large[frame].second, 4.1) << frame;
+                }
+            }
+        }
+    }
+    director->setContentScaleFactor(previousScale);
+}
+
 TEST_F(AssetNames, EveryNamedAssetResolves) {
     int checked = 0;
     for (const auto& entry : readList("asset_names.txt")) {
@@ -207,6 +242,58 @@ TEST_F(AssetNames, ItemAndEnemyPicturesComeFromTheirSheets) {
             std::string frame = formatMember("enemy_%02d.png", enemy->getImgId());
             for (const auto& res : resolutions())
                 EXPECT_EQ(index.sheetOf(res, frame), enemy->getImgId() < 27 ? "enemy-1" : "enemy-2") << frame;
+        }
+    }
+}
+
+// Sizes the screens rely on: a nine-slice frame is at least as big as its cap-inset rectangle
+// reaches, and the layouts' fixed sizes (item pictures scaled to 180 x 180, enemies 600 to 800
+// units tall) hold at both resolution sets. Design size = pixels / content scale.
+TEST_F(AssetNames, FramesAreAsBigAsTheirLayoutsNeed) {
+    struct Inset {
+        const char* frame;
+        int x, y, w, h;  // the cap-inset rectangle the screens pass
+    };
+    const Inset insets[] = {
+        {"info_box.png", 100, 0, 55, 1298},       {"info_box.png", 80, 0, 99, 1298},
+        {"purchase_button.png", 35, 35, 30, 302}, {"mission_box.png", 50, 0, 51, 237},
+        {"mission_box.png", 49, 59, 55, 133},     {"mission_box_hard.png", 50, 0, 51, 237},
+        {"button_1.png", 50, 0, 120, 220},        {"button_on.png", 50, 0, 120, 220},
+        {"button_off.png", 50, 0, 120, 220},      {"bar_player.png", 10, 0, 190, 199},
+        {"bar_red.png", 10, 0, 20, 40},           {"bar_empty.png", 10, 0, 20, 40},
+        {"bar_green.png", 10, 0, 20, 40},         {"cocoa_bg.png", 0, 0, 200, 99},
+        {"blue_frame.png", 100, 100, 10, 10},     {"yellow_frame.png", 37, 37, 47, 248},
+        {"buttom_shop_blue.png", 18, 18, 146, 66}, {"buttom_shop_grey.png", 18, 18, 146, 66},
+    };
+    const std::map<std::string, double> scale{{"1024", 0.5}, {"512", 0.25}};
+    auto designSize = [&](const std::string& res, const std::string& frame) {
+        const Rect& r = index.sheets(res).at(index.sheetOf(res, frame)).frames.at(frame);
+        return std::pair<double, double>{r.w / scale.at(res), r.h / scale.at(res)};
+    };
+    for (const auto& res : resolutions()) {
+        SCOPED_TRACE(res);
+        for (const auto& in : insets) {
+            ASSERT_TRUE(index.has(res, in.frame)) << in.frame;
+            auto [w, h] = designSize(res, in.frame);
+            EXPECT_GE(w + 2, in.x + in.w) << in.frame << " is narrower than its cap insets";
+            EXPECT_GE(h + 2, in.y + in.h) << in.frame << " is lower than its cap insets";
+        }
+        for (const auto& [id, item] : GameData::itemDataMap) {
+            std::string picture, background;
+            item->getItemFramename(picture);
+            item->getBgFramename(background);
+            // the picture is scaled by the factors that make the background 180 x 180
+            EXPECT_EQ(designSize(res, picture), designSize(res, background)) << picture;
+            auto [w, h] = designSize(res, background);
+            EXPECT_NEAR(w, 180, 4);
+            EXPECT_NEAR(h, 180, 4);
+        }
+        for (const auto* table : {&GameData::enemyDataMap1, &GameData::enemyDataMap2}) {
+            for (const auto& [id, enemy] : *table) {
+                std::string frame = formatMember("enemy_%02d.png", enemy->getImgId());
+                double h = designSize(res, frame).second;
+                EXPECT_TRUE(h >= 596 && h <= 804) << frame << " is " << h << " units tall";
+            }
         }
     }
 }
