@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/HostSetup.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/DesktopWindow.h"
 #include "engine/backend/EglHeadless.h"
@@ -31,20 +32,38 @@ namespace {
 constexpr const char* kUsage =
     "usage: zolvara [--headless [--script FILE] [--seconds S] [--frame WxH] [--data-dir DIR]\n"
     "               [--resources DIR] [--clock EPOCH] [--log FILE] [--renderer null|gles2]\n"
-    "               [--screenshot-at S FILE] [--services URL]]\n"
-    "       zolvara [--frames N] [--data-dir DIR] [--resources DIR] [--services URL]   (desktop window)\n";
+    "               [--screenshot-at S FILE] [--services URL [--services-events URL] [--services-ca FILE]]]\n"
+    "       zolvara [--frames N] [--data-dir DIR] [--resources DIR] [--services URL ...]   (desktop window)\n";
 
 // The null renderer of a headless run reports the texture limit of a typical phone, so the run
 // picks the same resource set as the pictures of a GL run.
 constexpr int kHeadlessMaxTextureSize = 4096;
 
-void prepareFiles(const std::string& resourcesDir, const std::string& dataDir) {
+struct RunPlaces {
+    std::string resourcesDir, dataDir;
+    std::string servicesUrl, servicesEventsUrl, servicesCa;
+};
+
+// Files, services and the host stand-in, before a script is parsed (the host adds its step)
+// and before launch. False when the services address is not usable.
+bool prepareRun(const RunPlaces& places, bool desktop) {
     auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(resourcesDir.empty() ? ZV_DEFAULT_RESOURCES : resourcesDir);
-    if (!dataDir.empty()) {
-        files->setWritablePath(dataDir);
+    files->setResourceRoot(places.resourcesDir.empty() ? ZV_DEFAULT_RESOURCES : places.resourcesDir);
+    if (!places.dataDir.empty()) {
+        files->setWritablePath(places.dataDir);
         engine::UserDefault::reopenAt(files->getWritablePath());
     }
+    // Every service endpoint at one local emulator, before anything asks for them.
+    if (!places.servicesUrl.empty() &&
+        !Ovantis::pointServicesAt(places.servicesUrl, places.servicesEventsUrl, places.servicesCa)) {
+        std::fprintf(stderr, "zolvara: --services needs an http address with a port\n");
+        return false;
+    }
+    platform::host::DesktopHostOptions host;
+    host.openUrls = desktop;
+    host.servicesUrl = places.servicesUrl;
+    HostSetup::useDesktopHost(host);
+    return true;
 }
 
 int runHeadless(const std::vector<std::string>& args) {
@@ -59,6 +78,10 @@ int runHeadless(const std::vector<std::string>& args) {
         return 2;
     }
     engine::Clock::setVirtual(options.clockEpoch ? *options.clockEpoch : engine::Clock::nowPrecise());
+    if (!prepareRun({options.resourcesDir, options.dataDir, options.servicesUrl, options.servicesEventsUrl,
+                     options.servicesCa},
+                    false))
+        return 2;
 
     std::vector<engine::ScriptStepLine> steps;
     if (!options.scriptPath.empty()) {
@@ -77,9 +100,6 @@ int runHeadless(const std::vector<std::string>& args) {
         options.seconds = 5;
     }
 
-    prepareFiles(options.resourcesDir, options.dataDir);
-    // Every service endpoint at one local emulator, before anything asks for them.
-    if (!options.servicesUrl.empty() && !Ovantis::pointServicesAt(options.servicesUrl)) return 2;
     engine::AudioEngine::useNull();
     auto* director = engine::Director::getInstance();
     director->setFrameSize(options.frameSize);
@@ -111,24 +131,27 @@ int runHeadless(const std::vector<std::string>& args) {
 
 int runDesktop(const std::vector<std::string>& args) {
     engine::DesktopOptions options;
-    std::string resourcesDir, dataDir, servicesUrl;
+    RunPlaces places;
     for (size_t i = 0; i < args.size(); ++i) {
         bool hasValue = i + 1 < args.size();
         if (args[i] == "--frames" && hasValue) {
             options.frames = std::strtol(args[++i].c_str(), nullptr, 10);
         } else if (args[i] == "--data-dir" && hasValue) {
-            dataDir = args[++i];
+            places.dataDir = args[++i];
         } else if (args[i] == "--resources" && hasValue) {
-            resourcesDir = args[++i];
+            places.resourcesDir = args[++i];
         } else if (args[i] == "--services" && hasValue) {
-            servicesUrl = args[++i];
+            places.servicesUrl = args[++i];
+        } else if (args[i] == "--services-events" && hasValue) {
+            places.servicesEventsUrl = args[++i];
+        } else if (args[i] == "--services-ca" && hasValue) {
+            places.servicesCa = args[++i];
         } else {
             std::fprintf(stderr, "zolvara: unknown option %s\n%s", args[i].c_str(), kUsage);
             return 2;
         }
     }
-    prepareFiles(resourcesDir, dataDir);
-    if (!servicesUrl.empty() && !Ovantis::pointServicesAt(servicesUrl)) return 2;
+    if (!prepareRun(places, true)) return 2;
     if (!engine::AudioEngine::useMixer()) engine::log("audio: no sound device, playing silently");
     AppDelegate app;
     return engine::runDesktop(options, [&app] { return app.applicationDidFinishLaunching(); });

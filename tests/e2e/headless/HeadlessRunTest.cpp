@@ -60,4 +60,46 @@ TEST(HeadlessRunTest, QuitEndsTheRunBeforeTheRestOfTheScript) {
     EXPECT_TRUE(dir.read("never.json").empty());
 }
 
+TEST(HeadlessRunTest, ChoosingThaiOnTheLanguageScreenIsStoredAndHandedToTheHost) {
+    TempDir dir;
+    // 720 x 1280 gives a 1152-wide screen; the Thai row is the fourth, at height 700.
+    std::string script = dir.write("thai.txt",
+                                   "wait 0.5\n"
+                                   "tap 576 700\n"
+                                   "wait 0.1\n"
+                                   "dump-settings " + dir.file("settings.json") + "\n");
+    auto run = runProcess(ZV_ZOLVARA, {"--headless", "--script", script, "--frame", "720x1280", "--data-dir",
+                                       dir.file("data")});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    rapidjson::Document settings = parse(dir.read("settings.json"));
+    ASSERT_TRUE(settings.IsObject());
+    ASSERT_TRUE(settings.HasMember("current_lang"));
+    EXPECT_EQ(settings["current_lang"].GetInt(), 4);
+    EXPECT_NE(run.standardError.find("push language TH"), std::string::npos) << run.standardError;
+}
+
+TEST(HeadlessRunTest, BackgroundAndForegroundRunTheLifecycleAndCoinsFromTheHostArrive) {
+    TempDir dir;
+    std::string script = dir.write("life.txt",
+                                   "wait 0.2\n"
+                                   "host giveCoins 50\n"
+                                   "background\n"
+                                   "foreground\n"
+                                   "dump-settings " + dir.file("settings.json") + "\n");
+    auto run = runProcess(ZV_ZOLVARA, {"--headless", "--script", script, "--data-dir", dir.file("data")});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    const std::string& log = run.standardError;
+    size_t noPush = log.find("No stamina push");  // a new player's stamina is full
+    size_t resume1 = log.find("analytics resume 1");
+    size_t resume2 = log.find("analytics resume 2");
+    ASSERT_NE(noPush, std::string::npos) << log;
+    ASSERT_NE(resume1, std::string::npos) << log;
+    ASSERT_NE(resume2, std::string::npos) << log;
+    EXPECT_LT(noPush, resume1);
+    EXPECT_LT(resume1, resume2);
+    rapidjson::Document settings = parse(dir.read("settings.json"));
+    ASSERT_TRUE(settings.IsObject() && settings.HasMember("cocoa"));
+    EXPECT_EQ(settings["cocoa"].GetInt(), 50);
+}
+
 }  // namespace

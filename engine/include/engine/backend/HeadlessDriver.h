@@ -25,7 +25,9 @@ struct HeadlessOptions {
     std::string logFile;
     std::string renderer;               // "null" or "gles2"; empty: null unless a picture is asked for
     std::vector<std::pair<double, std::string>> screenshotsAt;  // (seconds, file)
-    std::string servicesUrl;            // --services URL
+    std::string servicesUrl;            // --services URL: every web service at one emulator
+    std::string servicesEventsUrl;      // --services-events URL: its https event server
+    std::string servicesCa;             // --services-ca FILE: the authority its certificates come from
 };
 
 // Parses the arguments after `--headless`. False with an error text on an unknown flag or a bad value.

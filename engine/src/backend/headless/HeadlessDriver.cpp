@@ -152,6 +152,10 @@ bool parseHeadlessArguments(const std::vector<std::string>& args, HeadlessOption
             i += 2;
         } else if (flag == "--services") {
             if (!value(i, options.servicesUrl)) return false;
+        } else if (flag == "--services-events") {
+            if (!value(i, options.servicesEventsUrl)) return false;
+        } else if (flag == "--services-ca") {
+            if (!value(i, options.servicesCa)) return false;
         } else {
             error = "unknown option " + flag;
             return false;
