@@ -72,7 +72,10 @@ void TransitionScene::finish() {
         restore(outScene_);
         outScene_->setVisible(false);
     }
-    Director::getInstance()->replaceScene(inScene_);
+    // Only the running transition hands over: one that became the outgoing scene of a newer
+    // transition must not replace that one.
+    Director* director = Director::getInstance();
+    if (director->getRunningScene() == this) director->replaceScene(inScene_);
 }
 
 void TransitionScene::onExit() {

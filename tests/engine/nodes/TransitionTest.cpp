@@ -167,4 +167,21 @@ TEST_F(Transitions, ResetDuringATransitionLeavesNoSceneRunning) {
     to->release();
 }
 
+TEST_F(Transitions, ANewerTransitionWinsOverTheOneItInterrupts) {
+    director_->runWithScene(Scene::create());
+    Scene* first = Scene::create();
+    director_->replaceScene(TransitionMoveInT::create(0.5f, first));
+    frame();
+    Scene* second = Scene::create();
+    second->retain();
+    director_->replaceScene(TransitionFlipX::create(0.5f, second));
+    int frames = framesUntilRunning(second);
+    EXPECT_GE(frames, 29);
+    EXPECT_LE(frames, 32);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(director_->getRunningScene(), second);
+    EXPECT_TRUE(director_->getTouchDispatcher().isDispatchEvents());
+    second->release();
+}
+
 }  // namespace
