@@ -103,6 +103,11 @@ public:
         }
         vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
         if (!options.vsync) SDL_GL_SetSwapInterval(0);
+        // Vsync paces the loop by itself only on a screen of about 60 Hz; a faster one (or an
+        // unknown rate) is paced to the director's frame interval as well.
+        SDL_DisplayMode mode{};
+        vsyncPaces_ = vsync_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 &&
+                      mode.refresh_rate <= 61;
         uint32_t id = gles2::newContextId();
         renderer_ = std::make_unique<WindowRenderer>(window_, context_, id);
         if (!renderer_->isReady()) return false;
@@ -131,7 +136,7 @@ public:
             director->mainLoop(dt);
             ++frames;
             if (maxFrames > 0 && frames >= maxFrames) break;
-            if (!vsync_ || minimised_) pace(now, frequency, director->getAnimationInterval());
+            if (!vsyncPaces_ || minimised_) pace(now, frequency, director->getAnimationInterval());
         }
         log("desktop: %ld frame(s) drawn", frames);
         director->setRenderer(nullptr);
@@ -243,6 +248,7 @@ private:
     std::unique_ptr<WindowRenderer> renderer_;
     bool sdlStarted_ = false;
     bool vsync_ = false;
+    bool vsyncPaces_ = false;
     bool quit_ = false;
     bool mouseDown_ = false;
     bool minimised_ = false;
