@@ -205,4 +205,40 @@ TEST_F(SpritePixels, ABrokenProgramFailsOnceAndDrawsNothing) {
     EXPECT_EQ(compilerLines, 1) << "not compiled again every frame";
 }
 
+TEST_F(SpritePixels, OneAtlasIsOneDrawCallAndAlternatingTexturesAreNot) {
+    // 64 sprites of one 8x1 atlas (each showing one of its texels), then A, B, A.
+    Texture2D* atlas = zvtest::textureFromRows(8, 1, {R, G, B, W, R, G, B, W});
+    Node* grid = Node::create();
+    for (int i = 0; i < 64; ++i) {
+        Sprite* cell = Sprite::createWithTexture(atlas, Rect(float(i % 8), 0, 1, 1));
+        cell->setAnchorPoint(Vec2(0, 0));
+        cell->setScale(8);
+        cell->setPosition(Vec2(float(i % 8) * 8, float(i / 8) * 8));
+        grid->addChild(cell);
+    }
+    drawFrame(grid);
+    EXPECT_EQ(renderer_->getLastFrameStats().drawCalls, 1u);
+    EXPECT_EQ(renderer_->getLastFrameStats().quads, 64u);
+    EXPECT_TRUE(near(at(4, 4), Pixel{255, 0, 0, 255}, 0));
+    EXPECT_TRUE(near(at(12, 60), Pixel{0, 255, 0, 255}, 0));
+    EXPECT_TRUE(near(at(60, 30), Pixel{255, 255, 255, 255}, 0));
+
+    Node* row = Node::create();
+    Texture2D* a = zvtest::textureFromRows(1, 1, {R});
+    Texture2D* b = zvtest::textureFromRows(1, 1, {B});
+    Texture2D* textures[] = {a, b, a};
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::createWithTexture(textures[i]);
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setScale(16);
+        s->setPosition(Vec2(float(i) * 16, 0));
+        row->addChild(s);
+    }
+    drawFrame(row);
+    EXPECT_EQ(renderer_->getLastFrameStats().drawCalls, 3u);
+    EXPECT_TRUE(near(at(8, 8), Pixel{255, 0, 0, 255}, 0));
+    EXPECT_TRUE(near(at(24, 8), Pixel{0, 0, 255, 255}, 0));
+    EXPECT_TRUE(near(at(40, 8), Pixel{255, 0, 0, 255}, 0));
+}
+
 }  // namespace
