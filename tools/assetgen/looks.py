@@ -318,7 +318,7 @@ def dialog(w, h, part):
     """The speech box in three pieces: the two caps and a one-colour middle that stretches."""
     img = D.canvas(w, h)
     d = ImageDraw.Draw(img)
-    fill, border = (255, 252, 240), INK
+    fill, border = (40, 40, 72), (240, 232, 200)  # dark, under the box's white text
     if part == "middle":
         d.rectangle((0, 0, w, h - 1), fill=border)
         d.rectangle((0, 10, w, h - 11), fill=fill)
@@ -825,7 +825,7 @@ def shop_row(w, h, colour, rarity):
     if rarity:
         base, light, dark = RARITY[rarity]
         return D.nine_box(w, h, D.shade(light, 0.95), dark, 10, 36, inner_line=base)
-    return D.nine_box(w, h, colour, (96, 64, 40), 10, 36)
+    return D.nine_box(w, h, colour, (232, 190, 110), 10, 36)
 
 
 @look
@@ -948,7 +948,7 @@ def scenery(w, h, seed, palette):
 
 @look
 def title_still(w, h):
-    img = scenery(w, h, 2, "day")
+    img = scenery(w, h, 2, "dusk")  # the title's cover picture, with the intro's end state on it
     D.paste_center(img, logo(1200, 420), w / 2, h * 0.2)
     D.paste_center(img, D.drop_shadow(D.creature(700, 700, 99, (110, 60, 140), (230, 80, 60))), w * 0.68, h * 0.6)
     D.paste_center(img, hero(600, 720, 2), w * 0.32, h * 0.68)

@@ -76,9 +76,10 @@ frame("buttom_pause_on.png", "all-1", 160, 160, "round_button", glyph="pause", c
 frame("red.png", "all-1", 600, 40, "streak", colour=(255, 90, 80))
 
 # --- all-2: popups, buttons, tutorial pieces ---------------------------------------------------------
-frame("info_box.png", "all-2", 260, 1298, "nine", fill=(248, 240, 222), border=(96, 64, 40), bw=22, radius=70,
-      inner=(210, 180, 140))
-frame("purchase_button.png", "all-2", 100, 360, "nine_button", colour=(250, 160, 30))
+# Boxes that carry the game's white labels are dark, so the text reads on them.
+frame("info_box.png", "all-2", 260, 1298, "nine", fill=(44, 36, 70), border=(232, 190, 110), bw=22, radius=70,
+      inner=(120, 100, 160))
+frame("purchase_button.png", "all-2", 100, 360, "nine_button", colour=(226, 118, 22))
 frame("buttom_exit.png", "all-2", 200, 200, "round_button", glyph="cross", colour=(220, 70, 60))
 frame("buttom_shop_blue.png", "all-2", 300, 130, "nine_button_flat", colour=(50, 140, 230))
 frame("buttom_shop_grey.png", "all-2", 300, 130, "nine_button_flat", colour=(150, 150, 156))
@@ -109,7 +110,8 @@ for name, g in (("mission_icon", "flag"), ("equip_icon", "sword"), ("status_icon
                 ("gizmor_icon", "cart"), ("info_icon", "gear")):
     frame(f"{name}.png", "all-3", 150, 150, "nav_icon", glyph=g)
 frame("item_bg.png", "all-3", 467, 170, "item_panel")
-frame("bar_player.png", "all-3", 210, 199, "nine", fill=(250, 244, 226), border=(96, 64, 40), bw=8, radius=8)
+# the player bar carries a black and a pale label: a mid tone keeps both readable
+frame("bar_player.png", "all-3", 210, 199, "nine", fill=(104, 124, 160), border=(40, 32, 56), bw=8, radius=8)
 frame("exp.png", "all-3", 110, 90, "badge_text", label="EXP", colour=(90, 170, 60))
 frame("sta.png", "all-3", 110, 90, "stamina_icon")
 frame("cocoa_bg.png", "all-3", 200, 99, "cocoa_band")
@@ -172,10 +174,10 @@ frame("menu_cloud.png", "bg_1", 500, 200, "cloud")
 frame("menu_orb.png", "bg_1", 120, 120, "orb")
 
 # --- new_mission: the mission list ---------------------------------------------------------------------
-frame("mission_box.png", "new_mission", 150, 237, "nine", fill=(250, 236, 200), border=(120, 80, 40), bw=12,
-      radius=40, inner=(220, 190, 140))
-frame("mission_box_hard.png", "new_mission", 150, 237, "nine", fill=(70, 40, 70), border=(230, 90, 70), bw=12,
-      radius=40, inner=(150, 70, 90))
+frame("mission_box.png", "new_mission", 150, 237, "nine", fill=(48, 58, 110), border=(232, 190, 110), bw=12,
+      radius=40, inner=(100, 120, 190))
+frame("mission_box_hard.png", "new_mission", 150, 237, "nine", fill=(96, 30, 44), border=(255, 130, 90), bw=12,
+      radius=40, inner=(170, 70, 80))
 frame("clear.png", "new_mission", 500, 200, "stamp", label="CLEAR", colour=(255, 255, 255))
 frame("button_normal_a.png", "new_mission", 380, 200, "tab", label="Normal", colour=(60, 150, 230))
 frame("button_hard_a.png", "new_mission", 380, 200, "tab", label="Hard", colour=(200, 60, 60))
@@ -207,8 +209,8 @@ for name, label, colour in (("dailydeal", "Daily Deal", (220, 90, 60)), ("limite
     frame(f"title-{name}.png", "shop", 700, 140, "banner", label=label, colour=colour)
 for rarity in ("gold", "silver", "copper"):
     frame(f"item-{rarity}-bg.png", "shop", 1150, 230, "shop_row", colour=None, rarity=rarity)
-frame("item-cocoa-bg.png", "shop", 1100, 240, "shop_row", colour=(250, 232, 200), rarity=None)
-frame("item-facebook-bg.png", "shop", 1100, 250, "shop_row", colour=(220, 230, 250), rarity=None)
+frame("item-cocoa-bg.png", "shop", 1100, 240, "shop_row", colour=(104, 64, 38), rarity=None)
+frame("item-facebook-bg.png", "shop", 1100, 250, "shop_row", colour=(52, 72, 140), rarity=None)
 frame("icon-like.png", "shop", 150, 150, "round_button", glyph="thumb", colour=(60, 90, 180))
 frame("button-shop-back-a.png", "shop", 180, 150, "back_button", state="normal")
 frame("button-shop-back-b.png", "shop", 180, 150, "back_button", state="pressed")
@@ -236,7 +238,7 @@ frame("deal_ribbon.png", "ingame", 900, 200, "banner", label="Welcome!", colour=
 
 # --- picture files (not in an atlas) ---------------------------------------------------------------------
 picture("bg.jpg", 1600, 2048, "scenery", seed=1, palette="dusk")
-picture("cover_bg2.jpg", 1600, 2048, "scenery", seed=2, palette="day")
+picture("cover_bg2.jpg", 1600, 2048, "scenery", seed=2, palette="dusk")
 picture("title_still.jpg", 1600, 2048, "title_still")
 picture("ovantis-logo.jpg", 1150, 600, "publisher_logo")
 picture("kz-logoport.png", 1000, 1400, "developer_logo")
@@ -254,7 +256,8 @@ for n in range(1, BACKGROUNDS + 1):
 # Fonts under the names the game asks for, copied from the Debian font packages: the game font
 # and the counter font, and the two phone system fonts the labels name.
 FONTS = {
-    "bradybun.ttf": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    # a narrow bold face, so the long words of Bahasa and Vietnamese fit the buttons
+    "bradybun.ttf": "/usr/share/fonts/truetype/noto/NotoSansDisplay-Bold.ttf",
     "RadioLand.ttf": "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
     "Arial.ttf": "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
     "Thonburi.ttf": "/usr/share/fonts/truetype/tlwg/Loma.ttf",
