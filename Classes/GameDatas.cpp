@@ -25,6 +25,12 @@ std::string GameData::deviceid;
 
 namespace {
 
+// The tables live as long as the process; at its end the records they hold are released with
+// them (defined after the tables, so it goes before they do).
+struct ReleaseTablesAtExit {
+    ~ReleaseTablesAtExit() { GameData::clearData(); }
+} releaseTablesAtExit;
+
 // A decimal integer from the start of the text: leading blanks and a sign allowed, reading
 // stops at the first other character, no digits gives 0. Values beyond 32 bits saturate.
 int readNumber(const char* text) {

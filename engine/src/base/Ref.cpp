@@ -30,6 +30,12 @@ AutoreleasePool& AutoreleasePool::current() {
     return pool;
 }
 
+AutoreleasePool::~AutoreleasePool() {
+    // Destructors run by a drain may autorelease again; those are released by the next round.
+    // The bound only guards against an object that keeps handing new ones to a dying pool.
+    for (int round = 0; round < 64 && !objects_.empty(); ++round) drain();
+}
+
 void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
 
 void AutoreleasePool::drain() {

@@ -49,6 +49,36 @@ TEST(ObjectModelTest, RetainedObjectsSurviveTheDrainAndContainersHoldTheirItems)
     EXPECT_EQ(liveWidgets, 0);
 }
 
+// A pool that goes away (the process pool at exit) must not keep what it holds alive, including
+// objects handed to it by the destructors it runs.
+class Chained : public engine::Ref {
+public:
+    explicit Chained(engine::AutoreleasePool* handOnTo) : handOnTo_(handOnTo) { ++liveWidgets; }
+    ~Chained() override {
+        --liveWidgets;
+        if (handOnTo_) handOnTo_->add(new Chained(nullptr));
+    }
+
+private:
+    engine::AutoreleasePool* handOnTo_;
+};
+
+TEST(ObjectModelTest, APoolThatGoesReleasesWhatItStillHolds) {
+    liveWidgets = 0;
+    auto* kept = new Chained(nullptr);
+    kept->retain();
+    {
+        engine::AutoreleasePool pool;
+        pool.add(new Chained(&pool));
+        pool.add(kept);
+        EXPECT_EQ(liveWidgets, 2);
+    }
+    EXPECT_EQ(liveWidgets, 1);  // only the one with a reference of its own is left
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    kept->release();
+    EXPECT_EQ(liveWidgets, 0);
+}
+
 TEST(ObjectModelTest, DictionaryReplacesAndTypesItsValues) {
     auto* d = engine::Dictionary::create();
     d->setObject(engine::String::create("12"), "id");

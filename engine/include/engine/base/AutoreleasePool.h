@@ -12,6 +12,12 @@ class AutoreleasePool {
 public:
     static AutoreleasePool& current();
 
+    AutoreleasePool() = default;
+    // A pool that goes (the process pool at exit) releases what it still holds, as a drain would.
+    ~AutoreleasePool();
+    AutoreleasePool(const AutoreleasePool&) = delete;
+    AutoreleasePool& operator=(const AutoreleasePool&) = delete;
+
     void add(Ref* object);
     // Releases every object added so far; objects added while draining wait for the next drain.
     void drain();
