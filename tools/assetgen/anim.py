@@ -56,7 +56,8 @@ def widget(name, atlases, size, root, actions):
 
 
 def action(name, duration, tracks, loop=False):
-    # Looping is the caller's choice when it plays the action; `loop` documents the intent here.
+    # Looping is the caller's choice when it plays the action; `loop` only records the intent.
+    del loop
     return {"name": name, "duration": duration, "tracks": tracks}
 
 
@@ -223,7 +224,7 @@ def btrack(target, prop, keys):
     return track(target, prop, keys, field="bone")
 
 
-def armature(name, size, bones, animations):
+def armature(name, bones, animations):
     return {"format": "zolvara-armature", "version": 1, "sheets": ["ingame.plist"],
             "armatures": [{"name": name, "bones": bones, "animations": animations}]}
 
@@ -233,7 +234,7 @@ def gear2():
              bone("small", "root", "gear_small.png", (120, 50))]
     anims = [animation("Animation0", 4.0, [btrack("big", "rotation", [key(0, 0), key(4, 360)]),
                                           btrack("small", "rotation", [key(0, 0), key(4, -600)])], loop=True)]
-    return armature("gear2", (400, 300), bones, anims)
+    return armature("gear2", bones, anims)
 
 
 def loadingmorvax():
@@ -250,7 +251,7 @@ def loadingmorvax():
         t = i * 0.3
         tracks.append(btrack(name, "opacity", [key(0, 80), key(t, 80), key(t + 0.1, 255), key(t + 0.4, 80),
                                                key(1.2, 80)]))
-    return armature("loadingmorvax", (300, 400), bones, [animation("Animation0", 1.2, tracks, loop=True)])
+    return armature("loadingmorvax", bones, [animation("Animation0", 1.2, tracks, loop=True)])
 
 
 def cut_scene_mix():
@@ -262,7 +263,7 @@ def cut_scene_mix():
               btrack("face", "position", [key(0.2, (-450, -200), "out"), key(0.6, (-450, 40))]),
               btrack("flash", "opacity", [key(0.3, 0), key(0.45, 255), key(0.9, 0)]),
               btrack("flash", "scale", [key(0.3, (0.2, 0.2), "out"), key(0.9, (4, 4))])]
-    return armature("cut_scene_mix", (1600, 600), bones, [animation("Animation0", 1.8, tracks, loop=False)])
+    return armature("cut_scene_mix", bones, [animation("Animation0", 1.8, tracks, loop=False)])
 
 
 def hit_particles(suffix):
@@ -277,7 +278,7 @@ def hit_particles(suffix):
         end = (round(math.cos(a) * 260), round(math.sin(a) * 260))
         tracks.append(btrack(name, "position", [key(0, (0, 0), "out"), key(0.7, end)]))
         tracks.append(btrack(name, "opacity", [key(0, 255), key(0.5, 255), key(0.8, 0)]))
-    return armature(f"partical_sim_02{suffix}", (600, 600), bones, [animation("Animation0", 0.8, tracks, loop=False)])
+    return armature(f"partical_sim_02{suffix}", bones, [animation("Animation0", 0.8, tracks, loop=False)])
 
 
 def pop_up_ranking():
@@ -288,7 +289,7 @@ def pop_up_ranking():
                                             key(0.45, -8, "inout"), key(0.6, 0)]),
               btrack("button", "scale", [key(0, (1, 1), "out"), key(0.2, (1.15, 1.15), "in"), key(0.6, (1, 1))]),
               btrack("star", "rotation", [key(0, 0), key(0.6, 144)])]
-    return armature("pop_up_ranking", (200, 200), bones,
+    return armature("pop_up_ranking", bones,
                     [animation("Animation0", 1.0, idle, loop=True), animation("Animation1", 0.6, wiggle, loop=False)])
 
 
@@ -303,7 +304,7 @@ def popup_reward2():
         t = 0.3 + i * 0.4
         tracks.append(btrack(name, "opacity", [key(0, 0), key(t, 0), key(t + 0.2, 255), key(t + 0.8, 0), key(2.0, 0)]))
         tracks.append(btrack(name, "position", [key(0, (x, 220)), key(t, (x, 220), "out"), key(t + 0.8, (x, 330))]))
-    return armature("popup_reward2", (500, 500), bones, [animation("Animation0", 2.0, tracks, loop=True)])
+    return armature("popup_reward2", bones, [animation("Animation0", 2.0, tracks, loop=True)])
 
 
 def popup_dailydeal():
@@ -314,7 +315,7 @@ def popup_dailydeal():
             btrack("star_l", "rotation", [key(0, 0), key(3, 360)]),
             btrack("star_r", "rotation", [key(0, 0), key(3, -360)]),
             btrack("star_l", "scale", [key(0, (1, 1), "inout"), key(1.5, (1.3, 1.3), "inout"), key(3, (1, 1))])]
-    return armature("popup_dailydeal", (1000, 260), bones,
+    return armature("popup_dailydeal", bones,
                     [animation("Animation0", 1.0, idle, loop=True), animation("Animation1", 3.0, sway, loop=True)])
 
 
@@ -326,7 +327,7 @@ def ranking():
     shine = [btrack("trophy", "position", [key(0, (0, 0), "out"), key(0.4, (0, 60), "in"), key(0.8, (0, 0)), key(2, (0, 0))]),
              btrack("star_a", "opacity", [key(0, 255), key(0.5, 60), key(1, 255), key(2, 255)]),
              btrack("star_b", "opacity", [key(0, 60), key(0.7, 255), key(1.4, 60), key(2, 60)])]
-    return armature("ranking", (400, 500), bones,
+    return armature("ranking", bones,
                     [animation("Animation0", 1.0, idle, loop=True), animation("Animation1", 2.0, shine, loop=True)])
 
 
