@@ -98,21 +98,26 @@ Node* Node::findChildByName(const std::string& name) const {
     return nullptr;
 }
 
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
+void Node::detachChild(Node* child, bool cleanup) {
+    // The exit callbacks may remove siblings, or this very child, from us; it is held meanwhile
+    // and looked up again afterwards, as its place in the list may have moved or gone.
+    child->retain();
     if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    child->parent_ = nullptr;
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        child->parent_ = nullptr;
+        children_.erase(it);
+        child->release();
+    }
     child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+    if (child && child->parent_ == this) detachChild(child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
@@ -123,7 +128,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // Exit callbacks may add or remove children; take them one at a time from the end.
-    while (!children_.empty()) detachChild(children_.back(), children_.size() - 1, cleanup);
+    while (!children_.empty()) detachChild(children_.back(), cleanup);
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {

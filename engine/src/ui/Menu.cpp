@@ -197,12 +197,21 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const {
     return nullptr;
 }
 
+// The held item is retained: the menu may be rebuilt while the finger is down, and what is
+// left of the touch then must reach neither a freed item nor one that is no longer ours.
+void Menu::hold(MenuItem* item) { assignRetained(selectedItem_, item); }
+
+bool Menu::holdsOwnItem() const { return selectedItem_ && selectedItem_->getParent() == this; }
+
+Menu::~Menu() { hold(nullptr); }
+
 bool Menu::onTouchBegan(Touch* touch) {
     if (tracking_ || !enabled_ || !onScreen()) return false;
-    selectedItem_ = itemForTouch(touch);
-    if (!selectedItem_) return false;
+    MenuItem* item = itemForTouch(touch);
+    if (!item) return false;
+    hold(item);
     tracking_ = true;
-    selectedItem_->selected();
+    item->selected();
     return true;
 }
 
@@ -210,26 +219,30 @@ void Menu::onTouchMoved(Touch* touch) {
     if (!tracking_) return;
     MenuItem* under = itemForTouch(touch);
     if (under == selectedItem_) return;
-    if (selectedItem_) selectedItem_->unselected();
-    selectedItem_ = under;
+    if (holdsOwnItem()) selectedItem_->unselected();
+    hold(under);
     if (selectedItem_) selectedItem_->selected();
 }
 
 void Menu::onTouchEnded(Touch* touch) {
     if (!tracking_) return;
     tracking_ = false;
+    if (!holdsOwnItem()) {
+        hold(nullptr);
+        return;
+    }
     MenuItem* item = selectedItem_;
-    selectedItem_ = nullptr;
-    if (!item) return;
+    selectedItem_ = nullptr;  // our reference passes to `item`
     item->unselected();
     if (itemForTouch(touch) == item) item->activate();  // released inside the item it pressed
+    item->release();
 }
 
 void Menu::onTouchCancelled(Touch*) {
     if (!tracking_) return;
     tracking_ = false;
-    if (selectedItem_) selectedItem_->unselected();
-    selectedItem_ = nullptr;
+    if (holdsOwnItem()) selectedItem_->unselected();
+    hold(nullptr);
 }
 
 void Menu::onExit() {

@@ -156,6 +156,55 @@ TEST_F(NodeTreeTest, RunningStateFollowsTheSceneAndCallbacksMayEditTheTree) {
     EXPECT_EQ(director->getRunningScene(), next);
 }
 
+// Leaving the tree runs exit callbacks, and those may take other children (or the leaving node
+// itself) out of the same parent before the removal finishes.
+TEST_F(NodeTreeTest, ExitCallbacksMayRemoveSiblingsOrThemselvesDuringARemoval) {
+    struct Case {
+        const char* name;
+        bool removeAll;     // remove every child, else only the middle one
+        bool removesSelf;   // the middle child's exit takes itself out, else its first sibling
+        std::vector<int> left;
+    };
+    const Case cases[] = {
+        {"one child, exit removes a sibling", false, false, {3}},
+        {"one child, exit removes itself", false, true, {1, 3}},
+        {"all children, exit removes a sibling", true, false, {}},
+        {"all children, exit removes itself", true, true, {}},
+    };
+    auto* director = engine::Director::getInstance();
+    for (const Case& c : cases) {
+        director->reset();
+        engine::Scene* scene = engine::Scene::create();
+        Node* first = Node::create();
+        HookNode* middle = HookNode::create();
+        Node* last = Node::create();
+        scene->addChild(first, 0, 1);
+        scene->addChild(middle, 0, 2);
+        scene->addChild(last, 0, 3);
+        director->runWithScene(scene);
+        // Only the tree holds them once the frame's pool is drained.
+        engine::AutoreleasePool::current().drain();
+        bool removesSelf = c.removesSelf;
+        middle->onExitHook = [removesSelf](HookNode* self) {
+            if (removesSelf) {
+                self->removeFromParent();
+            } else {
+                self->getParent()->removeChildByTag(1);
+            }
+        };
+        if (c.removeAll) {
+            scene->removeAllChildren();
+        } else {
+            scene->removeChild(middle);
+        }
+        EXPECT_EQ(tagsOf(scene), c.left) << c.name;
+        for (const Node* child : scene->getChildren()) {
+            EXPECT_EQ(child->getParent(), scene) << c.name;
+            EXPECT_TRUE(child->isRunning()) << c.name;
+        }
+    }
+}
+
 TEST_F(NodeTreeTest, FindsDescendantsByName) {
     Node* root = Node::create();
     Node* panel = Node::create();

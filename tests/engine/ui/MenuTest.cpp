@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/FileUtils.h"
@@ -102,6 +103,28 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
     touches.touchBegan(1, Vec2(300, 500));  // the menu is gone from the dispatcher too
     touches.touchEnded(1, Vec2(300, 500));
     EXPECT_TRUE(pressed.empty());
+}
+
+// The menu can be rebuilt while a finger is down (a countdown refreshing its rows): the item
+// being held goes, the rest of the touch must neither reach it nor fire anything.
+TEST_F(MenuTest, AnItemRemovedWhileHeldIsLetGo) {
+    for (bool moveFirst : {false, true}) {
+        touches.touchBegan(0, Vec2(300, 500));
+        ASSERT_EQ(menu->getSelectedItem(), left);
+        menu->removeChild(left);
+        engine::AutoreleasePool::current().drain();  // nothing else holds it now
+        if (moveFirst) touches.touchMoved(0, Vec2(305, 505));
+        touches.touchEnded(0, Vec2(300, 500));
+        EXPECT_TRUE(pressed.empty()) << moveFirst;
+        EXPECT_EQ(menu->getSelectedItem(), nullptr) << moveFirst;
+
+        left = MenuItemSprite::create(look(200, 100), nullptr, [this](engine::Ref*) { pressed.push_back(1); });
+        left->setPosition(300, 500);
+        menu->addChild(left);
+    }
+    touches.touchBegan(0, Vec2(300, 500));
+    touches.touchEnded(0, Vec2(300, 500));
+    EXPECT_EQ(pressed, (std::vector<int>{1}));  // the menu still works afterwards
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ protected:
     ActionManager& actionManager() const;
 
 private:
-    void detachChild(Node* child, size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
     static void visitChild(Node* child, Renderer& renderer, const AffineTransform& nodeToWorld);
     void insertChild(Node* child, int localZOrder);
 

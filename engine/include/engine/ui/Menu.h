@@ -129,6 +129,7 @@ public:
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
     void onExit() override;
+    ~Menu() override;
 
 protected:
     Menu() = default;
@@ -137,8 +138,10 @@ protected:
 private:
     MenuItem* itemForTouch(const Touch* touch) const;
     bool onScreen() const;
+    void hold(MenuItem* item);
+    bool holdsOwnItem() const;
 
-    MenuItem* selectedItem_ = nullptr;
+    MenuItem* selectedItem_ = nullptr;  // retained while held
     bool tracking_ = false;
     bool enabled_ = true;
 };
