@@ -160,8 +160,10 @@ bool DesktopHost::loadSettings() {
         engine::log("desktop host: %s is not a JSON object; settings ignored", path.c_str());
         return false;
     }
-    if (auto bundle = document.FindMember("bundle"); bundle != document.MemberEnd() && bundle->value.IsObject()) {
-        for (const auto& entry : bundle->value.GetObject()) {
+    // Read through a const view: RapidJSON's mutable member iterators compare ambiguously in C++20.
+    const rapidjson::Value& root = document;
+    if (root.HasMember("bundle") && root["bundle"].IsObject()) {
+        for (const auto& entry : root["bundle"].GetObject()) {
             const std::string key = entry.name.GetString();
             if (entry.value.IsString()) {
                 settings_->bundleText[key] = entry.value.GetString();
@@ -176,13 +178,12 @@ bool DesktopHost::loadSettings() {
             }
         }
     }
-    if (auto device = document.FindMember("device"); device != document.MemberEnd() && device->value.IsObject()) {
-        for (const auto& entry : device->value.GetObject())
+    if (root.HasMember("device") && root["device"].IsObject()) {
+        for (const auto& entry : root["device"].GetObject())
             if (entry.value.IsString()) settings_->device[entry.name.GetString()] = entry.value.GetString();
     }
-    if (auto installed = document.FindMember("installed");
-        installed != document.MemberEnd() && installed->value.IsArray()) {
-        for (const auto& entry : installed->value.GetArray())
+    if (root.HasMember("installed") && root["installed"].IsArray()) {
+        for (const auto& entry : root["installed"].GetArray())
             if (entry.IsString()) settings_->installed.insert(entry.GetString());
     }
     return true;
