@@ -284,20 +284,23 @@ def button(w, h, colour, label=None, state="normal", radius=None, glyph_fn=None)
 
 def nine_box(w, h, fill, border, border_w, radius, alpha=255, inner_line=None):
     """A bordered box meant for nine-slice stretching: corners fit inside the cap insets and the
-    middle is flat, so stretching never smears a detail."""
+    middle is flat, so stretching never smears a detail. `alpha` fades the whole box; a fill
+    with an alpha of its own fades only the middle."""
     img = canvas(w, h)
     mask = Image.new("L", img.size, 0)
-    ImageDraw.Draw(mask).rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, fill=alpha)
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, fill=255)
     img.paste(Image.new("RGBA", img.size, rgba(border)), (0, 0), mask)
     inner = Image.new("L", img.size, 0)
     ImageDraw.Draw(inner).rounded_rectangle((border_w, border_w, w - 1 - border_w, h - 1 - border_w),
-                                           radius=max(1, radius - border_w), fill=alpha)
+                                           radius=max(1, radius - border_w), fill=255)
     img.paste(Image.new("RGBA", img.size, rgba(fill)), (0, 0), inner)
     if inner_line:
         lw = max(1, border_w // 3)
         ImageDraw.Draw(img).rounded_rectangle(
             (border_w + lw * 2, border_w + lw * 2, w - 1 - border_w - lw * 2, h - 1 - border_w - lw * 2),
-            radius=max(1, radius - border_w - lw * 2), outline=rgba(inner_line, alpha), width=lw)
+            radius=max(1, radius - border_w - lw * 2), outline=rgba(inner_line), width=lw)
+    if alpha < 255:
+        img.putalpha(img.getchannel("A").point(lambda v: v * alpha // 255))
     return img
 
 

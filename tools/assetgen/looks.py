@@ -29,7 +29,9 @@ def solid(w, h, colour):
 
 @look
 def nine(w, h, fill, border, bw, radius, alpha=255, inner=None):
-    return D.nine_box(w, h, fill, border, bw, radius, alpha=alpha if len(fill) == 3 else fill[3], inner_line=inner)
+    """`alpha` makes the whole box see-through; a fill with its own alpha only its middle (the
+    tutorial's highlight frame is a border around nothing)."""
+    return D.nine_box(w, h, fill, border, bw, radius, alpha=alpha, inner_line=inner)
 
 
 @look
