@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/FontTable.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Armature.h"
@@ -242,6 +243,27 @@ TEST_F(AssetNames, ItemAndEnemyPicturesComeFromTheirSheets) {
             std::string frame = formatMember("enemy_%02d.png", enemy->getImgId());
             for (const auto& res : resolutions())
                 EXPECT_EQ(index.sheetOf(res, frame), enemy->getImgId() < 27 ? "enemy-1" : "enemy-2") << frame;
+        }
+    }
+}
+
+// Every frame shows something: a frame whose pixels are all see-through is a drawing fault
+// (the one exception is the inventory grid's holder, an invisible anchor by design).
+TEST_F(AssetNames, EveryFrameHasVisiblePixels) {
+    const std::set<std::string> invisibleByDesign{"point.png"};
+    for (const auto& res : resolutions()) {
+        for (const auto& [sheetName, sheet] : index.sheets(res)) {
+            engine::Image* image = engine::Image::create();
+            ASSERT_TRUE(image->initWithImageFile((resourceRoot() / res / sheet.texture).string())) << sheet.texture;
+            const auto& px = image->getData();
+            for (const auto& [frame, r] : sheet.frames) {
+                if (invisibleByDesign.count(frame)) continue;
+                int visible = 0;
+                for (int y = r.y; y < r.y + r.h; ++y) {
+                    for (int x = r.x; x < r.x + r.w; ++x) visible += px[(size_t(y) * image->getWidth() + x) * 4 + 3] > 32;
+                }
+                EXPECT_GT(visible * 20, r.w * r.h / 10) << res << "/" << frame << " is (nearly) invisible";
+            }
         }
     }
 }
