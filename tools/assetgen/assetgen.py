@@ -20,7 +20,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from PIL import Image  # noqa: E402
+try:
+    from PIL import Image  # noqa: E402
+except ImportError:
+    raise SystemExit("assetgen: Pillow is missing; install python3-pil (scripts/setup) and use /usr/bin/python3")
 
 import anim  # noqa: E402
 import manifest as M  # noqa: E402
