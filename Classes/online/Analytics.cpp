@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/Clock.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/net/HttpResponse.h"
@@ -21,28 +22,6 @@ Analytics* shared = nullptr;
 constexpr const char* kGeoKey = "ovantis_analytics_ip_geo";
 }  // namespace
 
-std::string jsonEscape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    out += buffer;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out;
-}
 
 Analytics* Analytics::sharedInstance() {
     if (!shared) {
@@ -129,19 +108,15 @@ std::string Analytics::dataText() const {
     for (const auto& [name, value] : values_) {
         if (!first) out += ", ";
         first = false;
-        out += '"';
-        out += jsonEscape(name);
+        engine::appendJsonString(out, name);
+        out += " : ";
         if (auto* text = std::get_if<std::string>(&value)) {
-            out += "\" : \"";
-            out += jsonEscape(*text);
-            out += '"';
+            engine::appendJsonString(out, *text);
         } else if (auto* integer = std::get_if<int>(&value)) {
-            out += "\" : ";
             out += std::to_string(*integer);
         } else {
             char buffer[64];
             std::snprintf(buffer, sizeof buffer, "%g", std::get<double>(value));
-            out += "\" : ";
             out += buffer;
         }
     }
@@ -156,13 +131,13 @@ std::string Analytics::envelope() const {
     std::string device = Utils::urlEncode(store->getStringForKey("serverpush_dev_id", "--"));
     if (app.empty() || device.empty()) return "";
     // Sent whole: a report cut short would not be JSON any more.
-    std::string out = "{ \"device\" : \"";
-    out += jsonEscape(device);
-    out += "\", \"platform\" : \"android\", \"country\" : \"";
-    out += jsonEscape(country);
-    out += "\", \"app\" : \"";
-    out += jsonEscape(app);
-    out += "\", \"ts\" : ";
+    std::string out = "{ \"device\" : ";
+    engine::appendJsonString(out, device);
+    out += ", \"platform\" : \"android\", \"country\" : ";
+    engine::appendJsonString(out, country);
+    out += ", \"app\" : ";
+    engine::appendJsonString(out, app);
+    out += ", \"ts\" : ";
     out += std::to_string(static_cast<long long>(engine::Clock::now()));
     out += ", \"data\" : ";
     out += dataText();

@@ -52,7 +52,4 @@ private:
     std::vector<std::pair<std::string, Value>> values_;
 };
 
-// `text` as the inside of a JSON string: quotes, backslashes and control characters escaped.
-std::string jsonEscape(const std::string& text);
-
 }  // namespace Ovantis
