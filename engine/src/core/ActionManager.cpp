@@ -90,6 +90,15 @@ void ActionManager::tidy(Entry& entry) {
     entry.target->autorelease();
 }
 
+// After a removal: tidied at once, or once the frame's pass no longer walks the slots.
+void ActionManager::settle(Entry& entry) {
+    if (updating_) {
+        needsCompact_ = true;
+    } else {
+        tidy(entry);
+    }
+}
+
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Entry* entry = findEntry(action->getOriginalTarget());
@@ -100,11 +109,7 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    if (updating_) {
-        needsCompact_ = true;
-    } else {
-        tidy(*entry);
-    }
+    settle(*entry);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -112,11 +117,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!entry) return;
     // Stopping one action may remove others; every slot is looked at again by index.
     for (size_t i = 0; i < entry->slots.size(); ++i) removeSlot(*entry, i);
-    if (updating_) {
-        needsCompact_ = true;
-    } else {
-        tidy(*entry);
-    }
+    settle(*entry);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -130,11 +131,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (updating_) {
-        needsCompact_ = true;
-    } else {
-        tidy(*entry);
-    }
+    settle(*entry);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

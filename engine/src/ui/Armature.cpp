@@ -72,7 +72,7 @@ std::shared_ptr<ArmatureData> readArmature(const rapidjson::Value& spec, const s
             bone.rest = {static_cast<float>(kf::number(b, "x", 0)),        static_cast<float>(kf::number(b, "y", 0)),
                          static_cast<float>(kf::number(b, "scaleX", 1)),   static_cast<float>(kf::number(b, "scaleY", 1)),
                          static_cast<float>(kf::number(b, "rotation", 0)), static_cast<float>(kf::number(b, "opacity", 255))};
-            bone.z = static_cast<int>(kf::number(b, "z", 0));
+            bone.z = kf::integer(b, "z", 0);
             boneIndex[bone.name] = data->bones.size();
             data->bones.push_back(std::move(bone));
         }

@@ -3,6 +3,7 @@
 
 #include <rapidjson/error/en.h>
 
+#include <climits>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -33,6 +34,14 @@ float applyEase(Ease ease, float t) {
 double number(const rapidjson::Value& object, const char* key, double fallback) {
     auto it = object.FindMember(key);
     return it != object.MemberEnd() && it->value.IsNumber() ? it->value.GetDouble() : fallback;
+}
+
+int integer(const rapidjson::Value& object, const char* key, int fallback) {
+    // Converting a double beyond int's range is undefined; a file may say anything.
+    double value = number(object, key, fallback);
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
 }
 
 bool boolean(const rapidjson::Value& object, const char* key, bool fallback) {

@@ -59,6 +59,8 @@ bool sample(const std::vector<Key<V>>& keys, double time, V& out) {
 
 // Reading JSON members with a default when absent or of another type.
 double number(const rapidjson::Value& object, const char* key, double fallback);
+// A whole number (tags, z-orders): fractions drop toward zero, values beyond int saturate.
+int integer(const rapidjson::Value& object, const char* key, int fallback);
 bool boolean(const rapidjson::Value& object, const char* key, bool fallback);
 std::string text(const rapidjson::Value& object, const char* key, const std::string& fallback);
 // Parses a whole file with the iterative parser (deep nesting can't overflow the stack);

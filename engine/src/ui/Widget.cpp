@@ -151,8 +151,8 @@ Node* buildWidget(const rapidjson::Value& spec, const std::string& file) {
         return nullptr;
     }
     node->setName(name);
-    node->setTag(static_cast<int>(kf::number(spec, "tag", Node::kInvalidTag)));
-    node->setLocalZOrder(static_cast<int>(kf::number(spec, "z", 0)));
+    node->setTag(kf::integer(spec, "tag", Node::kInvalidTag));
+    node->setLocalZOrder(kf::integer(spec, "z", 0));
     node->setAnchorPoint(Vec2(static_cast<float>(kf::number(spec, "anchorX", defaultAnchor)),
                               static_cast<float>(kf::number(spec, "anchorY", defaultAnchor))));
     node->setPosition(static_cast<float>(kf::number(spec, "x", 0)), static_cast<float>(kf::number(spec, "y", 0)));

@@ -2,6 +2,8 @@
 // times, restarting from 0, looping, and files that can't be read.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/FileUtils.h"
@@ -104,6 +106,24 @@ TEST_F(WidgetFileTest, UnreadableFilesGiveNone) {
     EXPECT_EQ(WidgetReader::widgetFromFile("missing.json"), nullptr);
     EXPECT_EQ(WidgetReader::widgetFromFile("walker.json"), nullptr);  // an armature file, not a widget file
     EXPECT_FALSE(WidgetReader::playAction("panel_pop.json", "Animation9"));
+}
+
+// Tags and z-orders are whole numbers; a file's out-of-range or fractional ones still give a
+// defined, nearest value.
+TEST_F(WidgetFileTest, TagsAndZOrdersBeyondTheirRangeSaturate) {
+    Widget* extreme = WidgetReader::widgetFromFile("extreme_numbers.json");
+    ASSERT_NE(extreme, nullptr);
+    struct Case {
+        const char* name;
+        int tag, z;
+    };
+    const Case cases[] = {{"high", INT_MAX, INT_MAX}, {"low", INT_MIN, INT_MIN}, {"fraction", 7, -2}};
+    for (const Case& c : cases) {
+        Node* node = engine::findWidget(extreme, c.name);
+        ASSERT_NE(node, nullptr) << c.name;
+        EXPECT_EQ(node->getTag(), c.tag) << c.name;
+        EXPECT_EQ(node->getLocalZOrder(), c.z) << c.name;
+    }
 }
 
 }  // namespace

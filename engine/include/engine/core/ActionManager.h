@@ -78,6 +78,7 @@ private:
     Entry* findEntry(const Node* target) const;
     void removeSlot(Entry& entry, size_t index);
     void tidy(Entry& entry);
+    void settle(Entry& entry);
     void compact();
 
     std::unordered_map<const Node*, Entry*> entries_;
