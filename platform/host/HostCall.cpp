@@ -6,9 +6,11 @@
 namespace platform::host {
 namespace {
 
+// Never destroyed: a backend is torn down only when another replaces it, never during the
+// program's exit, when the engine singletons its destructor may touch could be gone already.
 std::shared_ptr<HostBackend>& backendSlot() {
-    static std::shared_ptr<HostBackend> backend;
-    return backend;
+    static auto* backend = new std::shared_ptr<HostBackend>();
+    return *backend;
 }
 
 bool readType(const std::string& text, size_t& at, JniType& out) {

@@ -116,7 +116,7 @@ DesktopHost::DesktopHost(DesktopHostOptions options)
     : options_(std::move(options)), settings_(std::make_unique<Settings>()), alive_(std::make_shared<bool>(true)) {}
 
 DesktopHost::~DesktopHost() {
-    *alive_ = false;
+    // Timers and the probe also check `alive_`, so nothing reaches a host that is gone.
     engine::Director::getInstance()->getScheduler().unscheduleAllForTarget(this);
     engine::HttpClient::getInstance()->cancelRequestsFor(this);
 }
