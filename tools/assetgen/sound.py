@@ -117,11 +117,19 @@ def effect_split():
     return t
 
 
-def music(chords, bar, melody, bass_voice="sine", lead_voice="bell", tempo_notes=0.25, lead_amp=0.13):
-    """A loop of chord bars with a melody over them; everything ends before the loop does."""
+def music(chords, bar, melody, bass_voice="sine", lead_voice="bell", tempo_notes=0.25, lead_amp=0.13, beat=None):
+    """A loop of chord bars with a melody over them; everything ends before the loop does.
+    `beat` adds a soft pulse: a low thump on each bar and a brush of noise on every beat."""
     seconds = bar * len(chords) + 0.3
     t = Track(seconds)
     start = 0.05
+    if beat:
+        steps = int(round(bar * len(chords) / beat))
+        for i in range(steps):
+            at = start + i * beat
+            if i % int(round(bar / beat)) == 0:
+                t.note(at, 0.06, 55.0, amp=0.22, attack=0.004, release=0.12, voice="sine", glide=-0.3)
+            t.noise(at, 0.05, amp=0.05, seed=11 + i % 3, lowpass=0.6)
     for i, chord in enumerate(chords):
         b0 = start + i * bar
         t.note(b0, bar * 0.8, freq(chord[0]), amp=0.16, attack=0.03, release=0.15, voice=bass_voice)
@@ -146,14 +154,14 @@ def music_battle():
     chords = [("A2", "C4", "E4"), ("F2", "A3", "C4"), ("C3", "E4", "G4"), ("G2", "B3", "D4")] * 2
     melody = ["A4", "C5", "E5", "C5", "A4", "C5", "E5", "G5", "F5", "E5", "C5", "A4", "F4", "A4", "C5", None,
               "E5", "G5", "C6", "G5", "E5", "C5", "G4", None, "D5", "B4", "G4", "B4", "D5", "G5", None, None] * 2
-    return music(chords, 1.6, melody, bass_voice="tri", tempo_notes=0.2, lead_amp=0.11)
+    return music(chords, 1.6, melody, bass_voice="tri", tempo_notes=0.2, lead_amp=0.11, beat=0.4)
 
 
 def music_boss():
     chords = [("D2", "F3", "A3"), ("A#1", "D3", "F3"), ("C2", "E3", "G3"), ("A1", "C#3", "E3")] * 2
     melody = ["D5", None, "F5", "E5", "D5", None, "A4", None, "A#4", None, "D5", "C5", "A#4", "A4", "F4", None,
               "G4", None, "C5", "A#4", "G4", None, "E4", None, "A4", "C#5", "E5", None, "A4", None, None, None] * 2
-    return music(chords, 1.6, melody, bass_voice="tri", tempo_notes=0.2, lead_amp=0.12)
+    return music(chords, 1.6, melody, bass_voice="tri", tempo_notes=0.2, lead_amp=0.12, beat=0.4)
 
 
 SOUNDS = {
