@@ -114,18 +114,22 @@ def bg_preview():
 
 
 def machine_1():
-    children = [node("gear_left", "image", (90, 130), frame="machine_gear.png"),
-                node("gear_right", "image", (910, 130), frame="machine_gear.png")]
+    """The board machine's lights: the battle places this widget at (vw/2 - width/2 + 182,
+    vh - 1120), so its point (618, y) sits on the screen's middle line. Two gears turn beside
+    the board and a row of lamps runs along its top edge, leaving the cells clear."""
+    mid = 618
+    children = [node("gear_left", "image", (mid - 520, 200), frame="machine_gear.png"),
+                node("gear_right", "image", (mid + 520, 200), frame="machine_gear.png")]
     tracks = [track("gear_left", "rotation", [key(0, 0), key(2, 180)]),
               track("gear_right", "rotation", [key(0, 0), key(2, -180)])]
-    for i in range(6):
+    for i in range(7):
         name = f"lamp{i}"
-        children.append(node(name, "image", (250 + i * 100, 200), frame="machine_light.png"))
-        on = i * 0.25
+        children.append(node(name, "image", (mid - 300 + i * 100, 320), frame="machine_light.png"))
+        on = i * 0.2
         tracks.append(track(name, "opacity", [key(0, 80), key(on, 80), key(on + 0.15, 255), key(on + 0.6, 80),
                                               key(2, 80)]))
-    root = node("root", "panel", (0, 0), children, size=(1000, 260))
-    return widget("machine_1", ["all-1"], (1000, 260), root, [action("Animation0", 2.0, tracks, loop=True)])
+    root = node("root", "panel", (0, 0), children, size=(1600, 400))
+    return widget("machine_1", ["all-1"], (1600, 400), root, [action("Animation0", 2.0, tracks, loop=True)])
 
 
 def cyclone():
