@@ -4,6 +4,8 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <cmath>
+
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -11,6 +13,16 @@
 namespace engine {
 namespace {
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+// JSON has no NaN or infinity, and the writer would leave a member without a value (the dump
+// unreadable); a node left there by some arithmetic shows null instead.
+void writeNumber(Writer& w, double value) {
+    if (std::isfinite(value)) {
+        w.Double(value);
+    } else {
+        w.Null();
+    }
+}
 
 class JsonNodeDump : public NodeDump {
 public:
@@ -21,7 +33,7 @@ public:
     }
     void field(const char* key, double value) override {
         w_.Key(key);
-        w_.Double(value);
+        writeNumber(w_, value);
     }
     void field(const char* key, bool value) override {
         w_.Key(key);
@@ -37,9 +49,9 @@ void writeXY(Writer& w, const char* key, const char* xName, float x, const char*
     w.Key(key);
     w.StartObject();
     w.Key(xName);
-    w.Double(x);
+    writeNumber(w, x);
     w.Key(yName);
-    w.Double(y);
+    writeNumber(w, y);
     w.EndObject();
 }
 
@@ -60,22 +72,22 @@ void writeNode(Writer& w, const Node* node) {
     w.Key("worldBox");
     w.StartObject();
     w.Key("x");
-    w.Double(box.minX());
+    writeNumber(w, box.minX());
     w.Key("y");
-    w.Double(box.minY());
+    writeNumber(w, box.minY());
     w.Key("width");
-    w.Double(box.size.width);
+    writeNumber(w, box.size.width);
     w.Key("height");
-    w.Double(box.size.height);
+    writeNumber(w, box.size.height);
     w.EndObject();
     writeXY(w, "anchor", "x", node->getAnchorPoint().x, "y", node->getAnchorPoint().y);
     writeXY(w, "contentSize", "width", node->getContentSize().width, "height", node->getContentSize().height);
     w.Key("scaleX");
-    w.Double(node->getScaleX());
+    writeNumber(w, node->getScaleX());
     w.Key("scaleY");
-    w.Double(node->getScaleY());
+    writeNumber(w, node->getScaleY());
     w.Key("rotation");
-    w.Double(node->getRotation());
+    writeNumber(w, node->getRotation());
     w.Key("opacity");
     w.Int(node->getOpacity());
     w.Key("visible");
@@ -111,7 +123,7 @@ std::string dumpSceneJson() {
     writeXY(w, "visibleSize", "width", m.visibleSize.width, "height", m.visibleSize.height);
     writeXY(w, "visibleOrigin", "x", m.visibleOrigin.x, "y", m.visibleOrigin.y);
     w.Key("contentScaleFactor");
-    w.Double(director->getContentScaleFactor());
+    writeNumber(w, director->getContentScaleFactor());
     Scene* scene = director->getRunningScene();
     w.Key("scene");
     w.String(scene ? scene->getClassName() : "");
