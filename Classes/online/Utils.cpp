@@ -10,7 +10,11 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/core/Animate.h"
+#include "engine/core/ActionInterval.h"
 #include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/nodes/Animation.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -161,6 +165,26 @@ engine::Armature* Utils::getArmature(const char* dataFile, const char* name, con
 }
 
 engine::Armature* Utils::getArmature(const char* name) { return name ? engine::Armature::create(name) : nullptr; }
+
+engine::Node* Utils::getAnimationSprite(const char* animation, bool loop) {
+    engine::Animation* cached = animation ? engine::AnimationCache::getInstance()->getAnimation(animation) : nullptr;
+    engine::Animate* play = cached ? engine::Animate::create(cached) : nullptr;
+    if (!play) {
+        engine::log("Utils: no animation \"%s\" to play", animation ? animation : "(none)");
+        return nullptr;
+    }
+    engine::Sprite* sprite = engine::Sprite::create();
+    engine::Node* holder = engine::Node::create();
+    if (!sprite || !holder) return nullptr;
+    if (loop) {
+        sprite->runAction(engine::RepeatForever::create(play));
+    } else {
+        play->setTag(kAnimationActionTag);
+        sprite->runAction(play);
+    }
+    holder->addChild(sprite, 0, kAnimationSpriteTag);
+    return holder;
+}
 
 engine::Size Utils::getFrameSize() { return engine::Director::getInstance()->getFrameSize(); }
 engine::Size Utils::getVisibleSize() { return engine::Director::getInstance()->getVisibleSize(); }

@@ -1,12 +1,12 @@
 // Small helpers of the online layer, one implementation reached under two names
 // (Ovantis::Utils and the developer namespace's Quorv::QuorvUtils): random draws of the drand48
 // family, duration texts, the 2000-based clock, screen metrics, sprites from image bytes,
-// armatures, and the two URL escapings:
+// armatures, sprites playing cached frame animations, and the two URL escapings:
 //   rule A (UrlEscaper, libcurl's escape): unreserved A-Z a-z 0-9 - . _ ~ kept, every other byte
 //          as %XX with upper-case hex;
 //   rule B (urlEncode): the same set kept, every other byte as %xx with lower-case hex.
 // Times come from engine::Clock. Leans on libcurl (rule A), the director (metrics), the render
-// module (images, textures, sprites) and the armature module.
+// module (images, textures, sprites), the armature module and the animation cache.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,7 @@ typedef void CURL;
 
 namespace engine {
 class Armature;
+class Node;
 class Sprite;
 }  // namespace engine
 
@@ -64,6 +65,12 @@ public:
     static engine::Armature* getArmature(const char* dataFile, const char* name, const char* sheet, bool play);
     // An armature from data registered already.
     static engine::Armature* getArmature(const char* name);
+    // A new plain node holding, as its child tagged kAnimationSpriteTag, a new empty sprite that
+    // plays the animation cached as `animation`: for ever when `loop` is set, else once with the
+    // action tagged kAnimationActionTag. None (logged) when the cache has no such animation.
+    static engine::Node* getAnimationSprite(const char* animation, bool loop);
+    static constexpr int kAnimationActionTag = 99997;
+    static constexpr int kAnimationSpriteTag = 99998;
 
     static engine::Size getFrameSize();
     static engine::Size getVisibleSize();
