@@ -1,7 +1,8 @@
 // The TrueType label: font resolution (FontTable), shaping and layout (text::TextLayouter),
 // glyph bitmaps from the shared atlas (text::GlyphAtlas), and quads handed to the renderer.
 // The layout runs when something that changes it is set, so the content size is right at
-// once; drawing only transforms the cached quads.
+// once; drawing only transforms the cached quads (widened by the atlas's empty glyph margin
+// under a custom program).
 #include "engine/nodes/Label.h"
 
 #include <algorithm>
@@ -268,6 +269,12 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         premultiplied(fillColor_, opacity),
     };
     const bool rgba = program_ != nullptr;
+    // A custom program (an outline) may colour texels next to the ink, so its quads take in the
+    // glyph's empty margin of the atlas; the standard drawing stops at the ink box, and both
+    // look the same where the margin is empty.
+    const float marginTexels = rgba ? float(text::GlyphAtlas::kMargin) : 0.0f;
+    const float marginUnits = marginTexels / layoutScale_;
+    const float marginUv = marginTexels / float(text::GlyphAtlas::kPageSize);
     const AffineTransform& t = nodeToWorld;
     size_t i = 0;
     while (i < quads_.size()) {
@@ -286,10 +293,14 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
             auto vertex = [&](float x, float y, float u, float v) {
                 return Vertex{t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty, color, u, v};
             };
-            out->bl = vertex(q.x0, q.y0, q.u0, q.v1);
-            out->br = vertex(q.x1, q.y0, q.u1, q.v1);
-            out->tl = vertex(q.x0, q.y1, q.u0, q.v0);
-            out->tr = vertex(q.x1, q.y1, q.u1, q.v0);
+            const float x0 = q.x0 - marginUnits, x1 = q.x1 + marginUnits;
+            const float y0 = q.y0 - marginUnits, y1 = q.y1 + marginUnits;
+            const float u0 = q.u0 - marginUv, u1 = q.u1 + marginUv;
+            const float v0 = q.v0 - marginUv, v1 = q.v1 + marginUv;  // v0 is the top row
+            out->bl = vertex(x0, y0, u0, v1);
+            out->br = vertex(x1, y0, u1, v1);
+            out->tl = vertex(x0, y1, u0, v0);
+            out->tr = vertex(x1, y1, u1, v0);
         }
         i = end;
     }

@@ -3,7 +3,7 @@
 // (plain fill, a stroke ring of some width, or a silhouette, possibly blurred, for shadows), so the
 // same letter in the same size costs one rasterisation for the whole run. Pages only grow;
 // each keeps the rows changed since it was last uploaded, so a texture holder can upload just
-// those. Internal to the text module; leans on FreeType (FontFace).
+// those. Every bitmap keeps an empty margin round it (kMargin) that quads may include. Internal to the text module; leans on FreeType (FontFace).
 #pragma once
 
 #include <cstdint>
@@ -51,7 +51,12 @@ class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;
     static constexpr int kMaxPages = 16;
-    static constexpr int kPadding = 2;   // empty texels around each glyph, so filtering never bleeds
+    // Texels of empty coverage kept on every side of each glyph's bitmap. A quad may reach this
+    // far past the ink (labels under a custom program do, so an outline drawn from neighbouring
+    // texels has room around every glyph); one more texel beyond it keeps filtering from
+    // reading the next glyph.
+    static constexpr int kMargin = 2;
+    static constexpr int kPadding = 2 * (kMargin + 1);   // empty texels between two glyphs' bitmaps
 
     static GlyphAtlas& shared();
 
