@@ -24,7 +24,7 @@ public:
     Animate* clone() const override;
     // The frames in the opposite order, each keeping its own delay.
     Animate* reverse() const override;
-    // The target must be a sprite; any other node is left alone (logged once).
+    // The target must be a sprite; any other node is left alone (logged at each start).
     void startWithTarget(Node* target) override;
     // Puts the original frame back when the animation asks for it.
     void stop() override;
