@@ -13,6 +13,10 @@ NotificationCenter* NotificationCenter::getInstance() {
     return &center;
 }
 
+NotificationCenter::~NotificationCenter() {
+    for (Observer* o : observers_) delete o;
+}
+
 void NotificationCenter::addObserver(const void* target, const std::string& name, Callback callback) {
     if (hasObserver(target, name)) return;  // one observation per target and name
     observers_.push_back(new Observer{target, name, std::move(callback)});

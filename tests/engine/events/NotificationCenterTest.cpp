@@ -1,6 +1,7 @@
 // Notifications: registration order, removal and addition while posting, payload lifetime.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,22 @@ TEST_F(NotificationCenterTest, PayloadLivesUntilTheFrameEnds) {
     engine::AutoreleasePool::current().drain();
     EXPECT_EQ(payload->getReferenceCount(), 1u);
     payload->release();
+}
+
+// A centre that goes (the shared one at exit) frees its observations and what their callbacks
+// hold, the ones still registered and the ones removed but not yet tidied alike.
+TEST(NotificationCenterLifetime, ACentreThatGoesFreesItsObservations) {
+    auto held = std::make_shared<int>(0);
+    int target = 0, other = 0;
+    {
+        NotificationCenter local;
+        local.addObserver(&target, "n", [held](engine::Ref*) {});
+        local.addObserver(&other, "n", [held, &local, &other](engine::Ref*) { local.removeAllObservers(&other); });
+        local.postNotification("n");
+        EXPECT_FALSE(local.hasObserver(&other, "n"));
+        EXPECT_EQ(held.use_count(), 2);  // the one still observing
+    }
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ public:
 
     static NotificationCenter* getInstance();
 
+    NotificationCenter() = default;
+    // Frees the observations left (the shared centre's, at exit) with what their callbacks hold.
+    ~NotificationCenter();
+    NotificationCenter(const NotificationCenter&) = delete;
+    NotificationCenter& operator=(const NotificationCenter&) = delete;
+
     // `target` identifies the observer for removal (it is not retained).
     void addObserver(const void* target, const std::string& name, Callback callback);
     template <class T>
