@@ -225,7 +225,11 @@ Rect Node::getWorldBoundingBox() const {
 }
 
 bool Node::hitTest(const Vec2& worldPoint) const {
-    Vec2 local = convertToNodeSpace(worldPoint);
+    // Squashed flat (a scale of 0 here or above) the node covers no area; the transform has no
+    // inverse then, and taking the world point as a local one would hit far from the node.
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return false;
+    Vec2 local = toWorld.inverted().apply(worldPoint);
     return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(local);
 }
 

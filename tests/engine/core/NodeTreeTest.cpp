@@ -101,6 +101,29 @@ TEST_F(NodeTreeTest, WorldTransformsAndHitTests) {
     EXPECT_TRUE(box->hitTest(box->convertToWorldSpace(Vec2(9, 19))));
 }
 
+// A node squashed to nothing (a popup at the start of its scale-up, or a parent at scale 0)
+// covers no point of the screen, so no touch may land on it.
+TEST_F(NodeTreeTest, ANodeScaledToNothingIsNeverHit) {
+    struct Case {
+        const char* name;
+        float scaleX, scaleY;
+        bool onParent;
+    };
+    const Case cases[] = {
+        {"scale 0", 0, 0, false}, {"width 0", 0, 1, false}, {"height 0", 1, 0, false}, {"parent at 0", 0, 0, true}};
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        Node* button = Node::create();
+        button->setContentSize(engine::Size(200, 100));
+        parent->addChild(button);
+        (c.onParent ? parent : button)->setScale(c.scaleX, c.scaleY);
+        for (Vec2 point : {Vec2(0, 0), Vec2(50, 50), Vec2(150, 90)})
+            EXPECT_FALSE(button->hitTest(point)) << c.name << " at " << point.x << "," << point.y;
+        (c.onParent ? parent : button)->setScale(1);
+        EXPECT_TRUE(button->hitTest(Vec2(50, 50))) << c.name;
+    }
+}
+
 TEST_F(NodeTreeTest, IgnoringTheAnchorPlacesTheNodeByItsCorner) {
     Node* layer = Node::create();
     layer->setContentSize(engine::Size(100, 100));
