@@ -1,5 +1,6 @@
-// The native half of the JVM contract test's probe: the game's host calls on demand, and a
-// record of the notifications the callbacks post. Linked against the game's shared library so
+// The native half of the JVM contract test's probe: the game's host calls on demand, a
+// record of the notifications the callbacks post, and a view of the running game (clock,
+// scene, settings, the engine view's state) for the driver that plays the host's renderer. Linked against the game's shared library so
 // it sees the same host bridge, notification centre and profile the host activity talks to.
 #include <jni.h>
 
@@ -12,7 +13,11 @@
 #include "app/HostBridge.h"
 #include "app/MetapsX.h"
 #include "app/TapjoyX.h"
+#include "engine/backend/AndroidGlue.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Values.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -27,7 +32,7 @@ int gObserverTag;
 
 const char* const kWatched[] = {"givecoin", "sponserpay_coin", "facebook_login", "reward_unityvideo_callback",
                                 "quorv_login", "migme_login", "FacebookHelper_getaccesstoken",
-                                "onCurrencyBalanceChanged"};
+                                "onCurrencyBalanceChanged", "event_come_to_foreground"};
 
 std::string hex(const std::string& bytes) {
     std::string out;
@@ -154,3 +159,24 @@ PROBE(void, poll)(JNIEnv*, jclass) { Ovantis::poll(); }
 PROBE(void, tapjoyPause)(JNIEnv*, jclass) { TapjoyX::onPause(); }
 PROBE(void, metapsShowOffer)(JNIEnv*, jclass) { MetapsX::showOffer(); }
 PROBE(jboolean, exceptionPending)(JNIEnv* env, jclass) { return env->ExceptionCheck(); }
+
+// --- The running game, as the engine view drives it ------------------------------------------
+PROBE(void, useVirtualClock)(JNIEnv*, jclass, jdouble epochSeconds) { engine::Clock::setVirtual(epochSeconds); }
+PROBE(void, advanceClock)(JNIEnv*, jclass, jdouble seconds) { engine::Clock::advance(seconds); }
+PROBE(jint, applicationsCreated)(JNIEnv*, jclass) { return engine::android::applicationsCreated(); }
+PROBE(jint, surfacesCreated)(JNIEnv*, jclass) { return engine::android::surfacesCreated(); }
+PROBE(jstring, rendererName)(JNIEnv* env, jclass) { return toJava(env, engine::android::rendererName()); }
+PROBE(jlong, totalFrames)(JNIEnv*, jclass) {
+    return static_cast<jlong>(engine::Director::getInstance()->getTotalFrames());
+}
+PROBE(jdouble, lastFrameDelta)(JNIEnv*, jclass) { return engine::Director::getInstance()->getDeltaTime(); }
+PROBE(jfloat, visibleWidth)(JNIEnv*, jclass) { return engine::Director::getInstance()->getVisibleSize().width; }
+
+PROBE(jstring, runningScene)(JNIEnv* env, jclass) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return toJava(env, scene ? scene->getClassName() : "none");
+}
+
+PROBE(jint, settingInt)(JNIEnv* env, jclass, jstring key, jint fallback) {
+    return engine::UserDefault::getInstance()->getIntegerForKey(fromJava(env, key), fallback);
+}

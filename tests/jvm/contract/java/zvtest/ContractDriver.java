@@ -1,6 +1,8 @@
 // The host contract with a real JVM: loads the game's shared library (JNI_OnLoad runs), calls
 // its native entry points as the host activity would, and has the native side call the host
-// classes, checking each call's method, signature and arguments. Exit code 0 when all hold.
+// classes, checking each call's method, signature and arguments. Then it plays the host's
+// engine view: surface created (twice), frames on a virtual clock, a touch, the back key,
+// pause and resume, with the real game running. Exit code 0 when all hold.
 //   java -cp CLASSES zvtest.ContractDriver LIBRARY PROBE_LIBRARY DATA_DIR
 package zvtest;
 
@@ -8,6 +10,7 @@ import com.ovantis.base.Activity;
 import com.ovantis.facebook.FacebookHelper;
 import com.quorvel.morvax.MetapsXBridge;
 import com.quorvel.morvax.TapjoyXBridge;
+import com.quorvel.morvax.lib.ZolvaraRenderer;
 import java.nio.charset.StandardCharsets;
 import java.util.Arrays;
 import java.util.List;
@@ -119,7 +122,98 @@ public final class ContractDriver {
         checkEquals("device-42", Probe.getUDID(), "calls still work after a failure");
         calls();
 
+        engineView();
+
         System.out.println(failures == 0 ? "host contract holds" : failures + " failure(s)");
         System.exit(failures == 0 ? 0 : 1);
+    }
+
+    private static final int kWidth = 720, kHeight = 1280;  // a 1152 x 2048 design screen
+    private static final double kFrame = 1.0 / 60;
+
+    // `count` frames of the host's render callback, the clock moving one frame before each.
+    private static void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Probe.advanceClock(kFrame);
+            ZolvaraRenderer.nativeRender();
+        }
+    }
+
+    private static long countCalls(List<String> calls, String prefix) {
+        return calls.stream().filter(c -> c.startsWith(prefix)).count();
+    }
+
+    // The game as the host's GL view runs it. No GL context is current in this JVM, so the
+    // null renderer draws; everything else is the real game on the JNI host.
+    private static void engineView() {
+        Probe.useVirtualClock(1700000000.0);
+        long framesBefore = Probe.totalFrames();
+        ZolvaraRenderer.nativeRender();
+        ZolvaraRenderer.nativeOnResume();  // the host resumes once before its first surface
+        check(!ZolvaraRenderer.nativeKeyDown(4), "before launch the back key is left to the host");
+        checkEquals(framesBefore, Probe.totalFrames(), "no frame before the first surface");
+        checkEquals(0, Probe.applicationsCreated(), "no application before the first surface");
+
+        ZolvaraRenderer.nativeInit(kWidth, kHeight);
+        checkEquals(1, Probe.applicationsCreated(), "the first surface launches the one application");
+        checkEquals("null", Probe.rendererName(), "with no GL context current the null renderer draws");
+        checkEquals(List.of(), Arrays.asList(Probe.takeNotifications()), "launch posts no come-to-foreground");
+        check(countCalls(calls(), "Activity.getBundleString") > 0, "launch reads the host's bundle settings");
+
+        // Splash, promotion event, then the first run's language screen.
+        for (int i = 0; i < 600 && !"LanguageScene".equals(Probe.runningScene()); ++i) frames(1);
+        checkEquals("LanguageScene", Probe.runningScene(), "a first run reaches the language screen");
+        checkEquals(1152.0f, Probe.visibleWidth(), "the surface's pixels set the design width");
+        long before = Probe.totalFrames();
+        frames(3);
+        checkEquals(before + 3, Probe.totalFrames(), "one engine frame per render callback");
+        check(Math.abs(Probe.lastFrameDelta() - kFrame) < 1e-9, "a frame steps by the clock's time since the last");
+        Probe.advanceClock(5.0);
+        ZolvaraRenderer.nativeRender();
+        check(Math.abs(Probe.lastFrameDelta() - 0.25) < 1e-9, "a stall steps the game by a quarter second at most");
+
+        // The context was lost and comes back: same application, same screen, the event posted.
+        Probe.takeNotifications();
+        ZolvaraRenderer.nativeInit(kWidth, kHeight);
+        checkEquals(1, Probe.applicationsCreated(), "a surface created again makes no new application");
+        checkEquals(2, Probe.surfacesCreated(), "both surfaces were seen");
+        checkEquals(List.of("event_come_to_foreground"), Arrays.asList(Probe.takeNotifications()),
+                    "a surface created again posts the come-to-foreground event");
+        frames(3);
+        checkEquals("LanguageScene", Probe.runningScene(), "the game goes on where it was");
+
+        // The Thai row, at design (visible width / 2, 700), in the surface's pixels.
+        calls();
+        float scale = kHeight / 2048.0f;
+        float x = Probe.visibleWidth() / 2 * scale, y = kHeight - 700 * scale;
+        ZolvaraRenderer.nativeTouchesBegin(0, x, y);
+        ZolvaraRenderer.nativeTouchesEnd(0, x, y);
+        frames(3);
+        checkEquals(4, Probe.settingInt("current_lang", 1), "the Thai row stores current_lang 4");
+        check(calls().contains("Activity.setPushLanguage (Ljava/lang/String;)V [TH]"),
+              "the Thai row hands TH to the host");
+        ZolvaraRenderer.nativeTouchesBegin(1, 10, 10);
+        ZolvaraRenderer.nativeTouchesCancel(1, 10, 10);
+        frames(1);
+
+        check(ZolvaraRenderer.nativeKeyDown(4), "the back key is the game's");
+        check(!ZolvaraRenderer.nativeKeyDown(82), "other keys are left to the host");
+
+        // Pause saves and schedules the local notifications; resume cancels them and posts the event.
+        calls();
+        Probe.takeNotifications();
+        ZolvaraRenderer.nativeOnPause();
+        ZolvaraRenderer.nativeOnPause();  // a second pause is not a second background
+        List<String> scheduled = calls();
+        checkEquals(1L, countCalls(scheduled.stream().filter(c -> c.endsWith(", 1]")).toList(),
+                                   "Activity.showLocalNotification"), "one pause schedules the three-day notification once");
+        checkEquals(1L, countCalls(scheduled.stream().filter(c -> c.endsWith(", 2]")).toList(),
+                                   "Activity.showLocalNotification"), "one pause schedules the week notification once");
+        ZolvaraRenderer.nativeOnResume();
+        checkEquals(3L, countCalls(calls(), "Activity.cancelLocalNotification"), "resume cancels the three");
+        checkEquals(List.of("event_come_to_foreground"), Arrays.asList(Probe.takeNotifications()),
+                    "resume posts the come-to-foreground event");
+        frames(2);
+        checkEquals(1, Probe.applicationsCreated(), "still the one application");
     }
 }

@@ -1,5 +1,5 @@
 // The test's window into the native side: makes the game's host calls and reads what the
-// callbacks did (notifications posted, cocoa in the profile).
+// callbacks did (notifications posted, cocoa in the profile), and what the running game shows.
 package zvtest;
 
 public final class Probe {
@@ -37,4 +37,19 @@ public final class Probe {
     public static native void metapsShowOffer();
     // True when a Java exception is pending on this thread right now (it never should be).
     public static native boolean exceptionPending();
+
+    // Virtual time from `epochSeconds` on; it moves only through advanceClock.
+    public static native void useVirtualClock(double epochSeconds);
+    public static native void advanceClock(double seconds);
+    // The engine view's record: application objects made, surfaces created, "gles2" or "null".
+    public static native int applicationsCreated();
+    public static native int surfacesCreated();
+    public static native String rendererName();
+    public static native long totalFrames();
+    // The step the last frame took, in seconds.
+    public static native double lastFrameDelta();
+    public static native float visibleWidth();
+    // The running scene's class name, "none" without one.
+    public static native String runningScene();
+    public static native int settingInt(String key, int fallback);
 }

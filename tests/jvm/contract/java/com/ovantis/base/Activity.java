@@ -50,6 +50,14 @@ public class Activity {
         Recorder.record("Activity.getMultiplayerMatch (IIZ)V", a, b, flag);
     }
 
+    public static void cancelLocalNotification(int id) {
+        Recorder.record("Activity.cancelLocalNotification (I)V", id);
+    }
+
+    public static void setPushLanguage(String code) {
+        Recorder.record("Activity.setPushLanguage (Ljava/lang/String;)V", code);
+    }
+
     public static void openURL(String url) { Recorder.record("Activity.openURL (Ljava/lang/String;)V", url); }
 
     // A host method that fails: the native side must survive it.
