@@ -1,10 +1,18 @@
-// The banner ad view's stand-in.
+// The banner ad view's stand-in: unit, alignment, load state, and the desktop placeholder strip.
 #include "platform/ads/AdBannerView.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
 
 namespace platform::ads {
+namespace {
+
+constexpr const char* kPlaceholderFont = "Arial";
+constexpr float kPlaceholderFontSize = 100;
+
+}  // namespace
 
 AdBannerView* AdBannerView::create(const std::string& unitId) {
     auto* view = new AdBannerView();
@@ -35,7 +43,32 @@ bool AdBannerView::loadAd() {
         return false;
     }
     loaded_ = true;
+    updatePlaceholder();
     return true;
+}
+
+void AdBannerView::setVisible(bool visible) {
+    engine::Node::setVisible(visible);
+    updatePlaceholder();
+}
+
+void AdBannerView::updatePlaceholder() {
+    engine::Node* strip = getChildByTag(kPlaceholderTag);
+    const bool wanted = loaded_ && isVisible();
+    if (!wanted) {
+        if (strip) removeChild(strip);
+        return;
+    }
+    if (strip) return;
+    auto* layer = engine::LayerColor::create(engine::Color4B{40, 40, 48, 230}, kWidth, kHeight);
+    if (!layer) return;
+    // A machine without any font still gets the strip, only without its text.
+    if (auto* label = engine::Label::createWithTTF(kPlaceholderText, kPlaceholderFont, kPlaceholderFontSize)) {
+        label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        label->setPosition(kWidth / 2, kHeight / 2);
+        layer->addChild(label);
+    }
+    addChild(layer, 0, kPlaceholderTag);
 }
 
 }  // namespace platform::ads
