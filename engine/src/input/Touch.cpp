@@ -47,13 +47,22 @@ void TouchDispatcher::removeAllHandlers() {
 }
 
 void TouchDispatcher::setPriority(TouchHandler* handler, int priority) {
-    for (auto& r : handlers_) {
-        if (r.handler != handler || r.removed) continue;
-        bool swallows = r.swallows;
-        removeHandler(handler);
-        addTargetedHandler(handler, priority, swallows);
-        return;
+    // Only the place in the order changes: touches the handler has claimed stay its own, so it
+    // still hears how they end (a popup raising the menu under the finger must not strand it).
+    auto live = [handler](const Registration& r) { return r.handler == handler && !r.removed; };
+    auto it = std::find_if(handlers_.begin(), handlers_.end(), live);
+    bool swallows;
+    if (it != handlers_.end()) {
+        swallows = it->swallows;
+        it->removed = true;
+    } else {
+        auto pending = std::find_if(pendingAdds_.begin(), pendingAdds_.end(), live);
+        if (pending == pendingAdds_.end()) return;
+        swallows = pending->swallows;
+        pendingAdds_.erase(pending);
     }
+    if (dispatching_ == 0) applyPending();
+    addTargetedHandler(handler, priority, swallows);
 }
 
 bool TouchDispatcher::isRegistered(const TouchHandler* handler) const {

@@ -99,6 +99,29 @@ TEST_F(TouchDispatchTest, HandlerRemovedMidTouchGetsNoEnd) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:began"}));
 }
 
+// A popup that opens on a press raises the priority of the menu under the finger; the menu
+// must still hear the end of that press, or it waits for it forever.
+TEST_F(TouchDispatchTest, APriorityChangeMidTouchKeepsTheTouch) {
+    for (bool duringBegan : {false, true}) {
+        log.clear();
+        TouchDispatcher touches;
+        Recorder menu("menu", true, log), other("other", true, log);
+        touches.addTargetedHandler(&menu, 0, true);
+        touches.addTargetedHandler(&other, 5, true);
+        if (duringBegan) menu.onBegan = [&] { touches.setPriority(&menu, -200); };
+        touches.touchBegan(0, Vec2());
+        if (!duringBegan) touches.setPriority(&menu, -200);
+        touches.touchMoved(0, Vec2(1, 1));
+        touches.touchEnded(0, Vec2(1, 1));
+        EXPECT_EQ(log, (std::vector<std::string>{"menu:began", "menu:moved", "menu:ended"})) << duringBegan;
+        // The new priority holds from the next touch on: it is still served first, once.
+        menu.onBegan = nullptr;
+        log.clear();
+        touches.touchBegan(1, Vec2());
+        EXPECT_EQ(log, (std::vector<std::string>{"menu:began"})) << duringBegan;
+    }
+}
+
 TEST_F(TouchDispatchTest, DisabledDispatchDropsTouches) {
     Recorder a("a", true, log);
     dispatcher.addTargetedHandler(&a, 0, true);

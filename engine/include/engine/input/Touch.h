@@ -47,6 +47,7 @@ public:
     void addTargetedHandler(TouchHandler* handler, int priority, bool swallowsTouches);
     void removeHandler(TouchHandler* handler);
     void removeAllHandlers();
+    // Moves a registered handler to a new place in the order; touches it has claimed stay its own.
     void setPriority(TouchHandler* handler, int priority);
     bool isRegistered(const TouchHandler* handler) const;
 
