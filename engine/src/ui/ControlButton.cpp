@@ -116,40 +116,45 @@ T* ControlButton::forState(const std::map<State, T*>& byState, State state) cons
     return it == byState.end() ? nullptr : it->second;
 }
 
-void ControlButton::setBackgroundSpriteForState(Node* background, State state) {
-    auto it = backgrounds_.find(state);
-    if (it != backgrounds_.end()) {
-        if (it->second == currentBackground_) currentBackground_ = nullptr;
-        removeChild(it->second, true);
-        backgrounds_.erase(it);
+// One state's look: the old one leaves the button unless another state still shows it, and
+// the new one (which may be the old one, or another state's) is held while it moves in.
+template <class T>
+void ControlButton::setLookForState(std::map<State, T*>& looks, T*& current, T* look, State state, int z) {
+    if (look) look->retain();
+    auto it = looks.find(state);
+    if (it != looks.end()) {
+        T* old = it->second;
+        looks.erase(it);
+        bool stillShown = old == look;
+        for (const auto& entry : looks) stillShown = stillShown || entry.second == old;
+        // A look that stays is hidden by the layout below like any other; one that goes is
+        // forgotten first.
+        if (!stillShown) {
+            if (old == current) current = nullptr;
+            removeChild(old, true);
+        }
     }
-    if (background) {
-        background->removeFromParentAndCleanup(false);
-        background->setAnchorPoint(Vec2(0.5f, 0.5f));
-        background->setVisible(false);
-        addChild(background, -1);
-        backgrounds_[state] = background;
+    if (look) {
+        if (look->getParent() != this) {
+            look->removeFromParentAndCleanup(false);
+            look->setAnchorPoint(Vec2(0.5f, 0.5f));
+            look->setVisible(false);
+            addChild(look, z);
+        }
+        looks[state] = look;
+        look->release();
     }
     needsLayout();
+}
+
+void ControlButton::setBackgroundSpriteForState(Node* background, State state) {
+    setLookForState(backgrounds_, currentBackground_, background, state, -1);
 }
 
 Node* ControlButton::getBackgroundSpriteForState(State state) const { return forState(backgrounds_, state); }
 
 void ControlButton::setTitleLabelForState(Label* label, State state) {
-    auto it = titles_.find(state);
-    if (it != titles_.end()) {
-        if (it->second == currentTitle_) currentTitle_ = nullptr;
-        removeChild(it->second, true);
-        titles_.erase(it);
-    }
-    if (label) {
-        label->removeFromParentAndCleanup(false);
-        label->setAnchorPoint(Vec2(0.5f, 0.5f));
-        label->setVisible(false);
-        addChild(label, 1);
-        titles_[state] = label;
-    }
-    needsLayout();
+    setLookForState(titles_, currentTitle_, label, state, 1);
 }
 
 void ControlButton::setTitleForState(const std::string& title, State state) {

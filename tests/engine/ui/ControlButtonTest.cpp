@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/Label.h"
@@ -98,6 +99,40 @@ TEST_F(ControlButtonTest, EachStateShowsItsBackgroundAtTheButtonsSize) {
     EXPECT_TRUE(pressed->isVisible());
     EXPECT_EQ(pressed->getContentSize(), engine::Size(350, 180));
     EXPECT_EQ(button->getBackgroundSpriteForState(Control::State::DISABLED), normal);  // falls back to normal
+}
+
+// One look may serve several states, and a look may be set again for its own state; replacing
+// one state's look must leave the looks other states still use on the button.
+TEST_F(ControlButtonTest, ALookSharedByStatesOrSetAgainStaysOnTheButton) {
+    ControlButton* button = addButton(576, 1000);
+    Node* shared = box(10, 10);
+    button->setBackgroundSpriteForState(shared, Control::State::HIGHLIGHTED);
+    button->setBackgroundSpriteForState(shared, Control::State::SELECTED);
+    button->setBackgroundSpriteForState(shared, Control::State::SELECTED);  // again, the same one
+    button->setBackgroundSpriteForState(box(20, 20), Control::State::SELECTED);
+    engine::AutoreleasePool::current().drain();  // only the button holds the looks now
+    EXPECT_EQ(shared->getParent(), button);
+    button->setHighlighted(true);
+    EXPECT_EQ(button->getBackgroundSpriteForState(Control::State::HIGHLIGHTED), shared);
+    EXPECT_TRUE(shared->isVisible());
+    // Shown as the normal look too, then replaced there: only the new normal look shows.
+    button->setHighlighted(false);
+    button->setBackgroundSpriteForState(shared, Control::State::NORMAL);
+    Node* plain = box(30, 30);
+    button->setBackgroundSpriteForState(plain, Control::State::NORMAL);
+    EXPECT_TRUE(plain->isVisible());
+    EXPECT_FALSE(shared->isVisible());
+    EXPECT_EQ(shared->getParent(), button);
+
+    engine::Label* title = engine::Label::createWithTTF("ok", "Arial", 40);
+    ASSERT_NE(title, nullptr);
+    button->setTitleLabelForState(title, Control::State::NORMAL);
+    button->setTitleLabelForState(title, Control::State::NORMAL);
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(title->getParent(), button);
+    button->setHighlighted(false);
+    EXPECT_EQ(button->getTitleLabel(), title);
+    EXPECT_TRUE(title->isVisible());
 }
 
 TEST_F(ControlButtonTest, ZoomsWhilePressedOnlyWhenAsked) {

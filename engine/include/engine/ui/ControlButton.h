@@ -118,6 +118,8 @@ protected:
 private:
     template <class T>
     T* forState(const std::map<State, T*>& byState, State state) const;
+    template <class T>
+    void setLookForState(std::map<State, T*>& looks, T*& current, T* look, State state, int z);
 
     std::map<State, Node*> backgrounds_;   // children, shown one at a time
     std::map<State, Label*> titles_;       // children, shown one at a time
