@@ -56,9 +56,12 @@ bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag) {
     if (slot == image) return;
-    if (slot) removeChild(slot, true);
+    Node* old = slot;
     slot = image;
-    if (!image) return;
+    // The same picture may serve as another look too: it stays while any look shows it.
+    auto inUse = [this](const Node* n) { return n == normal_ || n == selected_ || n == disabled_; };
+    if (old && !inUse(old)) removeChild(old, true);
+    if (!image || image->getParent() == this) return;
     image->removeFromParentAndCleanup(false);
     addChild(image, 0, tag);
     image->setAnchorPoint(Vec2(0, 0));

@@ -105,6 +105,24 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
     EXPECT_TRUE(pressed.empty());
 }
 
+// One picture may serve as two looks of an item; replacing one of them keeps it for the other.
+TEST_F(MenuTest, APictureSharedByTwoLooksStaysForTheOther) {
+    Node* both = look(200, 100);
+    MenuItemSprite* item = MenuItemSprite::create(both, both, nullptr, [](engine::Ref*) {});
+    ASSERT_NE(item, nullptr);
+    item->retain();
+    Node* normal = look(200, 100);
+    item->setNormalImage(normal);
+    engine::AutoreleasePool::current().drain();  // only the item holds its pictures now
+    EXPECT_EQ(both->getParent(), item);
+    item->selected();
+    EXPECT_TRUE(both->isVisible());
+    EXPECT_FALSE(normal->isVisible());
+    item->unselected();
+    EXPECT_FALSE(both->isVisible());
+    item->release();
+}
+
 // The menu can be rebuilt while a finger is down (a countdown refreshing its rows): the item
 // being held goes, the rest of the touch must neither reach it nor fire anything.
 TEST_F(MenuTest, AnItemRemovedWhileHeldIsLetGo) {
