@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "audio/AudioBackend.h"
@@ -108,7 +109,8 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    // NaN compares false both ways and would pass the clamp; it is taken as silence.
+    musicVolume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     backend_->setMusicVolume(musicVolume_);
 }
 

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -140,6 +142,20 @@ TEST_F(Audio, TheRequestRecordKeepsTheLatestOnly) {
     EXPECT_LE(audio()->requests().size(), 2000u);
     EXPECT_GE(audio()->requests().size(), 1000u);
     EXPECT_EQ(audio()->requests().back(), "play-music sound/ui_bgm.mp3 loop");
+}
+
+// The volume stays in 0..1 whatever a setting or a sum hands over, a NaN included (it would
+// reach the mixer as an undefined integer otherwise).
+TEST_F(Audio, MusicVolumeStaysBetweenSilentAndFull) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {-1, 0}, {7, 1}, {inf, 1}, {-inf, 0}, {nan, 0}};
+    for (auto [asked, kept] : cases) {
+        audio()->setBackgroundMusicVolume(0.5f);
+        audio()->setBackgroundMusicVolume(asked);
+        EXPECT_EQ(audio()->getBackgroundMusicVolume(), kept) << asked;
+    }
+    audio()->setBackgroundMusicVolume(1);
 }
 
 TEST_F(Audio, MixerPlaysLoopsPausesAndStopsOnTheDummyDevice) {
