@@ -1,6 +1,7 @@
 // Value objects and their containers.
 #include "engine/base/Values.h"
 
+#include <climits>
 #include <cstdlib>
 #include <strings.h>
 
@@ -14,7 +15,13 @@ String* String::create(std::string value) {
     return static_cast<String*>((new String(std::move(value)))->autorelease());
 }
 
-int String::intValue() const { return static_cast<int>(std::strtol(value_.c_str(), nullptr, 10)); }
+int String::intValue() const {
+    // strtol saturates at long's range, which is wider than int's on the machines we run on.
+    long value = std::strtol(value_.c_str(), nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
 double String::doubleValue() const { return std::strtod(value_.c_str(), nullptr); }
 bool String::boolValue() const {
     return strcasecmp(value_.c_str(), "true") == 0 || strcasecmp(value_.c_str(), "yes") == 0 || intValue() != 0;

@@ -1,6 +1,9 @@
 // The object model: reference counts, the frame's pool, two-phase creation, value containers.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Values.h"
 
@@ -77,6 +80,16 @@ TEST(ObjectModelTest, APoolThatGoesReleasesWhatItStillHolds) {
     EXPECT_EQ(kept->getReferenceCount(), 1u);
     kept->release();
     EXPECT_EQ(liveWidgets, 0);
+}
+
+// Texts read as whole numbers from their start; numbers beyond int saturate, never wrap round.
+TEST(ObjectModelTest, TextsReadAsNumbersSaturateAtTheIntRange) {
+    const std::pair<const char*, int> cases[] = {
+        {"12", 12},           {"-7 apples", -7},          {"", 0},
+        {"abc", 0},           {"3000000000", INT_MAX},    {"-3000000000", INT_MIN},
+        {"4294967297", INT_MAX}, {"99999999999999999999999", INT_MAX},
+    };
+    for (auto [text, expected] : cases) EXPECT_EQ(engine::String::create(text)->intValue(), expected) << text;
 }
 
 TEST(ObjectModelTest, DictionaryReplacesAndTypesItsValues) {
