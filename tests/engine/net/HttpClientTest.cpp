@@ -1,6 +1,6 @@
 // The HTTP client over real loopback HTTP: what goes on the wire, when answers are delivered,
 // every way a transfer fails (refused, 500, silent or trickling server, oversized or truncated
-// body, untrusted certificate), and shutting down with transfers in flight.
+// body, untrusted certificate or one for another name), and shutting down with transfers in flight.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -192,6 +192,19 @@ TEST_F(HttpClientTest, TlsTrustsTheConfiguredAuthorityOnly) {
     ASSERT_TRUE(wait());
     EXPECT_EQ(probe_->code, -1);
     EXPECT_FALSE(probe_->error.empty());
+    EXPECT_EQ(emulator().requestsTo("/ovantisgames/events2.php").size(), 1u);
+
+    // A trusted certificate for another name is refused too. libcurl sends every name under
+    // "localhost" to the loopback itself, so this reaches the same server with a name its
+    // certificate (localhost, 127.0.0.1) does not carry.
+    probe_->calls = 0;
+    HttpClient::getInstance()->setCABundle(emulator().caFile());
+    std::string otherName = url;
+    otherName.replace(otherName.find("://localhost") + 3, 0, "other.");
+    HttpClient::getInstance()->send(request(otherName));
+    ASSERT_TRUE(wait());
+    EXPECT_EQ(probe_->code, -1) << otherName;
+    EXPECT_NE(probe_->error.find("name"), std::string::npos) << probe_->error;
     EXPECT_EQ(emulator().requestsTo("/ovantisgames/events2.php").size(), 1u);
 }
 
