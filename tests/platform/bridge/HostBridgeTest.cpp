@@ -199,6 +199,13 @@ TEST_F(HostBridgeTest, InitFullScreenAdsPassesTheBundleUnitAndLogsItsSteps) {
     ASSERT_EQ(host_->calls().size(), 2u);
     EXPECT_EQ(host_->calls()[0].args, std::vector<HostValue>{std::string("AdMobBannerId")});
     EXPECT_EQ(host_->calls()[1].key.method, "initAdmobRectAds");
+
+    host_->clear();
+    Ovantis::initAdmobBannerAds();
+    ASSERT_EQ(host_->calls().size(), 2u);
+    EXPECT_EQ(host_->calls()[0].args, std::vector<HostValue>{std::string("AdMobBannerId")});
+    EXPECT_EQ(host_->calls()[1].key, (MethodKey{kActivity, "initAdmobBannerAds", "(" + kStr + ")V"}));
+    EXPECT_EQ(host_->calls()[1].args, std::vector<HostValue>{std::string("ca-app-pub-1/2")});
 }
 
 TEST_F(HostBridgeTest, BooleanIsTrueOnlyForTrue) {
