@@ -2,13 +2,15 @@
 // GLES2 on EGL) and, as the peer, the same work through SDL2's own SDL_Renderer
 // (SDL_RenderCopyEx per sprite into an offscreen target). Reported per frame: CPU time, draw
 // calls, quads; per sprite: seconds (CPU time is the benchmark thread's: with Mesa's software
-// GL that includes its vertex work, not its rasteriser threads). Frames are 320x180 pixels with 8x8-pixel sprites, so
+// GL that includes its vertex work, not its rasteriser threads). The peer, run last, reports how
+// many times our null and GLES2 frames fit in its own CPU time per frame (above 1: we are faster). Frames are 320x180 pixels with 8x8-pixel sprites, so
 // the GL rasteriser (software, llvmpipe) costs little next to the per-sprite work measured.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -84,6 +86,23 @@ private:
     DisplayMetrics metrics_;
 };
 
+// CPU seconds per frame of the last run of each of our backends, for the peer's ratios.
+double gNullFrameCpu = 0, gGles2FrameCpu = 0;
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs the frames of one benchmark and gives its CPU seconds per frame.
+template <typename Frame>
+double timedFrames(benchmark::State& state, Frame frame) {
+    double start = threadCpuSeconds();
+    for (auto _ : state) frame();
+    return state.iterations() ? (threadCpuSeconds() - start) / double(state.iterations()) : 0;
+}
+
 void report(benchmark::State& state, const Renderer& renderer) {
     const FrameStats& stats = renderer.getLastFrameStats();
     state.counters["draw_calls"] = stats.drawCalls;
@@ -95,7 +114,7 @@ void report(benchmark::State& state, const Renderer& renderer) {
 void BM_Sprites_Null(benchmark::State& state) {
     SpriteField field;
     auto renderer = createHeadlessRenderer("null");
-    for (auto _ : state) field.frame(*renderer);
+    gNullFrameCpu = timedFrames(state, [&] { field.frame(*renderer); });
     report(state, *renderer);
 }
 BENCHMARK(BM_Sprites_Null)->Unit(benchmark::kMicrosecond);
@@ -107,7 +126,7 @@ void BM_Sprites_GLES2(benchmark::State& state) {
         return;
     }
     SpriteField field;
-    for (auto _ : state) field.frame(*renderer);
+    gGles2FrameCpu = timedFrames(state, [&] { field.frame(*renderer); });
     report(state, *renderer);
 }
 BENCHMARK(BM_Sprites_GLES2)->Unit(benchmark::kMicrosecond);
@@ -153,6 +172,7 @@ void BM_Sprites_SDLRenderer(benchmark::State& state) {
         int cell = i % 64;
         bodies.push_back({x(random), y(random), v(random), v(random), {cell % 8 * kCell, cell / 8 * kCell, kCell, kCell}});
     }
+    double start = threadCpuSeconds();
     for (auto _ : state) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
@@ -166,6 +186,10 @@ void BM_Sprites_SDLRenderer(benchmark::State& state) {
         }
         SDL_RenderFlush(sdl);
     }
+    double peerFrameCpu = state.iterations() ? (threadCpuSeconds() - start) / double(state.iterations()) : 0;
+    // Only the backends that ran before in this run (a filter may have left one out).
+    if (gNullFrameCpu > 0) state.counters["x_null"] = peerFrameCpu / gNullFrameCpu;
+    if (gGles2FrameCpu > 0) state.counters["x_gles2"] = peerFrameCpu / gGles2FrameCpu;
     state.counters["s_per_sprite"] =
         benchmark::Counter(kSprites, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     if (target) SDL_DestroyTexture(target);
