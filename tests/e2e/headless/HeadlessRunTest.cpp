@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <set>
+
+#include "engine/render/Image.h"
 #include "fixtures/ProcessRunner.h"
 
 using fixtures::runProcess;
@@ -100,6 +103,33 @@ TEST(HeadlessRunTest, BackgroundAndForegroundRunTheLifecycleAndCoinsFromTheHostA
     rapidjson::Document settings = parse(dir.read("settings.json"));
     ASSERT_TRUE(settings.IsObject() && settings.HasMember("cocoa"));
     EXPECT_EQ(settings["cocoa"].GetInt(), 50);
+}
+
+// Pictures of the running game: the script's screenshot step and --screenshot-at both write a PNG
+// of the frame size showing the screen (more than one colour); without GL they are refused.
+TEST(HeadlessRunTest, ScreenshotsWritePicturesOfTheScreen) {
+    TempDir dir;
+    std::string script = dir.write("shots.txt", "wait 0.5\nscreenshot " + dir.file("step.png") + "\nwait 0.1\n");
+    auto run = runProcess(ZV_ZOLVARA, {"--headless", "--script", script, "--frame", "360x640", "--data-dir",
+                                       dir.file("data"), "--screenshot-at", "0.25", dir.file("timed.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    for (const char* name : {"step.png", "timed.png"}) {
+        SCOPED_TRACE(name);
+        engine::Image* image = engine::Image::create();
+        ASSERT_TRUE(image->initWithImageFile(dir.file(name)));
+        EXPECT_EQ(image->getWidth(), 360);
+        EXPECT_EQ(image->getHeight(), 640);
+        const std::vector<uint8_t>& px = image->getData();
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < px.size() && colours.size() < 16; i += 4 * 97)
+            colours.insert(uint32_t(px[i]) << 24 | uint32_t(px[i + 1]) << 16 | uint32_t(px[i + 2]) << 8 | px[i + 3]);
+        EXPECT_GE(colours.size(), 16u) << "a blank picture";
+    }
+
+    auto refused = runProcess(ZV_ZOLVARA, {"--headless", "--script", script, "--renderer", "null", "--data-dir",
+                                           dir.file("data2")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.standardError.find("screenshots need the gles2 renderer"), std::string::npos);
 }
 
 }  // namespace
