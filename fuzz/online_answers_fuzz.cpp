@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto* leaderboard = Ovantis::LeaderboardHelper::sharedHelper("morvax");
     auto* profiles = Ovantis::UserProfileHelper::sharedHelper("com.quorvel.morvax");
-    switch (which % 16) {
+    switch (which % 24) {
         case 0: leaderboard->onSubmitScore(nullptr, response); break;
         case 1: leaderboard->onHighScore(nullptr, response); break;
         case 2: leaderboard->onRank(nullptr, response); break;
@@ -86,6 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Ovantis::JsonAnswer::array(Ovantis::JsonAnswer::object(answer.root(), "data"), "items");
             break;
         }
+        case 14: profiles->onSetValue(nullptr, response); break;
+        case 15: profiles->onAckUnclaimed(nullptr, response); break;
+        case 16: profiles->onRegisterMigme(nullptr, response); break;
+        case 17: profiles->onRegisterGToken(nullptr, response); break;
+        case 18: Ovantis::Analytics::sharedInstance()->onCountry(nullptr, response); break;
+        case 19: Ovantis::Analytics::sharedInstance()->onSubmit(nullptr, response); break;
         default: {
             Ovantis::Analytics* analytics = Ovantis::Analytics::sharedInstance();
             analytics->setString("fuzz", body.substr(0, 64));
