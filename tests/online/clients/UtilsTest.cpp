@@ -12,6 +12,8 @@
 #include "engine/render/Image.h"
 #include "fixtures/ProcessRunner.h"
 #include "online/EventService.h"
+#include "online/LeaderboardHelper.h"
+#include "online/RedeemCodeHelper.h"
 #include "online/Services.h"
 #include "online/StaticText.h"
 #include "online/StepAction.h"
@@ -194,6 +196,21 @@ TEST(ServicesSwitch, PointsEveryEndpointAtTheEmulatorOrRefusesABadAddress) {
     EXPECT_EQ(Ovantis::Endpoints::price(), "http://127.0.0.1:9000");
     EXPECT_EQ(Ovantis::Endpoints::geoIp(), "http://127.0.0.1:9000/geoip/json");
     EXPECT_EQ(Ovantis::Endpoints::events(), "https://localhost:9001");
+    // The diagnostics overlay reads the clients' addresses into its own buffers; a short buffer
+    // gets the start of the address, still terminated.
+    const std::pair<void (*)(char*, size_t), const char*> published[] = {
+        {&Ovantis::LeaderboardHelper::getURL, "http://127.0.0.1:9000/leaderboard"},
+        {&Ovantis::RedeemCodeHelper::getURL, "http://127.0.0.1:9000/qvgames/apis/redeem.php"},
+        {&Ovantis::EventService::getURL, "https://localhost:9001/ovantisgames/events2.php"},
+    };
+    for (const auto& [getURL, expected] : published) {
+        char buffer[128];
+        getURL(buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, expected);
+        char small[8];
+        getURL(small, sizeof small);
+        EXPECT_EQ(std::string(small), std::string(expected).substr(0, 7));
+    }
     for (const char* bad : {"", "127.0.0.1:9000", "ftp://host:21", "http://host", "http://host:0"}) {
         EXPECT_FALSE(Ovantis::pointServicesAt(bad)) << bad;
     }
