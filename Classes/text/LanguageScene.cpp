@@ -64,8 +64,7 @@ bool Language::init() {
         if (engine::Label* label = Global::createLabel(StaticData::stringFromKey(kRowKeys[row]), kLabelSize)) {
             label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             label->setPosition(kButtonWidth / 2, kButtonHeight / 2);
-            // Dark ink on the light button, and a long name shrinks to stay inside it.
-            label->setColor(kLabelColor);
+            // A long name shrinks to stay inside its button.
             float room = kButtonWidth - 2 * kLabelMargin;
             if (label->getContentSize().width > room) label->setScale(room / label->getContentSize().width);
             item->addChild(label, 1);

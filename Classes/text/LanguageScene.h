@@ -27,7 +27,6 @@ public:
     static constexpr float kButtonHeight = 200;
     static constexpr float kLabelSize = 120;
     static constexpr float kLabelMargin = 40;  // design units kept free at each end of a button
-    static constexpr engine::Color3B kLabelColor{92, 52, 24};
     static constexpr int kMenuTag = 100;
 
     // A press on the row with `tag` (1 English, 2 Vietnamese, 3 Malay, 4 Thai, 5 Bahasa
