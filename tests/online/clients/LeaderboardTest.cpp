@@ -63,6 +63,25 @@ TEST_F(LeaderboardTest, FirstSubmissionRegistersAndTheIdentityIsKept) {
     EXPECT_EQ(store().getStringForKey("leaderboard_devicename"), "");
 }
 
+// An answer that names the player but leaves out the game or the name must not blank them:
+// a blank stored game code would not match at the next start and would wipe the identity.
+TEST_F(LeaderboardTest, AnAnswerWithoutGameOrNameKeepsThemAndTheIdentitySurvivesARestart) {
+    ASSERT_FALSE(registerAnn().empty());
+    emulator().answerWith("/leaderboard/score2.php", R"({"status":"0","data":{"devicename":"dev7"}})");
+    Heard posted("LeaderboardHelper_postscore");
+    helper()->submitScore("morvax_1", 10, nullptr, nullptr, true, "");
+    ASSERT_TRUE(posted.wait());
+    EXPECT_EQ(posted.code(), OVCSResponse::kSuccess);
+    EXPECT_EQ(helper()->getDeviceName(), "dev7");
+    EXPECT_EQ(helper()->getGameCode(), "morvax");
+    EXPECT_EQ(helper()->getDisplayName(), "Ann");
+    EXPECT_EQ(store().getStringForKey("leaderboard_game"), "morvax");
+    EXPECT_EQ(store().getStringForKey("leaderboard_displayname"), "Ann");
+
+    LeaderboardHelper::purgeSharedHelper();
+    EXPECT_EQ(LeaderboardHelper::sharedHelper("morvax")->getDeviceName(), "dev7");
+}
+
 TEST_F(LeaderboardTest, TheFirstGameCodeWins) {
     LeaderboardHelper* first = LeaderboardHelper::sharedHelper("morvax");
     EXPECT_EQ(LeaderboardHelper::sharedHelper("other"), first);
