@@ -8,6 +8,7 @@
 
 #include "engine/base/Values.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/net/HttpResponse.h"
 #include "online/EventService.h"
 #include "online/ReferralHelper.h"
@@ -233,6 +234,27 @@ TEST_F(ServicesTest, RedeemWithAnIdSendsItInTheQueryToo) {
     std::string data = "appID=com.quorvel.morvax&id=ref7&code=a%20b&v=3&platform=android&userID=device-0001";
     EXPECT_EQ(request.body, data);
     EXPECT_EQ(request.query, data);
+}
+
+TEST_F(ServicesTest, RedeemLogLinesMaskThePlayersCode) {
+    std::vector<std::string> lines;
+    engine::setLogSink([](const std::string& line, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(line); },
+                       &lines);
+    Heard heard("RedeemCodeHelper_redeem");
+    Ovantis::RedeemCodeHelper::sharedInstance()->submit("SECRET77", "ref7");
+    bool answered = heard.wait();
+    engine::setLogSink(nullptr, nullptr);
+    ASSERT_TRUE(answered);
+    int redeemLines = 0;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("SECRET77"), std::string::npos) << line;
+        if (line.rfind("redeem url ", 0) == 0 || line.rfind("redeem data ", 0) == 0) {
+            ++redeemLines;
+            EXPECT_NE(line.find("code=***"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(redeemLines, 2);
+    EXPECT_NE(only("/qvgames/apis/redeem.php").body.find("code=SECRET77"), std::string::npos);  // the server still gets it
 }
 
 TEST_F(ServicesTest, RedeemWithoutAnswerVersionOrWithTheLocalCode) {
