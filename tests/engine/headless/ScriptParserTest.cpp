@@ -34,6 +34,7 @@ TEST(ScriptParserTest, ABadLineIsReportedWithItsNumber) {
              Case{"dump-scene\n", "line 1: 'dump-scene' takes 1 argument(s)"},
              Case{"screenshot \"open\n", "line 1: unterminated quote"},
              Case{"quit now\n", "line 1: 'quit' takes 0 argument(s)"},
+             Case{"wait-network -1\n", "line 1: a duration can't be negative"},
          }) {
         std::vector<ScriptStepLine> steps;
         std::string error;

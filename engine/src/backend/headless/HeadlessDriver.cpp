@@ -1,11 +1,13 @@
 // The headless driver: argument parsing, the script parser and the frame loop on virtual time.
 #include "engine/backend/HeadlessDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "engine/backend/ScriptSteps.h"
 #include "engine/base/Clock.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/SceneDump.h"
 #include "engine/input/Touch.h"
+#include "engine/net/HttpClient.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
@@ -73,7 +76,7 @@ const std::map<std::string, StepShape>& builtInSteps() {
         {"move", {2, false}},       {"up", {2, false}},           {"drag", {5, false}},
         {"back", {0, false}},       {"background", {0, false}},   {"foreground", {0, false}},
         {"dump-scene", {0, true}},  {"dump-settings", {0, true}}, {"screenshot", {0, true}},
-        {"quit", {0, false}},
+        {"quit", {0, false}},       {"wait-network", {1, false}},
     };
     return steps;
 }
@@ -197,7 +200,8 @@ bool parseScript(const std::string& text, std::vector<ScriptStepLine>& steps, st
             double n = 0;
             if (!parseNumber(step.args[static_cast<size_t>(i)], n)) return fail("'" + step.args[static_cast<size_t>(i)] + "' is not a number");
         }
-        if ((step.name == "wait" || step.name == "drag") && number(step, step.args.size() - 1) < 0)
+        if ((step.name == "wait" || step.name == "drag" || step.name == "wait-network") &&
+            number(step, step.args.size() - 1) < 0)
             return fail("a duration can't be negative");
         steps.push_back(std::move(step));
     }
@@ -233,6 +237,20 @@ void HeadlessDriver::runFor(double seconds) {
     for (long i = 0; i < frames && failure_.empty() && !timeIsUp() && !Director::getInstance()->hasEnded(); ++i) {
         frame();
         if (!takeDueScreenshots(failure_)) return;
+    }
+}
+
+void HeadlessDriver::waitForNetwork(double realSeconds) {
+    // Virtual time runs far ahead of the services' real answers; here the run gives them real
+    // time, a frame every couple of milliseconds, until every request sent so far is answered.
+    using Wall = std::chrono::steady_clock;
+    auto deadline = Wall::now() + std::chrono::duration<double>(realSeconds);
+    HttpClient* http = HttpClient::getInstance();
+    while (http->pendingCount() > 0 && Wall::now() < deadline && failure_.empty() && !timeIsUp() &&
+           !Director::getInstance()->hasEnded()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        frame();
+        takeDueScreenshots(failure_);
     }
 }
 
@@ -277,6 +295,8 @@ bool HeadlessDriver::execute(const ScriptStepLine& step, std::string& error) {
     } else if (name == "screenshot") {
         if (!hooks_.screenshot) return error = "screenshots need the gles2 renderer", false;
         return hooks_.screenshot(step.args[0], error);
+    } else if (name == "wait-network") {
+        waitForNetwork(number(step, 0));
     } else if (name == "quit") {
         quit_ = true;
     } else if (const ScriptStep* custom = findScriptStep(name)) {
