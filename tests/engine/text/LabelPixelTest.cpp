@@ -1,66 +1,37 @@
 // Labels drawn on the GLES2 backend (EGL surfaceless, software): Thai marks land above their
 // consonants and the tone mark above the vowel, and fill, stroke and shadow show their colours
-// where they should. A machine without EGL fails these tests (the project's setup installs
-// Mesa); ZV_ALLOW_NO_GL=1 skips them there instead.
+// where they should. Leans on the shared pixel fixture; a machine without EGL fails these tests
+// (the project's setup installs Mesa); ZV_ALLOW_NO_GL=1 skips them there instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include "engine/backend/EglHeadless.h"
-#include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/PixelFixture.h"
 
 using engine::Label;
+using zvtest::Pixel;
 
 namespace {
 
 constexpr int kSize = 256;
 
-struct Rgba {
-    int r, g, b, a;
-};
-
-class LabelPixels : public ::testing::Test {
+class LabelPixels : public zvtest::PixelTestOf<kSize> {
 protected:
-    void SetUp() override {
-        engine::Director::getInstance()->setContentScaleFactor(1);
-        renderer_ = engine::createHeadlessRenderer("gles2");
-        if (!renderer_) {
-            if (std::getenv("ZV_ALLOW_NO_GL")) GTEST_SKIP() << "no OpenGL ES 2 through EGL on this machine";
-            FAIL() << "no OpenGL ES 2 through EGL (Mesa's surfaceless platform) on this machine";
-        }
-        metrics_.frameSize = metrics_.designSize = metrics_.visibleSize = engine::Size(kSize, kSize);
-        metrics_.scale = 1;
-    }
-
     // Draws the label alone, its bottom left corner at (20, 20), and reads the frame back.
     void draw(Label* label) {
         label->setAnchorPoint(engine::Vec2(0, 0));
         label->setPosition(20, 20);
-        renderer_->beginFrame(metrics_);
-        label->visit(*renderer_, engine::AffineTransform::identity(), true);
-        renderer_->endFrame();
-        int w = 0, h = 0;
-        ASSERT_TRUE(renderer_->readPixels(pixels_, w, h));
-        ASSERT_EQ(w, kSize);
-        ASSERT_EQ(h, kSize);
-    }
-    // Design point (x, y), y up.
-    Rgba at(int x, int y) const {
-        const uint8_t* p = &pixels_[(size_t(kSize - 1 - y) * kSize + size_t(x)) * 4];
-        return {p[0], p[1], p[2], p[3]};
+        drawFrame(label);
     }
     // Which pixels are lit (any channel above half).
     std::vector<bool> inkMask() const {
         std::vector<bool> mask(size_t(kSize) * kSize);
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
-                Rgba p = at(x, y);
+                Pixel p = at(x, y);
                 mask[size_t(y) * kSize + size_t(x)] = std::max({p.r, p.g, p.b}) > 128;
             }
         }
@@ -73,10 +44,6 @@ protected:
         draw(label);
         return inkMask();
     }
-
-    std::unique_ptr<engine::Renderer> renderer_;
-    engine::DisplayMetrics metrics_;
-    std::vector<uint8_t> pixels_;
 };
 
 // Lowest and highest lit rows of `mask`, and how many pixels are lit.
@@ -129,21 +96,21 @@ TEST_F(LabelPixels, FillStrokeAndShadowShowTheirColours) {
     const engine::Rect stem = boxes[0].rect;   // node space; drawn at +20
     draw(label);
     const int midX = int(stem.midX()) + 20, midY = int(stem.midY()) + 20;
-    Rgba fill = at(midX, midY);
+    Pixel fill = at(midX, midY);
     EXPECT_GT(fill.r, 240);
     EXPECT_GT(fill.g, 240);
     EXPECT_GT(fill.b, 240);
-    Rgba stroke = at(int(stem.minX()) + 20 - 2, midY);
+    Pixel stroke = at(int(stem.minX()) + 20 - 2, midY);
     EXPECT_GT(stroke.r, 200);
     EXPECT_LT(stroke.g, 40);
     EXPECT_LT(stroke.b, 40);
     // Right of the stroked stem, down by the offset, and well inside the shadow's own stem: the
     // shadow is the whole stroked shape, not just its ring.
     ASSERT_GT(stem.size.width, 14);
-    Rgba shadow = at(int(stem.maxX()) + 20 + 6, midY - 12);
+    Pixel shadow = at(int(stem.maxX()) + 20 + 6, midY - 12);
     EXPECT_LT(shadow.r, 40);
     EXPECT_GT(shadow.b, 200);
-    Rgba outside = at(int(stem.minX()) + 20 - 12, midY);
+    Pixel outside = at(int(stem.minX()) + 20 - 12, midY);
     EXPECT_LT(std::max({outside.r, outside.g, outside.b}), 10);
 
     // Opacity fades the whole label; the node colour tints the fill.
@@ -152,7 +119,7 @@ TEST_F(LabelPixels, FillStrokeAndShadowShowTheirColours) {
     label->setOpacity(128);
     label->setColor({0, 255, 0});
     draw(label);
-    Rgba faded = at(midX, midY);
+    Pixel faded = at(midX, midY);
     EXPECT_LT(faded.r, 10);
     EXPECT_NEAR(faded.g, 128, 6);
 }
