@@ -13,15 +13,7 @@ using namespace engine;
 
 namespace {
 
-// A node that reports its destruction.
-class Watched : public Node {
-public:
-    ZV_CREATE_FUNC(Watched)
-    ~Watched() override {
-        if (destroyed) *destroyed = true;
-    }
-    bool* destroyed = nullptr;
-};
+using zvtest::Watched;
 
 // A delay that counts how often it is stopped.
 class CountingDelay : public DelayTime {

@@ -12,14 +12,7 @@ using namespace engine;
 
 namespace {
 
-class Watched : public Node {
-public:
-    ZV_CREATE_FUNC(Watched)
-    ~Watched() override {
-        if (destroyed) *destroyed = true;
-    }
-    bool* destroyed = nullptr;
-};
+using zvtest::Watched;
 
 class NodeScheduleTest : public zvtest::SceneFixture {};
 
