@@ -4,16 +4,10 @@
 // delivered on the main thread and sends the next request), and with 200 requests waiting on a
 // server that never answers. Idle and waiting should match: transfers, name lookups and
 // waiting all happen on the worker; only delivering answers costs the main thread anything.
+// The emulator is started the way the online tests start it (online/support/EmulatorProcess.h).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -21,62 +15,17 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
-
-extern char** environ;
+#include "online/support/EmulatorProcess.h"
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// The emulator for the whole run: started once, stopped at exit.
-class Emulator {
-public:
-    Emulator() {
-        char pattern[] = "/tmp/zv-bench-services-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        state_ = pattern;
-        std::string ready = state_ + "/ready.json";
-        std::string script = std::string(ZV_SOURCE_DIR) + "/tools/services/services.py";
-        std::vector<std::string> args = {"/usr/bin/python3", script, "--port", "0", "--tls-port", "0",
-                                         "--state", state_, "--ready-file", ready};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        for (int i = 0; pid_ > 0 && i < 600 && base_.empty(); ++i) {
-            std::ifstream file(ready);
-            std::stringstream text;
-            text << file.rdbuf();
-            size_t at = text.str().find("\"base\": \"");
-            if (at != std::string::npos) {
-                size_t start = at + 9;
-                base_ = text.str().substr(start, text.str().find('"', start) - start);
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
-    }
-    ~Emulator() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (!state_.empty()) std::system(("rm -rf '" + state_ + "'").c_str());
-    }
-    const std::string& base() const { return base_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string state_;
-    std::string base_;
-};
-
-Emulator& emulator() {
-    static Emulator instance;
+// The emulator for the whole run: started on first use, stopped at exit.
+const onlinetest::EmulatorProcess& emulator() {
+    static onlinetest::EmulatorProcess instance;
+    [[maybe_unused]] static const bool started =
+        instance.start(std::string(ZV_SOURCE_DIR) + "/tools/services/services.py");
     return instance;
 }
 
@@ -144,13 +93,15 @@ void BM_FrameWithoutTraffic(benchmark::State& state) {
     engine::HttpClient::destroyInstance();
 }
 
-void BM_FrameWith200RequestsInFlight(benchmark::State& state) {
+// Keeps 200 requests to `path` in flight while the frames run, the emulator answering them as
+// `fault` (a fault rule for that path) says.
+void runFramesWithTraffic(benchmark::State& state, const std::string& path, const std::string& fault) {
     if (emulator().base().empty()) {
         state.SkipWithError("the services emulator did not start");
         return;
     }
-    control("/__faults", R"({"path": "/price/getItemData.php", "mode": "slow", "seconds": 0.5})");
-    Traffic* traffic = Traffic::create(emulator().base() + "/price/getItemData.php");
+    control("/__faults", fault);
+    Traffic* traffic = Traffic::create(emulator().base() + path);
     for (int i = 0; i < 200; ++i) traffic->sendOne();
     runFrames(state);
     state.counters["answers"] = static_cast<double>(traffic->answers);
@@ -161,22 +112,16 @@ void BM_FrameWith200RequestsInFlight(benchmark::State& state) {
     traffic->release();
 }
 
+void BM_FrameWith200RequestsInFlight(benchmark::State& state) {
+    runFramesWithTraffic(state, "/price/getItemData.php",
+                         R"({"path": "/price/getItemData.php", "mode": "slow", "seconds": 0.5})");
+}
+
 // 200 transfers open and waiting on a server that answers nothing during the run: the cost of
 // having them in flight alone, without any deliveries.
 void BM_FrameWith200RequestsWaiting(benchmark::State& state) {
-    if (emulator().base().empty()) {
-        state.SkipWithError("the services emulator did not start");
-        return;
-    }
-    control("/__faults", R"({"path": "/leaderboard/score2.php", "mode": "stall", "seconds": 60})");
-    Traffic* traffic = Traffic::create(emulator().base() + "/leaderboard/score2.php");
-    for (int i = 0; i < 200; ++i) traffic->sendOne();
-    runFrames(state);
-    state.counters["answers"] = static_cast<double>(traffic->answers);
-    state.counters["in_flight"] = static_cast<double>(engine::HttpClient::getInstance()->pendingCount());
-    traffic->running = false;
-    engine::HttpClient::destroyInstance();
-    traffic->release();
+    runFramesWithTraffic(state, "/leaderboard/score2.php",
+                         R"({"path": "/leaderboard/score2.php", "mode": "stall", "seconds": 60})");
 }
 
 }  // namespace

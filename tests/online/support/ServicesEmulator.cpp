@@ -1,17 +1,11 @@
-// ServicesEmulator: spawning tools/services, control calls over libcurl, frame pumping.
+// ServicesEmulator: the emulator process (EmulatorProcess), control calls over libcurl, frame
+// pumping.
 #include "ServicesEmulator.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -19,8 +13,6 @@
 #include "engine/net/HttpClient.h"
 #include "engine/storage/BuildSettings.h"
 #include "online/Services.h"
-
-extern char** environ;
 
 namespace onlinetest {
 
@@ -64,60 +56,10 @@ ServicesEmulator& ServicesEmulator::get() {
     return emulator;
 }
 
-ServicesEmulator::ServicesEmulator() { start(); }
-
-ServicesEmulator::~ServicesEmulator() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    if (!state_.empty()) std::system(("rm -rf '" + state_ + "'").c_str());
-}
-
-void ServicesEmulator::start() {
-    char pattern[] = "/tmp/zv-services-XXXXXX";
-    if (!mkdtemp(pattern)) return;
-    state_ = pattern;
-    std::string ready = state_ + "/ready.json";
-    std::vector<std::string> args = {"/usr/bin/python3", ZV_SERVICES_SCRIPT, "--port", "0", "--tls-port", "0",
-                                     "--state", state_, "--ready-file", ready};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return;
-    pid_ = pid;
-    for (int i = 0; i < 600; ++i) {  // the first start makes certificates: allow it time
-        std::ifstream file(ready);
-        if (file) {
-            std::stringstream text;
-            text << file.rdbuf();
-            rapidjson::Document info;
-            info.Parse(text.str().c_str());
-            if (!info.HasParseError()) {
-                base_ = member(info, "base");
-                events_ = member(info, "events");
-                ca_ = member(info, "ca");
-                return;
-            }
-        }
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-}
+ServicesEmulator::ServicesEmulator() { process_.start(ZV_SERVICES_SCRIPT); }
 
 void ServicesEmulator::useForGame() {
-    Ovantis::pointServicesAt(base_, events_, ca_);
+    Ovantis::pointServicesAt(base(), events(), caFile());
     auto* client = engine::HttpClient::getInstance();
     client->setTimeoutForConnect(5);
     client->setTimeoutForRead(10);
@@ -128,7 +70,7 @@ void ServicesEmulator::useForGame() {
 std::string ServicesEmulator::control(const std::string& method, const std::string& path, const std::string& body) {
     CURL* curl = curl_easy_init();
     if (!curl) return "";
-    std::string url = base_ + path;
+    std::string url = base() + path;
     std::string answer;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());

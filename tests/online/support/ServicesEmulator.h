@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "EmulatorProcess.h"
+
 namespace onlinetest {
 
 struct LoggedRequest {
@@ -27,10 +29,10 @@ public:
     // The shared emulator, started on first use (a failed start fails the calling test).
     static ServicesEmulator& get();
 
-    bool running() const { return pid_ > 0; }
-    const std::string& base() const { return base_; }      // http://127.0.0.1:P
-    const std::string& events() const { return events_; }  // https://localhost:Q
-    const std::string& caFile() const { return ca_; }
+    bool running() const { return process_.running(); }
+    const std::string& base() const { return process_.base(); }      // http://127.0.0.1:P
+    const std::string& events() const { return process_.events(); }  // https://localhost:Q
+    const std::string& caFile() const { return process_.caFile(); }
 
     // Points every endpoint and the trusted authority at this emulator, sets the client's limits
     // to the game's launch values, and resets the emulator (state, log, faults) for a fresh test.
@@ -49,14 +51,9 @@ public:
     // A canned 200 answer for `path`.
     void answerWith(const std::string& path, const std::string& body, int status = 200);
 
-    ~ServicesEmulator();
-
 private:
     ServicesEmulator();
-    void start();
-    int pid_ = -1;
-    std::string state_;
-    std::string base_, events_, ca_;
+    EmulatorProcess process_;
 };
 
 // Runs director frames (1/60 s each, with a short real sleep) until `done` or `seconds` of real time.
