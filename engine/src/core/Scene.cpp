@@ -41,10 +41,7 @@ void Layer::setTouchPriority(int priority) {
 void Layer::setSwallowsTouches(bool swallows) {
     if (swallowsTouches_ == swallows) return;
     swallowsTouches_ = swallows;
-    if (touchEnabled_ && isRunning()) {
-        unregisterTouch();
-        registerTouch();
-    }
+    if (touchEnabled_ && isRunning()) Director::getInstance()->getTouchDispatcher().setSwallowsTouches(this, swallows);
 }
 
 void Layer::setKeypadEnabled(bool enabled) {

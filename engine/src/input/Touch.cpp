@@ -2,6 +2,7 @@
 #include "engine/input/Touch.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Director.h"
 
@@ -46,23 +47,29 @@ void TouchDispatcher::removeAllHandlers() {
     if (dispatching_ == 0) applyPending();
 }
 
-void TouchDispatcher::setPriority(TouchHandler* handler, int priority) {
-    // Only the place in the order changes: touches the handler has claimed stay its own, so it
-    // still hears how they end (a popup raising the menu under the finger must not strand it).
+void TouchDispatcher::setPriority(TouchHandler* handler, int priority) { reregister(handler, priority, std::nullopt); }
+
+void TouchDispatcher::setSwallowsTouches(TouchHandler* handler, bool swallows) {
+    reregister(handler, std::nullopt, swallows);
+}
+
+void TouchDispatcher::reregister(TouchHandler* handler, std::optional<int> priority, std::optional<bool> swallows) {
+    // Only the registration changes: touches the handler has claimed stay its own, so it still
+    // hears how they end (a popup raising the menu under the finger must not strand it).
     auto live = [handler](const Registration& r) { return r.handler == handler && !r.removed; };
     auto it = std::find_if(handlers_.begin(), handlers_.end(), live);
-    bool swallows;
+    Registration old{};
     if (it != handlers_.end()) {
-        swallows = it->swallows;
+        old = *it;
         it->removed = true;
     } else {
         auto pending = std::find_if(pendingAdds_.begin(), pendingAdds_.end(), live);
         if (pending == pendingAdds_.end()) return;
-        swallows = pending->swallows;
+        old = *pending;
         pendingAdds_.erase(pending);
     }
     if (dispatching_ == 0) applyPending();
-    addTargetedHandler(handler, priority, swallows);
+    addTargetedHandler(handler, priority.value_or(old.priority), swallows.value_or(old.swallows));
 }
 
 bool TouchDispatcher::isRegistered(const TouchHandler* handler) const {

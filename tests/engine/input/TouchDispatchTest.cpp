@@ -122,6 +122,19 @@ TEST_F(TouchDispatchTest, APriorityChangeMidTouchKeepsTheTouch) {
     }
 }
 
+TEST_F(TouchDispatchTest, ASwallowChangeMidTouchKeepsTheTouchAndHoldsFromTheNext) {
+    Recorder top("top", true, log), below("below", true, log);
+    dispatcher.addTargetedHandler(&top, 0, true);
+    dispatcher.addTargetedHandler(&below, 5, true);
+    dispatcher.touchBegan(0, Vec2());
+    dispatcher.setSwallowsTouches(&top, false);
+    dispatcher.touchEnded(0, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"top:began", "top:ended"}));
+    log.clear();
+    dispatcher.touchBegan(1, Vec2());  // no longer swallowing: the handler below hears it too
+    EXPECT_EQ(log, (std::vector<std::string>{"top:began", "below:began"}));
+}
+
 TEST_F(TouchDispatchTest, DisabledDispatchDropsTouches) {
     Recorder a("a", true, log);
     dispatcher.addTargetedHandler(&a, 0, true);

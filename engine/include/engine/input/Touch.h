@@ -5,6 +5,7 @@
 // effect from the next touch (a removed handler gets nothing more from the current one).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -48,7 +49,9 @@ public:
     void removeHandler(TouchHandler* handler);
     void removeAllHandlers();
     // Moves a registered handler to a new place in the order; touches it has claimed stay its own.
+    // Both keep the touches the handler has already claimed.
     void setPriority(TouchHandler* handler, int priority);
+    void setSwallowsTouches(TouchHandler* handler, bool swallows);
     bool isRegistered(const TouchHandler* handler) const;
 
     // While disabled (a transition is running) touches are dropped.
@@ -76,6 +79,7 @@ private:
     void deliver(int id, Vec2 location, int phase);
     ActiveTouch* findActive(int id);
     void applyPending();
+    void reregister(TouchHandler* handler, std::optional<int> priority, std::optional<bool> swallows);
 
     std::vector<Registration> handlers_;  // sorted by priority, then registration order
     std::vector<Registration> pendingAdds_;
