@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -135,7 +136,11 @@ TEST_F(LabelProgramPixels, APassThroughProgramDrawsWhatTheStandardDrawingDoes) {
             // placed between pixels; drawn with its margin that fringe (under half a texel of
             // partial coverage) shows. Anything else must be the same.
             const bool fringe = outside(x, y) > 0 && outside(x, y) <= 1.0f;
-            if (diff > (fringe ? 125 : 2) && bad++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            if (diff > (fringe ? 125 : 2) && bad++ == 0) {
+                char where[32];
+                std::snprintf(where, sizeof where, "(%d, %d)", x, y);
+                first = where;
+            }
         }
     }
     EXPECT_EQ(bad, 0) << "pixels drawn differently, the first at " << first;
