@@ -39,7 +39,8 @@ void assignRetained(T*& slot, T* incoming) {
     slot = incoming;
 }
 
-// Builds with `new`, runs `init(args...)`; on success autoreleases and returns it, else deletes it.
+// The second half of two-phase creation: an object made with `new` whose init succeeded is
+// autoreleased and returned; one whose init failed is deleted and none comes back.
 template <class T, class... Args>
 T* createWithInit(T* object, bool initialised) {
     if (initialised) {
