@@ -41,7 +41,7 @@ void assignRetained(T*& slot, T* incoming) {
 
 // The second half of two-phase creation: an object made with `new` whose init succeeded is
 // autoreleased and returned; one whose init failed is deleted and none comes back.
-template <class T, class... Args>
+template <class T>
 T* createWithInit(T* object, bool initialised) {
     if (initialised) {
         object->autorelease();
