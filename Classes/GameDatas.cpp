@@ -73,8 +73,7 @@ std::string readFile(const char* name) {
     return bytes;
 }
 
-template <class Record>
-bool insertFirst(std::map<int, Record*>& table, int key, Record* record, const char* what) {
+template <class Record> bool insertFirst(std::map<int, Record*>& table, int key, Record* record, const char* what) {
     if (!table.emplace(key, record).second) {
         engine::log("data %s: duplicate id %d, keeping the first record", what, key);
         return false;
@@ -83,8 +82,7 @@ bool insertFirst(std::map<int, Record*>& table, int key, Record* record, const c
     return true;
 }
 
-template <class Record>
-void clearTable(std::map<int, Record*>& table) {
+template <class Record> void clearTable(std::map<int, Record*>& table) {
     for (auto& entry : table) entry.second->release();
     table.clear();
 }
@@ -108,7 +106,9 @@ void GameData::readItems(const std::string& xml, std::map<int, ItemData*>& table
         for (int i = 0; i < 8; ++i) {
             int code = field(node, kSlots[i]);
             // Kept as it is: the battle treats an unknown code as an empty icon.
-            if (code < 1) engine::log("assertion failed in loadItems: item %d %s is %d, below 1", item->getItemId(), kSlots[i], code);
+            if (code < 1)
+                engine::log("assertion failed in loadItems: item %d %s is %d, below 1", item->getItemId(), kSlots[i],
+                            code);
             item->setSlot(i, code);
         }
         insertFirst(table, item->getItemId(), item, "item.xml");

@@ -66,7 +66,8 @@ BENCHMARK(BM_WrappedSentence);
 void BM_ThaiLabel(benchmark::State& state) {
     auto* label = engine::Label::createWithTTF("", "Thonburi", 50);
     std::vector<std::string> texts;
-    for (int i = 0; i < 50; ++i) texts.push_back("\u0E40\u0E2B\u0E25\u0E37\u0E2D\u0E17\u0E35\u0E48 " + std::to_string(i));
+    for (int i = 0; i < 50; ++i)
+        texts.push_back("\u0E40\u0E2B\u0E25\u0E37\u0E2D\u0E17\u0E35\u0E48 " + std::to_string(i));
     runSetString(state, label, texts);
 }
 BENCHMARK(BM_ThaiLabel);
@@ -76,8 +77,10 @@ void BM_ThaiWrapped(benchmark::State& state) {
     auto* label = engine::Label::createWithTTF("", "Thonburi", 50, engine::Size(300, 0));
     std::vector<std::string> texts;
     for (int i = 0; i < 50; ++i) {
-        texts.push_back("\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A\u0E22\u0E34\u0E19"
-                        "\u0E14\u0E35\u0E15\u0E49\u0E2D\u0E19\u0E23\u0E31\u0E1A " + std::to_string(i));
+        texts.push_back(
+            "\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A\u0E22\u0E34\u0E19"
+            "\u0E14\u0E35\u0E15\u0E49\u0E2D\u0E19\u0E23\u0E31\u0E1A " +
+            std::to_string(i));
     }
     runSetString(state, label, texts);
 }

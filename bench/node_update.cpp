@@ -50,8 +50,8 @@ void runFrames(benchmark::State& state, Load load) {
     state.SetComplexityN(count);
     state.SetItemsProcessed(state.iterations() * count);
     // Seconds per node (shown with an SI prefix: 25n is 25 ns a node).
-    state.counters["per_node"] = benchmark::Counter(
-        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_node"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     director->reset();
     engine::AutoreleasePool::current().drain();
 }

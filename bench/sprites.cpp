@@ -96,8 +96,7 @@ double threadCpuSeconds() {
 }
 
 // Runs the frames of one benchmark and gives its CPU seconds per frame.
-template <typename Frame>
-double timedFrames(benchmark::State& state, Frame frame) {
+template <typename Frame> double timedFrames(benchmark::State& state, Frame frame) {
     double start = threadCpuSeconds();
     for (auto _ : state) frame();
     return state.iterations() ? (threadCpuSeconds() - start) / double(state.iterations()) : 0;
@@ -143,8 +142,8 @@ void BM_Sprites_SDLRenderer(benchmark::State& state) {
         return;
     }
     SDL_Window* window = SDL_CreateWindow("peer", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
-                               : nullptr;
+    SDL_Renderer* sdl =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
     SDL_Surface* surface = nullptr;
     if (!sdl) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
@@ -153,7 +152,8 @@ void BM_Sprites_SDLRenderer(benchmark::State& state) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
     state.SetLabel(info.name ? info.name : "?");
-    SDL_Texture* atlas = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kAtlasSide, kAtlasSide);
+    SDL_Texture* atlas =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kAtlasSide, kAtlasSide);
     std::vector<uint8_t> pixels(size_t(kAtlasSide) * kAtlasSide * 4);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t((i * 37) & 255);
     SDL_UpdateTexture(atlas, nullptr, pixels.data(), kAtlasSide * 4);
@@ -170,7 +170,8 @@ void BM_Sprites_SDLRenderer(benchmark::State& state) {
     std::uniform_real_distribution<float> x(0, kWidth), y(0, kHeight), v(-2, 2);
     for (int i = 0; i < kSprites; ++i) {
         int cell = i % 64;
-        bodies.push_back({x(random), y(random), v(random), v(random), {cell % 8 * kCell, cell / 8 * kCell, kCell, kCell}});
+        bodies.push_back(
+            {x(random), y(random), v(random), v(random), {cell % 8 * kCell, cell / 8 * kCell, kCell, kCell}});
     }
     double start = threadCpuSeconds();
     for (auto _ : state) {

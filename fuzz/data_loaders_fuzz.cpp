@@ -20,8 +20,7 @@ namespace {
 
 void quiet(const std::string&, void*) {}
 
-template <class Record>
-void releaseAll(std::map<int, Record*>& table) {
+template <class Record> void releaseAll(std::map<int, Record*>& table) {
     for (auto& entry : table) entry.second->release();
     table.clear();
 }

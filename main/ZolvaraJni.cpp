@@ -27,7 +27,8 @@ void registerGame() {
 
 }  // namespace
 
-#define ZV_RENDERER_NATIVE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_com_quorvel_morvax_lib_ZolvaraRenderer_##name
+#define ZV_RENDERER_NATIVE(ret, name) \
+    extern "C" JNIEXPORT ret JNICALL Java_com_quorvel_morvax_lib_ZolvaraRenderer_##name
 
 ZV_RENDERER_NATIVE(void, nativeInit)(JNIEnv*, jclass, jint width, jint height) {
     registerGame();

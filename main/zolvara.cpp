@@ -78,9 +78,9 @@ int runHeadless(const std::vector<std::string>& args) {
         return 2;
     }
     engine::Clock::setVirtual(options.clockEpoch ? *options.clockEpoch : engine::Clock::nowPrecise());
-    if (!prepareRun({options.resourcesDir, options.dataDir, options.servicesUrl, options.servicesEventsUrl,
-                     options.servicesCa},
-                    false))
+    if (!prepareRun(
+            {options.resourcesDir, options.dataDir, options.servicesUrl, options.servicesEventsUrl, options.servicesCa},
+            false))
         return 2;
 
     std::vector<engine::ScriptStepLine> steps;

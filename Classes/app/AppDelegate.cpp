@@ -127,8 +127,8 @@ void AppDelegate::applicationDidEnterBackground() {
     const PlayerLevelData* level = profile->getCurrentLevelData();
     const int maxStamina = level ? level->getStamina() : 0;
     if (profile->getStamina() < maxStamina) {
-        const int delay = staminaPushDelay(profile->getLastRecoverTime(), profile->getStamina(), maxStamina,
-                                           engine::Clock::now());
+        const int delay =
+            staminaPushDelay(profile->getLastRecoverTime(), profile->getStamina(), maxStamina, engine::Clock::now());
         Ovantis::showLocalNotification(StaticData::stringFromKey("push_1").c_str(), delay, kStaminaNotification);
     } else {
         engine::log("No stamina push");

@@ -17,7 +17,7 @@
 class AppDelegate : public engine::Application, public engine::Ref {
 public:
     // Local notifications scheduled on the way to the background (ids as the host keeps them).
-    static constexpr int kStaminaNotification = 0;  // "push_1": stamina is full again
+    static constexpr int kStaminaNotification = 0;   // "push_1": stamina is full again
     static constexpr int kThreeDayNotification = 1;  // "push_2"
     static constexpr int kWeekNotification = 2;      // "push_3"
     static constexpr int kThreeDaySeconds = 259200;

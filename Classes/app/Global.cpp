@@ -18,8 +18,8 @@ int Global::nextLevel = 0;
 bool Global::bShowPromotion = true;
 engine::Array* Global::promotionItems = nullptr;
 
-const char* const Global::kGameSheets[12] = {"all-1",  "all-2", "all-3",    "cutscene",  "items",       "items2",
-                                             "effect", "referral", "new_ui_pk", "bg_1", "new_mission", "result"};
+const char* const Global::kGameSheets[12] = {"all-1",  "all-2",    "all-3",     "cutscene", "items",       "items2",
+                                             "effect", "referral", "new_ui_pk", "bg_1",     "new_mission", "result"};
 
 namespace {
 constexpr size_t kSheetBatchCapacity = 29;

@@ -42,7 +42,7 @@ public:
     // Sprite sheets: each loader adds the sheet's frames ("<name>.plist") to the frame cache and
     // keeps its texture ("<name>.png") alive with an empty sprite batch added under `node`.
     // A missing sheet is logged by the engine and skipped.
-    static void loadGameSprite(engine::Node* node);  // the twelve shared sheets
+    static void loadGameSprite(engine::Node* node);   // the twelve shared sheets
     static void loadTitleSprite(engine::Node* node);  // "BG_preview"
     static void loadEnemy1(engine::Node* node);       // "enemy-1"
     static void loadEnemy2(engine::Node* node);       // "enemy-2"

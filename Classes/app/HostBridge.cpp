@@ -191,8 +191,8 @@ void setPushLanguage(const char* code) {
 bool getBundleString(const char* key, char* buffer, size_t size) {
     if (!buffer || size == 0) return false;
     buffer[0] = '\0';
-    const auto answer = platform::host::callText(activity("getBundleString", "(Ljava/lang/String;)Ljava/lang/String;"),
-                                                 {text(key)});
+    const auto answer =
+        platform::host::callText(activity("getBundleString", "(Ljava/lang/String;)Ljava/lang/String;"), {text(key)});
     if (answer) platform::host::copyBounded(*answer, buffer, size);
     return buffer[0] != '\0';
 }
@@ -247,7 +247,9 @@ void getPoll() { callActivity("getPoll"); }
 // --- Payments through host plug-ins ----------------------------------------------------------------
 
 void buyAppotaCard(const char* value) { callActivityText("buyAppotaCard", value); }
-void buyDunia(const char* value) { platform::host::callVoid({kDuniaClass, "buy", "(Ljava/lang/String;)V"}, {text(value)}); }
+void buyDunia(const char* value) {
+    platform::host::callVoid({kDuniaClass, "buy", "(Ljava/lang/String;)V"}, {text(value)});
+}
 
 void buySynapsy(const char* value, int n) {
     platform::host::callVoid({kSynapsyClass, "buy", "(Ljava/lang/String;I)V"}, {text(value), static_cast<int32_t>(n)});
@@ -261,7 +263,8 @@ void buyAppota() { platform::host::callVoid({kAppotaClass, "buy", "()V"}); }
 
 void logEvent(const char* name, const char* value) {
     if (value) {
-        platform::host::callVoid(activity("logEvent", "(Ljava/lang/String;Ljava/lang/String;)V"), {text(name), text(value)});
+        platform::host::callVoid(activity("logEvent", "(Ljava/lang/String;Ljava/lang/String;)V"),
+                                 {text(name), text(value)});
     } else {
         callActivityText("logEvent", name);
     }

@@ -104,10 +104,7 @@ void setPushLanguage(const char* code);
 // --- Device and bundle information ------------------------------------------------------------------
 // True when the copied text is not empty.
 bool getBundleString(const char* key, char* buffer, size_t size);
-template <size_t N>
-bool getBundleString(const char* key, char (&buffer)[N]) {
-    return getBundleString(key, buffer, N);
-}
+template <size_t N> bool getBundleString(const char* key, char (&buffer)[N]) { return getBundleString(key, buffer, N); }
 std::string getBundleString(const char* key);
 bool getBundleBoolean(const char* key);
 void getBundleId(char* buffer, size_t size);

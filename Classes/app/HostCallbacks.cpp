@@ -136,14 +136,18 @@ ZV_HOST_ENTRY Java_com_ovantis_base_Activity_notifySponsorPayCoinAdded(Env, Obje
 }
 ZV_HOST_ENTRY Java_com_ovantis_base_Activity_notifyLoginFacebook(Env, Object) { HostCallbacks::notifyLoginFacebook(); }
 ZV_HOST_ENTRY Java_com_ovantis_base_Activity_unityVideoAward(Env, Object) { HostCallbacks::unityVideoAward(); }
-ZV_HOST_ENTRY Java_com_ovantis_base_Activity_supersonicVideoAward(Env, Object) { HostCallbacks::supersonicVideoAward(); }
+ZV_HOST_ENTRY Java_com_ovantis_base_Activity_supersonicVideoAward(Env, Object) {
+    HostCallbacks::supersonicVideoAward();
+}
 ZV_HOST_ENTRY Java_com_ovantis_base_Activity_MultiplayerGeneralCallback(Env, Object) {
     HostCallbacks::multiplayerGeneral();
 }
 ZV_HOST_ENTRY Java_com_ovantis_base_Activity_MultiplayerConnectFailCallback(Env, Object) {
     HostCallbacks::multiplayerConnectFail();
 }
-ZV_HOST_ENTRY Java_com_ovantis_base_Activity_MultiplayerGameStart(Env, Object) { HostCallbacks::multiplayerGameStart(); }
+ZV_HOST_ENTRY Java_com_ovantis_base_Activity_MultiplayerGameStart(Env, Object) {
+    HostCallbacks::multiplayerGameStart();
+}
 ZV_HOST_ENTRY Java_com_ovantis_base_Activity_MultiplayerGameDisconnect(Env, Object) {
     HostCallbacks::multiplayerGameDisconnect();
 }

@@ -28,12 +28,12 @@ public:
     static void unityVideoAward();
     // "reward_video_callback", no object.
     static void supersonicVideoAward();
-    static void multiplayerGeneral();        // "multiplayer_callback"
-    static void multiplayerConnectFail();    // "multiplayer_ConnectFail"
-    static void multiplayerGameStart();      // "multiplayer_GameStart"
-    static void multiplayerGameDisconnect(); // "multiplayer_GameDisconnect"
-    static void multiplayerGameEnd();        // "multiplayer_GameEnd"
-    static void multiplayerInvited();        // "multiplayer_Invited"
+    static void multiplayerGeneral();         // "multiplayer_callback"
+    static void multiplayerConnectFail();     // "multiplayer_ConnectFail"
+    static void multiplayerGameStart();       // "multiplayer_GameStart"
+    static void multiplayerGameDisconnect();  // "multiplayer_GameDisconnect"
+    static void multiplayerGameEnd();         // "multiplayer_GameEnd"
+    static void multiplayerInvited();         // "multiplayer_Invited"
     // "multiplayer_Ready" with a string object of the message.
     static void multiplayerReceiveMessage(const std::string& message);
     // "migme_login" with a string object of the status.

@@ -20,8 +20,10 @@ std::shared_ptr<platform::host::DesktopHost> HostSetup::useDesktopHost(
             auto* overlay = platform::host::DesktopOverlay::createQuestion(question, "Buy", "Cancel", answer);
             // Without a scene to ask on there is nobody to confirm: no purchase.
             if (!overlay || !overlay->present()) {
-                if (overlay) overlay->dismiss();
-                else answer(false);
+                if (overlay)
+                    overlay->dismiss();
+                else
+                    answer(false);
             }
         }));
     return platform::host::DesktopHost::install(options);

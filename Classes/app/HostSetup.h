@@ -22,7 +22,8 @@ public:
     // Installs the desktop host, registers the host callbacks and the `host` script step, and
     // gives the purchase framework the desktop market (each purchase asks for confirmation on an
     // overlay). Returns the host (also the current backend).
-    static std::shared_ptr<platform::host::DesktopHost> useDesktopHost(const platform::host::DesktopHostOptions& options);
+    static std::shared_ptr<platform::host::DesktopHost> useDesktopHost(
+        const platform::host::DesktopHostOptions& options);
 
     // The launch steps of the purchase framework, in order: the common parameters
     // ("customSecret"), the event handler's registration, then the store service with a new

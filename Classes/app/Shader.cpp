@@ -99,12 +99,15 @@ const char* cacheName(Shader::SHADER kind, bool forSprite) {
 engine::GLProgram* build(Shader::SHADER kind, bool forSprite) {
     const bool multi = kind == Shader::MULTITEXTURE;
     const char* vert = multi ? kMultiTextureVert : engine::GLProgram::kPositionTextureColorVert;
-    const char* frag = kind == Shader::GRAYSCALE ? kGrayscaleFrag : kind == Shader::OUTLINE ? kOutlineFrag : kMultiTextureFrag;
+    const char* frag = kind == Shader::GRAYSCALE ? kGrayscaleFrag
+                       : kind == Shader::OUTLINE ? kOutlineFrag
+                                                 : kMultiTextureFrag;
     engine::GLProgram* program = engine::GLProgram::createWithByteArrays(vert, frag);
     if (!program) return nullptr;
     program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_POSITION, engine::GLProgram::VERTEX_ATTRIB_POSITION);
     program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_COLOR, engine::GLProgram::VERTEX_ATTRIB_COLOR);
-    program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_TEX_COORD, engine::GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_TEX_COORD,
+                                engine::GLProgram::VERTEX_ATTRIB_TEX_COORD);
     if (multi && !forSprite)
         program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_TEX_COORD2,
                                     engine::GLProgram::VERTEX_ATTRIB_TEX_COORD2);

@@ -348,20 +348,24 @@ void ChessBoard::setChessEffect() {
 void ChessBoard::turnStart() {
     for (int cell = 0; cell < kCells; ++cell) {
         const int column = cell % 3, row = cell / 3;
-        const Vec2 towardsCentre((column == 0 ? kSqueeze : column == 2 ? -kSqueeze : 0),
-                                 (row == 0 ? -kSqueeze : row == 2 ? kSqueeze : 0));
+        const Vec2 towardsCentre((column == 0   ? kSqueeze
+                                  : column == 2 ? -kSqueeze
+                                                : 0),
+                                 (row == 0   ? -kSqueeze
+                                  : row == 2 ? kSqueeze
+                                             : 0));
         if (towardsCentre == Vec2()) continue;
         const Vec2 home = getCellPosition(cell);
-        engine::Node* nodes[] = {getChildByTag(cell),           cellChild(kTagEmptyLook, cell),
-                                 cellChild(kTagFilledLook, cell), cellChild(kTagHint, cell),
-                                 cellChild(kTagEmptyGlow, cell),  cellChild(kTagFilledGlow, cell)};
+        engine::Node* nodes[] = {
+            getChildByTag(cell),       cellChild(kTagEmptyLook, cell), cellChild(kTagFilledLook, cell),
+            cellChild(kTagHint, cell), cellChild(kTagEmptyGlow, cell), cellChild(kTagFilledGlow, cell)};
         for (engine::Node* node : nodes) {
             if (!node) continue;
             // A squeeze still running is replaced; each one goes to fixed points, so none adds up.
             node->stopActionByTag(kSqueezeActionTag);
-            engine::Action* squeeze = engine::Sequence::create(engine::MoveTo::create(0.1, home + towardsCentre),
-                                                               engine::DelayTime::create(1.5),
-                                                               engine::MoveTo::create(0.1, home));
+            engine::Action* squeeze =
+                engine::Sequence::create(engine::MoveTo::create(0.1, home + towardsCentre),
+                                         engine::DelayTime::create(1.5), engine::MoveTo::create(0.1, home));
             squeeze->setTag(kSqueezeActionTag);
             node->runAction(squeeze);
         }
@@ -403,7 +407,8 @@ ChessData* ChessBoard::getChessData(int cell) const {
 
 BattleRules::Cells ChessBoard::getCellTypes() const {
     BattleRules::Cells types{};
-    for (int cell = 0; cell < kCells; ++cell) types[static_cast<size_t>(cell)] = cells_[static_cast<size_t>(cell)]->getType();
+    for (int cell = 0; cell < kCells; ++cell)
+        types[static_cast<size_t>(cell)] = cells_[static_cast<size_t>(cell)]->getType();
     return types;
 }
 

@@ -48,9 +48,15 @@ public:
 
     // Cell centres, row by row from the top left: x relative to cx, y absolute.
     static constexpr std::array<std::array<int, 2>, BattleRules::kCellCount> chess_pos = {{
-        {-275, 1070}, {0, 1100}, {275, 1070},
-        {-300, 800},  {0, 800},  {300, 800},
-        {-275, 530},  {0, 500},  {275, 530},
+        {-275, 1070},
+        {0, 1100},
+        {275, 1070},
+        {-300, 800},
+        {0, 800},
+        {300, 800},
+        {-275, 530},
+        {0, 500},
+        {275, 530},
     }};
     // The eight lines in result order.
     static constexpr const auto& check_case = BattleRules::kLines;

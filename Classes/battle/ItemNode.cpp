@@ -5,15 +5,8 @@
 
 namespace {
 constexpr const char* kFrames[BattleRules::kIconTypeCount] = {
-    "",
-    "icon_earth.png",
-    "icon_lighting.png",
-    "icon_wind.png",
-    "icon_5element.png",
-    "icon_cocoa.png",
-    "",
-    "icon_fire.png",
-    "icon_water.png",
+    "", "icon_earth.png", "icon_lighting.png", "icon_wind.png", "icon_5element.png", "icon_cocoa.png",
+    "", "icon_fire.png",  "icon_water.png",
 };
 }  // namespace
 

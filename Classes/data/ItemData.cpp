@@ -44,8 +44,8 @@ constexpr PassiveCode kPassiveCodes[] = {
 };
 // Index = icon type; the blocked cell (6) and the empty cell have no picture.
 constexpr const char* kSlotFrames[] = {
-    nullptr, "icon_earth.png", "icon_lighting.png", "icon_wind.png", "icon_5element.png",
-    "icon_cocoa.png", nullptr, "icon_fire.png", "icon_water.png",
+    nullptr,          "icon_earth.png", "icon_lighting.png", "icon_wind.png",  "icon_5element.png",
+    "icon_cocoa.png", nullptr,          "icon_fire.png",     "icon_water.png",
 };
 
 constexpr int kActiveCount = static_cast<int>(sizeof kActiveCodes / sizeof kActiveCodes[0]);
@@ -82,7 +82,9 @@ const char* ItemData::activeFrameForCode(int code) {
 const char* ItemData::passiveFrameForCode(int code) {
     return code >= 1 && code < kPassiveCount ? kPassiveCodes[code].frame : nullptr;
 }
-const char* ItemData::slotFrameForCode(int code) { return code >= 0 && code < kSlotCount ? kSlotFrames[code] : nullptr; }
+const char* ItemData::slotFrameForCode(int code) {
+    return code >= 0 && code < kSlotCount ? kSlotFrames[code] : nullptr;
+}
 
 void ItemData::getItemFramename(std::string& out) const {
     char buffer[32];
@@ -108,13 +110,17 @@ void ItemData::getBorderFramename(std::string& out) const {
 }
 
 void ItemData::getActiveFramename(std::string& out) const {
-    if (activeType_ == 0) out.clear();
-    else if (const char* frame = activeFrameForCode(activeType_)) out = frame;
+    if (activeType_ == 0)
+        out.clear();
+    else if (const char* frame = activeFrameForCode(activeType_))
+        out = frame;
 }
 
 void ItemData::getPassiveFramename(std::string& out) const {
-    if (passiveType_ == 0) out.clear();
-    else if (const char* frame = passiveFrameForCode(passiveType_)) out = frame;
+    if (passiveType_ == 0)
+        out.clear();
+    else if (const char* frame = passiveFrameForCode(passiveType_))
+        out = frame;
 }
 
 void ItemData::getSlotFramename(std::string& out, int index) const {

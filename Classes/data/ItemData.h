@@ -29,11 +29,11 @@ public:
 
     // --- Presentation ----------------------------------------------------------------------
     // Each writes the text into `out`; where noted a code with nothing to show leaves `out` as it was.
-    void getItemFramename(std::string& out) const;   // "item_%02d.png"
-    void getBarFramename(std::string& out) const;    // rarity 1-3 only, else unchanged
-    void getBgFramename(std::string& out) const;     // rarity 1, 2, else copper
-    void getBorderFramename(std::string& out) const; // rarity 1, 2, else copper
-    void getActiveFramename(std::string& out) const; // 0 -> "", unknown -> unchanged
+    void getItemFramename(std::string& out) const;    // "item_%02d.png"
+    void getBarFramename(std::string& out) const;     // rarity 1-3 only, else unchanged
+    void getBgFramename(std::string& out) const;      // rarity 1, 2, else copper
+    void getBorderFramename(std::string& out) const;  // rarity 1, 2, else copper
+    void getActiveFramename(std::string& out) const;  // 0 -> "", unknown -> unchanged
     void getPassiveFramename(std::string& out) const;
     // Frame of the queue icon in slot `index` (0-7); codes without a frame leave `out` unchanged.
     void getSlotFramename(std::string& out, int index) const;

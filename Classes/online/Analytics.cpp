@@ -22,7 +22,6 @@ Analytics* shared = nullptr;
 constexpr const char* kGeoKey = "ovantis_analytics_ip_geo";
 }  // namespace
 
-
 Analytics* Analytics::sharedInstance() {
     if (!shared) {
         shared = new Analytics();
@@ -150,7 +149,8 @@ void Analytics::submit() {
     std::string report = envelope();
     if (report.empty()) {
         auto* store = engine::UserDefault::getInstance();
-        engine::log("analytics appid or deviceid null return (%s) (%s)", Utils::urlEncode(ServiceHost::bundleId()).c_str(),
+        engine::log("analytics appid or deviceid null return (%s) (%s)",
+                    Utils::urlEncode(ServiceHost::bundleId()).c_str(),
                     Utils::urlEncode(store->getStringForKey("serverpush_dev_id", "--")).c_str());
         return;
     }

@@ -17,8 +17,8 @@ void EventService::getURL(char* buffer, size_t size) {
 }
 
 std::string EventService::eventListUrl(int eventVersion) {
-    std::string param = "id=" + Utils::urlEncode(ServiceHost::bundleId()) + "&platform=android&v=" +
-                        std::to_string(eventVersion);
+    std::string param =
+        "id=" + Utils::urlEncode(ServiceHost::bundleId()) + "&platform=android&v=" + std::to_string(eventVersion);
     return Endpoints::events() + "/ovantisgames/events2.php?" + param;
 }
 

@@ -131,8 +131,8 @@ void LeaderboardHelper::submitScore(const std::string& leaderboard, int score, c
         postResponse(kPostScore, OVCSResponse::kRefused);
         return;
     }
-    std::string pushId = fitEscaped(
-        Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey("serverpush_dev_id")), 200);
+    std::string pushId =
+        fitEscaped(Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey("serverpush_dev_id")), 200);
     std::string body = "game=" + escaper.escape(gameCode_, 100) + "&leaderboard=" + escaper.escape(leaderboard, 200) +
                        "&score=" + number(score);
     if (isRegistered()) {
@@ -146,8 +146,8 @@ void LeaderboardHelper::submitScore(const std::string& leaderboard, int score, c
                        FormHeader::kNone, this, &LeaderboardHelper::onSubmitScore);
 }
 
-void LeaderboardHelper::submitScoreAndLinkToFacebook(const std::string& leaderboard, int score,
-                                                     const char* accessToken, bool highToLow) {
+void LeaderboardHelper::submitScoreAndLinkToFacebook(const std::string& leaderboard, int score, const char* accessToken,
+                                                     bool highToLow) {
     if (!accessToken || !*accessToken) return;
     UrlEscaper escaper;
     if (!escaper.ok()) {
@@ -176,12 +176,11 @@ void LeaderboardHelper::getHighScore(const std::string& leaderboard, int numOfRe
         query += "&filterfb=1";
         body = "accesstoken=" + escaper.escape(accessToken, 500);
     }
-    sendServiceRequest(Endpoints::api() + "/leaderboard/leaderboard.php" + query, engine::HttpRequest::Type::POST,
-                       body, FormHeader::kNone, this, &LeaderboardHelper::onHighScore);
+    sendServiceRequest(Endpoints::api() + "/leaderboard/leaderboard.php" + query, engine::HttpRequest::Type::POST, body,
+                       FormHeader::kNone, this, &LeaderboardHelper::onHighScore);
 }
 
-void LeaderboardHelper::getRank(const std::string& leaderboard, int score, bool highToLow,
-                                const std::string& eventId) {
+void LeaderboardHelper::getRank(const std::string& leaderboard, int score, bool highToLow, const std::string& eventId) {
     UrlEscaper escaper;
     if (!escaper.ok()) {
         postResponse(kRank, OVCSResponse::kRefused);
@@ -203,8 +202,10 @@ void LeaderboardHelper::getVersionNum(const std::string& appId) {
         postResponse(kVersion, OVCSResponse::kRefused);
         return;
     }
-    std::string url = Endpoints::api() + "/ovantisgames/getNewestVersionNumAndroid.php?appid=" + escaper.escape(appId, 100);
-    sendServiceRequest(url, engine::HttpRequest::Type::POST, "", FormHeader::kNone, this, &LeaderboardHelper::onVersion);
+    std::string url =
+        Endpoints::api() + "/ovantisgames/getNewestVersionNumAndroid.php?appid=" + escaper.escape(appId, 100);
+    sendServiceRequest(url, engine::HttpRequest::Type::POST, "", FormHeader::kNone, this,
+                       &LeaderboardHelper::onVersion);
 }
 
 void LeaderboardHelper::getMassiveEventProgress(const std::string& leaderboard, const std::string& eventId) {
@@ -214,7 +215,8 @@ void LeaderboardHelper::getMassiveEventProgress(const std::string& leaderboard, 
         return;
     }
     std::string query = "?func=rank&game=" + escaper.escape(gameCode_, 100) +
-                        "&leaderboard=" + escaper.escape(leaderboard, 100) + "&event_id=" + escaper.escape(eventId, 200);
+                        "&leaderboard=" + escaper.escape(leaderboard, 100) +
+                        "&event_id=" + escaper.escape(eventId, 200);
     sendServiceRequest(Endpoints::api() + "/leaderboard/score_board.php" + query, engine::HttpRequest::Type::GET, "",
                        FormHeader::kNone, this, &LeaderboardHelper::onEventProgress);
 }

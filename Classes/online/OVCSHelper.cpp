@@ -39,9 +39,9 @@ OVCSHelper::~OVCSHelper() {
 void OVCSHelper::setItems(engine::Array* items) { engine::assignRetained(items_, items); }
 
 void OVCSHelper::getShopItems() {
-    Ovantis::sendServiceRequest(Ovantis::Endpoints::price() + "/price/getItemData.php",
-                                engine::HttpRequest::Type::POST, "gamecode=morvax&zeroprice=1",
-                                Ovantis::FormHeader::kNone, this, &OVCSHelper::onShopItems);
+    Ovantis::sendServiceRequest(Ovantis::Endpoints::price() + "/price/getItemData.php", engine::HttpRequest::Type::POST,
+                                "gamecode=morvax&zeroprice=1", Ovantis::FormHeader::kNone, this,
+                                &OVCSHelper::onShopItems);
 }
 
 void OVCSHelper::onShopItems(engine::HttpClient*, engine::HttpResponse* response) {

@@ -85,9 +85,9 @@ void RedeemCodeHelper::submit(const char* code, std::string id) {
     }
     std::string device = ServiceHost::udid();
     engine::log(" deviceid return  (%s)", device.c_str());
-    std::string data = "appID=" + appId + "&id=" + (!id.empty() ? Utils::urlEncode(id) : appId) + "&code=" +
-                       escapedCode + "&v=" + Utils::urlEncode(version) + "&platform=android&userID=" +
-                       Utils::urlEncode(device);
+    std::string data = "appID=" + appId + "&id=" + (!id.empty() ? Utils::urlEncode(id) : appId) +
+                       "&code=" + escapedCode + "&v=" + Utils::urlEncode(version) +
+                       "&platform=android&userID=" + Utils::urlEncode(device);
     char base[600];
     getURL(base, sizeof base);
     std::string url = base;

@@ -20,7 +20,15 @@ namespace Ovantis {
 
 class RedeemCodeResponse : public engine::Ref {
 public:
-    enum ErrorCode { kSuccess = 0, kNoVersion = 1, kRejected = 2, kRejected3 = 3, kRejected4 = 4, kUsed = 5, kNoAnswer = 6 };
+    enum ErrorCode {
+        kSuccess = 0,
+        kNoVersion = 1,
+        kRejected = 2,
+        kRejected3 = 3,
+        kRejected4 = 4,
+        kUsed = 5,
+        kNoAnswer = 6
+    };
 
     // Autoreleased; the parameter is cut at 500 characters.
     static RedeemCodeResponse* create(int code, const std::string& parameter);

@@ -22,10 +22,10 @@ void sendServiceRequest(const std::string& url, engine::HttpRequest::Type type, 
                         FormHeader header, engine::Ref* target, engine::HttpRequest::Selector selector,
                         const std::string& tag = "");
 
-template <class T>
-void sendServiceRequest(const std::string& url, engine::HttpRequest::Type type, const std::string& body,
-                        FormHeader header, T* target, void (T::*method)(engine::HttpClient*, engine::HttpResponse*),
-                        const std::string& tag = "") {
+template <class T> void sendServiceRequest(const std::string& url, engine::HttpRequest::Type type,
+                                           const std::string& body, FormHeader header, T* target,
+                                           void (T::*method)(engine::HttpClient*, engine::HttpResponse*),
+                                           const std::string& tag = "") {
     sendServiceRequest(url, type, body, header, static_cast<engine::Ref*>(target),
                        static_cast<engine::HttpRequest::Selector>(method), tag);
 }

@@ -68,18 +68,19 @@ void UserProfileHelper::post(const char* path, const std::string& body, const ch
 }
 
 // Every request starts "appID=<game code>&userID=<device id>"; none when no escaping handle exists.
-#define ZV_PROFILE_PREFIX(notification)                                                             \
-    UrlEscaper escaper;                                                                             \
-    if (!escaper.ok()) {                                                                            \
-        postResponse(notification, OVCSResponse::kRefused);                                         \
-        return;                                                                                     \
-    }                                                                                               \
-    std::string prefix = "appID=" + escaper.escape(gameCode_, 100) + "&userID=" + escaper.escape(ServiceHost::udid(), 20)
+#define ZV_PROFILE_PREFIX(notification)                     \
+    UrlEscaper escaper;                                     \
+    if (!escaper.ok()) {                                    \
+        postResponse(notification, OVCSResponse::kRefused); \
+        return;                                             \
+    }                                                       \
+    std::string prefix =                                    \
+        "appID=" + escaper.escape(gameCode_, 100) + "&userID=" + escaper.escape(ServiceHost::udid(), 20)
 
 void UserProfileHelper::initUserRequest() {
     ZV_PROFILE_PREFIX(kInitUser);
-    std::string pushId = fitEscaped(
-        Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey("serverpush_dev_id")), 200);
+    std::string pushId =
+        fitEscaped(Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey("serverpush_dev_id")), 200);
     std::string body = prefix + "&platform=android&deviceid=" + pushId +
                        "&deviceToken=" + escaper.escape(ServiceHost::gcmRegisterId(), 500);
     post("/qvgames/apis/initUser.php", body, "PARAM_INITUSER: %s", &UserProfileHelper::onInitUser);
@@ -100,8 +101,9 @@ void UserProfileHelper::getUserProfileRequest(const std::string& currency) {
 
 void UserProfileHelper::updateUserProfileRequest(const std::string& currency, int newValue) {
     ZV_PROFILE_PREFIX(kSetValue);
-    std::string body = prefix + "&currencyType=" + escaper.escape(currency, 50) + "&newValue=" +
-                       std::to_string(newValue) + "&migmeid=" + escaper.escape(ServiceHost::migmeUserId(), 200);
+    std::string body = prefix + "&currencyType=" + escaper.escape(currency, 50) +
+                       "&newValue=" + std::to_string(newValue) +
+                       "&migmeid=" + escaper.escape(ServiceHost::migmeUserId(), 200);
     post("/qvgames/apis/setProfile.php", body, "URL_SETPROFILE: %s", &UserProfileHelper::onSetValue);
 }
 
@@ -132,8 +134,8 @@ void UserProfileHelper::ackUnclaimCoinRequest(const std::string& key, int claimV
 
 void UserProfileHelper::registerMigmeRequest(const std::string& migmeId, const std::string& email) {
     ZV_PROFILE_PREFIX(kRegisterMigme);
-    std::string body = prefix + "&currencyType=cocoa&migmeID=" + escaper.escape(migmeId, 50) +
-                       "&email=" + escaper.escape(email, 200);
+    std::string body =
+        prefix + "&currencyType=cocoa&migmeID=" + escaper.escape(migmeId, 50) + "&email=" + escaper.escape(email, 200);
     post("/qvgames/apis/registerMigme.php", body, "URL_REGISTERMIGME: %s", &UserProfileHelper::onRegisterMigme);
 }
 

@@ -216,8 +216,10 @@ std::string fitEscaped(const std::string& escaped, size_t fieldSize) {
     if (escaped.size() <= fieldSize) return escaped;
     size_t cut = fieldSize;
     // A '%' in the last two kept places starts an escape that would be cut apart.
-    if (cut >= 1 && escaped[cut - 1] == '%') cut -= 1;
-    else if (cut >= 2 && escaped[cut - 2] == '%') cut -= 2;
+    if (cut >= 1 && escaped[cut - 1] == '%')
+        cut -= 1;
+    else if (cut >= 2 && escaped[cut - 2] == '%')
+        cut -= 2;
     return escaped.substr(0, cut);
 }
 

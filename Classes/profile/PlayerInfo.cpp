@@ -110,8 +110,8 @@ void PlayerInfo::load() {
     // A fresh profile starts with full stamina.
     setExp(level_, exp_, level_ == 1 && exp_ == 0);
 
-    lastRecoverTime_ = s.hasKey("savetime") ? s.getIntegerForKey("savetime", 0)
-                                            : static_cast<int>(engine::Clock::now());
+    lastRecoverTime_ =
+        s.hasKey("savetime") ? s.getIntegerForKey("savetime", 0) : static_cast<int>(engine::Clock::now());
     startRecoverStamina();
 
     storedItems_ = s.getStringForKey("items", "1,2");
@@ -240,8 +240,10 @@ void PlayerInfo::setStageNumber2(int stage) {
 int PlayerInfo::getStageNumber_() const { return hardMode ? stageNumber2_ : stageNumber1_; }
 
 void PlayerInfo::setStageNumber_(int stage) {
-    if (hardMode) setStageNumber2(stage);
-    else setStageNumber1(stage);
+    if (hardMode)
+        setStageNumber2(stage);
+    else
+        setStageNumber1(stage);
 }
 
 PlayerLevelData* PlayerInfo::getCurrentLevelData() const {
@@ -325,9 +327,9 @@ engine::Array* PlayerInfo::userRecordStringToItems(const std::string& text) {
 
 void PlayerInfo::startRecoverStamina() {
     recoverStamina(0);
-    engine::Director::getInstance()->getScheduler().schedule(
-        [this](float dt) { recoverStamina(dt); }, this, kRecoverInterval, engine::Scheduler::kRepeatForever, 0.0f,
-        false, kRecoverKey);
+    engine::Director::getInstance()->getScheduler().schedule([this](float dt) { recoverStamina(dt); }, this,
+                                                             kRecoverInterval, engine::Scheduler::kRepeatForever, 0.0f,
+                                                             false, kRecoverKey);
     recovering_ = true;
 }
 
@@ -344,8 +346,10 @@ void PlayerInfo::recoverStamina(float) {
     const PlayerLevelData* record = getCurrentLevelData();
     if (!record) return;
     const int maximum = record->getStamina();
-    if (static_cast<int64_t>(stamina_) + points > maximum) stamina_ = maximum;
-    else stamina_ += static_cast<int>(points);
+    if (static_cast<int64_t>(stamina_) + points > maximum)
+        stamina_ = maximum;
+    else
+        stamina_ += static_cast<int>(points);
     lastRecoverTime_ = static_cast<int>(lastRecoverTime_ + points * kStaminaRecoverySeconds);
     engine::UserDefault& s = store();
     s.setIntegerForKey("stamina", stamina_);

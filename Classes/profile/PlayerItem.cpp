@@ -45,9 +45,18 @@ engine::Sprite* spriteOrEmpty(const char* frame) {
 // Background and border by rarity; other rarities have no look.
 bool rarityLook(int rarity, const char*& background, const char*& border) {
     switch (rarity) {
-        case 1: background = "item_gold_bg.png"; border = "item_gold_border.png"; return true;
-        case 2: background = "item_silver_bg.png"; border = "item_silver_border.png"; return true;
-        case 3: background = "item_copper_bg.png"; border = "item_copper_border.png"; return true;
+        case 1:
+            background = "item_gold_bg.png";
+            border = "item_gold_border.png";
+            return true;
+        case 2:
+            background = "item_silver_bg.png";
+            border = "item_silver_border.png";
+            return true;
+        case 3:
+            background = "item_copper_bg.png";
+            border = "item_copper_border.png";
+            return true;
         default: return false;
     }
 }

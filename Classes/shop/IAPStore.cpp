@@ -6,9 +6,9 @@
 
 const char* const IAPStore::item_names[kPackCount] = {"10 Cocoa Coins", "25 Cocoa Coins", "55 Cocoa Coins",
                                                       "130 Cocoa Coins"};
-const char* const IAPStore::item_descs[kPackCount] = {
-    "Virtual currency of 10 cocoa.", "Virtual currency of 25 cocoa.", "Virtual currency of 55 cocoa.",
-    "Virtual currency of 130 cocoa."};
+const char* const IAPStore::item_descs[kPackCount] = {"Virtual currency of 10 cocoa.", "Virtual currency of 25 cocoa.",
+                                                      "Virtual currency of 55 cocoa.",
+                                                      "Virtual currency of 130 cocoa."};
 const char* const IAPStore::item_IDs[kPackCount] = {"ITEM_ID_cocoa1", "ITEM_ID_cocoa2", "ITEM_ID_cocoa3",
                                                     "ITEM_ID_cocoa4"};
 const int IAPStore::item_nums[kPackCount] = {10, 25, 55, 130};

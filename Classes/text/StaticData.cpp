@@ -19,10 +19,8 @@ struct LanguageEntry {
     const char* file;
 };
 constexpr LanguageEntry kLanguages[] = {
-    {StaticData::ENGLISH, "EN", "static_data.plist"},
-    {StaticData::BAHASA, "ID", "static_data_bh.plist"},
-    {StaticData::MALAY, "ML", "static_data_ml.plist"},
-    {StaticData::THAI, "TH", "static_data_th.plist"},
+    {StaticData::ENGLISH, "EN", "static_data.plist"},       {StaticData::BAHASA, "ID", "static_data_bh.plist"},
+    {StaticData::MALAY, "ML", "static_data_ml.plist"},      {StaticData::THAI, "TH", "static_data_th.plist"},
     {StaticData::VIETNAMESE, "VN", "static_data_vn.plist"},
 };
 
@@ -36,8 +34,7 @@ const LanguageEntry& entryFor(int index) {
 StaticData* StaticData::sharedStaticData() {
     if (!sharedInstance) {
         sharedInstance = new StaticData();
-        sharedInstance->ChangeLanguage(
-            engine::UserDefault::getInstance()->getIntegerForKey("current_lang", ENGLISH));
+        sharedInstance->ChangeLanguage(engine::UserDefault::getInstance()->getIntegerForKey("current_lang", ENGLISH));
     }
     return sharedInstance;
 }

@@ -27,8 +27,8 @@ void appendMangled(std::string& out, const std::string& name) {
             out += "_2";
         } else if (unit == '[') {
             out += "_3";
-        } else if (unit < 0x80 && ((unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') ||
-                                    (unit >= '0' && unit <= '9'))) {
+        } else if (unit < 0x80 &&
+                   ((unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9'))) {
             out += static_cast<char>(unit);
         } else {
             char escaped[8];

@@ -15,8 +15,7 @@ namespace {
 
 std::string balanceKey(const std::string& currencyId) { return "iap_balance_" + currencyId; }
 
-template <class T>
-T* findIn(engine::Array* items, const std::string& itemId) {
+template <class T> T* findIn(engine::Array* items, const std::string& itemId) {
     if (!items) return nullptr;
     for (engine::Ref* object : items->items()) {
         auto* item = dynamic_cast<T*>(object);
@@ -122,33 +121,34 @@ bool Store::buyItem(const std::string& itemId) {
     events().dispatch([pack](StoreEventHandler& h) { h.onItemPurchaseStarted(pack); });
     events().dispatch([pack](StoreEventHandler& h) { h.onMarketPurchaseStarted(pack); });
     const int generation = generation_;
-    market_->purchase(*pack->getMarketItem(), [this, pack, generation](PurchaseOutcome outcome,
-                                                                       const std::string& orderId) {
-        if (generation != generation_) {
+    market_->purchase(
+        *pack->getMarketItem(), [this, pack, generation](PurchaseOutcome outcome, const std::string& orderId) {
+            if (generation != generation_) {
+                pack->release();
+                return;
+            }
+            purchasing_ = false;
+            switch (outcome) {
+                case PurchaseOutcome::Purchased:
+                    events().dispatch([pack, &orderId](StoreEventHandler& h) { h.onMarketPurchase(pack, orderId); });
+                    if (addToCurrency(pack->getCurrencyItemId(), pack->getCurrencyAmount())) {
+                        events().dispatch([pack](StoreEventHandler& h) { h.onItemPurchased(pack); });
+                    } else {
+                        events().dispatch([](StoreEventHandler& h) {
+                            h.onUnexpectedErrorInStore("the purchased amount could not be added");
+                        });
+                    }
+                    break;
+                case PurchaseOutcome::Cancelled:
+                    events().dispatch([pack](StoreEventHandler& h) { h.onMarketPurchaseCancelled(pack); });
+                    break;
+                case PurchaseOutcome::Failed:
+                    events().dispatch(
+                        [](StoreEventHandler& h) { h.onUnexpectedErrorInStore("the market purchase failed"); });
+                    break;
+            }
             pack->release();
-            return;
-        }
-        purchasing_ = false;
-        switch (outcome) {
-            case PurchaseOutcome::Purchased:
-                events().dispatch([pack, &orderId](StoreEventHandler& h) { h.onMarketPurchase(pack, orderId); });
-                if (addToCurrency(pack->getCurrencyItemId(), pack->getCurrencyAmount())) {
-                    events().dispatch([pack](StoreEventHandler& h) { h.onItemPurchased(pack); });
-                } else {
-                    events().dispatch([](StoreEventHandler& h) {
-                        h.onUnexpectedErrorInStore("the purchased amount could not be added");
-                    });
-                }
-                break;
-            case PurchaseOutcome::Cancelled:
-                events().dispatch([pack](StoreEventHandler& h) { h.onMarketPurchaseCancelled(pack); });
-                break;
-            case PurchaseOutcome::Failed:
-                events().dispatch([](StoreEventHandler& h) { h.onUnexpectedErrorInStore("the market purchase failed"); });
-                break;
-        }
-        pack->release();
-    });
+        });
     return true;
 }
 
@@ -189,9 +189,8 @@ bool Store::addToCurrency(const std::string& currencyId, int amount) {
     settings->setIntegerForKey(balanceKey(currencyId), updated);
     if (!settings->flush()) engine::log("store: the %s balance could not be saved", currencyId.c_str());
     currency->retain();
-    events().dispatch([currency, updated, amount](StoreEventHandler& h) {
-        h.onCurrencyBalanceChanged(currency, updated, amount);
-    });
+    events().dispatch(
+        [currency, updated, amount](StoreEventHandler& h) { h.onCurrencyBalanceChanged(currency, updated, amount); });
     currency->release();
     return true;
 }

@@ -118,7 +118,8 @@ inline bool parseNumbers(const std::string& text, std::vector<int>& out) {
 inline std::pair<int, int> pngSize(const fs::path& path) {
     std::string bytes = readFile(path);
     static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) return {0, 0};
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
     auto be32 = [&](size_t at) {
         return int((uint8_t(bytes[at]) << 24) | (uint8_t(bytes[at + 1]) << 16) | (uint8_t(bytes[at + 2]) << 8) |
                    uint8_t(bytes[at + 3]));
@@ -148,7 +149,8 @@ inline std::map<std::string, Sheet> loadSheets(const std::string& resolution) {
         Sheet sheet;
         engine::Dictionary* meta = root->dictionaryForKey("metadata");
         std::vector<int> numbers;
-        if (meta && meta->stringForKey("textureFileName")) sheet.texture = meta->stringForKey("textureFileName")->getString();
+        if (meta && meta->stringForKey("textureFileName"))
+            sheet.texture = meta->stringForKey("textureFileName")->getString();
         if (meta && meta->stringForKey("size") && parseNumbers(meta->stringForKey("size")->getString(), numbers) &&
             numbers.size() == 2) {
             sheet.width = numbers[0];
@@ -157,8 +159,8 @@ inline std::map<std::string, Sheet> loadSheets(const std::string& resolution) {
         for (const auto& [name, value] : root->dictionaryForKey("frames")->items()) {
             auto* frame = dynamic_cast<engine::Dictionary*>(value);
             Rect r;
-            if (frame && frame->stringForKey("frame") && parseNumbers(frame->stringForKey("frame")->getString(), numbers) &&
-                numbers.size() == 4) {
+            if (frame && frame->stringForKey("frame") &&
+                parseNumbers(frame->stringForKey("frame")->getString(), numbers) && numbers.size() == 4) {
                 r = {numbers[0], numbers[1], numbers[2], numbers[3]};
             } else {
                 ADD_FAILURE() << file.path() << ": frame " << name << " has no rectangle";

@@ -49,17 +49,16 @@ TurnDamage computeTurnDamage(const LineResults& lines, int weakness, int attack,
     std::array<int, kIconTypeCount> count{};
     for (int result : lines) {
         switch (result) {
-            case ICON_EARTH: case ICON_LIGHTING: case ICON_WIND: case ICON_FIRE: case ICON_WATER:
-                ++count[result];
-                break;
+            case ICON_EARTH:
+            case ICON_LIGHTING:
+            case ICON_WIND:
+            case ICON_FIRE:
+            case ICON_WATER: ++count[result]; break;
             case ICON_5ELEMENT:
                 for (int element : {ICON_EARTH, ICON_LIGHTING, ICON_WIND, ICON_FIRE, ICON_WATER}) ++count[element];
                 break;
-            case ICON_COCOA:
-                ++count[ICON_COCOA];
-                break;
-            default:
-                break;
+            case ICON_COCOA: ++count[ICON_COCOA]; break;
+            default: break;
         }
         if (result != 0) ++turn.combos;
     }
@@ -79,8 +78,11 @@ TurnDamage computeTurnDamage(const LineResults& lines, int weakness, int attack,
 
 int activeDamageSlot(int activeType) {
     switch (activeType) {
-        case 1: case 2: case 3: return activeType;
-        case 8: case 9: return activeType - 1;
+        case 1:
+        case 2:
+        case 3: return activeType;
+        case 8:
+        case 9: return activeType - 1;
         default: return 0;
     }
 }

@@ -17,9 +17,9 @@ using PassiveBonus = std::array<int, kIconTypeCount>;
 
 struct TurnDamage {
     DamageVector damage{};
-    int combos = 0;          // completed lines this turn
-    int regainedTurns = 0;   // cocoa lines x spin recovery
-    int total() const;       // what the enemy loses (saturating)
+    int combos = 0;         // completed lines this turn
+    int regainedTurns = 0;  // cocoa lines x spin recovery
+    int total() const;      // what the enemy loses (saturating)
 };
 
 // The combo multiplier for a number of completed lines: 1.0 up to one line, then 1.1, 1.25,

@@ -31,12 +31,19 @@ constexpr uint32_t kHintBits = 0x1FF;
 constexpr uint32_t kAllElementsBits = 0x1EF;
 constexpr uint32_t kCocoaBit = 0x010;
 
-using Cells = std::array<int, kCellCount>;          // icon type per cell, row by row from the top left
-using LineResults = std::array<int, kLineCount>;    // 0 or the completed line's type, in line order
+using Cells = std::array<int, kCellCount>;        // icon type per cell, row by row from the top left
+using LineResults = std::array<int, kLineCount>;  // 0 or the completed line's type, in line order
 
 // Cells of each line: rows top to bottom, columns left to right, the diagonal, the anti-diagonal.
 constexpr std::array<std::array<int, 3>, kLineCount> kLines = {{
-    {0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6}, {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6},
+    {0, 1, 2},
+    {3, 4, 5},
+    {6, 7, 8},
+    {0, 3, 6},
+    {1, 4, 7},
+    {2, 5, 8},
+    {0, 4, 8},
+    {2, 4, 6},
 }};
 
 // The match mask of an icon type; 0 for the empty cell and anything outside 1..8.

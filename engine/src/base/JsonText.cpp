@@ -12,10 +12,14 @@ size_t utf8SequenceLength(const std::string& s, size_t i) {
     size_t length;
     uint32_t minimum;
     if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, minimum = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, minimum = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, minimum = 0x10000;
-    else return 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, minimum = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, minimum = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, minimum = 0x10000;
+    else
+        return 0;
     if (i + length > s.size()) return 0;
     uint32_t code = lead & (0xFF >> (length + 1));
     for (size_t k = 1; k < length; ++k) {

@@ -26,8 +26,7 @@ double bounceOut(double t) {
 }
 
 // create(): allocate, wrap, autorelease; none (with a log line) without an action.
-template <class T, class... Rate>
-T* wrap(const char* name, ActionInterval* action, Rate... rate) {
+template <class T, class... Rate> T* wrap(const char* name, ActionInterval* action, Rate... rate) {
     if (!action) {
         log("%s: no action to ease", name);
         return nullptr;
@@ -37,8 +36,7 @@ T* wrap(const char* name, ActionInterval* action, Rate... rate) {
 }
 
 // The reversed action under another curve; none when the action has no reverse.
-template <class T, class... Rate>
-ActionInterval* reversedWith(const ActionInterval* inner, Rate... rate) {
+template <class T, class... Rate> ActionInterval* reversedWith(const ActionInterval* inner, Rate... rate) {
     ActionInterval* back = inner->reverse();
     return back ? T::create(back, rate...) : nullptr;
 }
@@ -90,9 +88,7 @@ EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
 ActionInterval* EaseOut::reverse() const { return reversedWith<EaseIn>(inner_, rate_); }
 double EaseOut::ease(double t) const { return 1.0 - std::pow(1.0 - t, static_cast<double>(rate_)); }
 
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    return wrap<EaseInOut>("EaseInOut", action, rate);
-}
+EaseInOut* EaseInOut::create(ActionInterval* action, float rate) { return wrap<EaseInOut>("EaseInOut", action, rate); }
 EaseInOut* EaseInOut::clone() const { return create(inner_->clone(), rate_); }
 ActionInterval* EaseInOut::reverse() const { return reversedWith<EaseInOut>(inner_, rate_); }
 double EaseInOut::ease(double t) const {
@@ -139,9 +135,7 @@ EaseBounceIn* EaseBounceIn::clone() const { return create(inner_->clone()); }
 ActionInterval* EaseBounceIn::reverse() const { return reversedWith<EaseBounceOut>(inner_); }
 double EaseBounceIn::ease(double t) const { return 1.0 - bounceOut(1.0 - t); }
 
-EaseBounceOut* EaseBounceOut::create(ActionInterval* action) {
-    return wrap<EaseBounceOut>("EaseBounceOut", action);
-}
+EaseBounceOut* EaseBounceOut::create(ActionInterval* action) { return wrap<EaseBounceOut>("EaseBounceOut", action); }
 EaseBounceOut* EaseBounceOut::clone() const { return create(inner_->clone()); }
 ActionInterval* EaseBounceOut::reverse() const { return reversedWith<EaseBounceIn>(inner_); }
 double EaseBounceOut::ease(double t) const { return bounceOut(t); }

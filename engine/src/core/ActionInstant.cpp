@@ -6,8 +6,7 @@
 
 namespace engine {
 namespace {
-template <class T>
-T* made(T* action) {
+template <class T> T* made(T* action) {
     action->autorelease();
     return action;
 }

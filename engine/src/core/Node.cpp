@@ -38,7 +38,9 @@ ActionManager& Node::actionManager() const { return Director::getInstance()->get
 
 // --- Tree ------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : kInvalidTag);
+}
 void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : kInvalidTag); }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
@@ -274,8 +276,7 @@ void Node::setCascadeColorEnabled(bool enabled) {
 // --- Lifecycle -------------------------------------------------------------------------------
 
 // Each lifecycle walk works on a retained snapshot, so callbacks may add or remove children.
-template <class Fn>
-static void forEachChildSnapshot(const std::vector<Node*>& children, Fn fn) {
+template <class Fn> static void forEachChildSnapshot(const std::vector<Node*>& children, Fn fn) {
     std::vector<Node*> snapshot(children);
     for (Node* child : snapshot) child->retain();
     for (Node* child : snapshot) fn(child);

@@ -65,8 +65,7 @@ private:
 };
 
 // One pool per kind of object, so that each kind's objects stay together.
-template <class Kind>
-SmallPool& poolFor() {
+template <class Kind> SmallPool& poolFor() {
     static SmallPool* pool = new SmallPool();  // never destroyed: objects may die at exit
     return *pool;
 }

@@ -100,7 +100,8 @@ void TouchDispatcher::touchCancelled(int id, Vec2 location) { deliver(id, locati
 void TouchDispatcher::deliver(int id, Vec2 location, int phase) {
     if (!enabled_) {
         // Touches that began before dispatching stopped are forgotten, not finished later.
-        if (phase == kEnded || phase == kCancelled) std::erase_if(active_, [id](auto& a) { return a.touch.getId() == id; });
+        if (phase == kEnded || phase == kCancelled)
+            std::erase_if(active_, [id](auto& a) { return a.touch.getId() == id; });
         return;
     }
     ++dispatching_;

@@ -89,8 +89,7 @@ size_t writeHeader(char* data, size_t size, size_t count, void* user) {
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* transfer = static_cast<Transfer*>(user);
     curl_off_t readyMicros = 0;
-    if (curl_easy_getinfo(transfer->easy, CURLINFO_PRETRANSFER_TIME_T, &readyMicros) != CURLE_OK ||
-        readyMicros <= 0) {
+    if (curl_easy_getinfo(transfer->easy, CURLINFO_PRETRANSFER_TIME_T, &readyMicros) != CURLE_OK || readyMicros <= 0) {
         return 0;
     }
     auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - transfer->started);
@@ -209,9 +208,7 @@ private:
             if (line.size() >= 13 && strncasecmp(line.c_str(), "Content-Type:", 13) == 0) hasContentType = true;
         }
         switch (t->job.type) {
-            case HttpRequest::Type::GET:
-                curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-                break;
+            case HttpRequest::Type::GET: curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L); break;
             case HttpRequest::Type::POST:
             case HttpRequest::Type::PUT:
                 curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -222,9 +219,7 @@ private:
                 if (!hasContentType) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
                 t->headerList = curl_slist_append(t->headerList, "Expect:");
                 break;
-            case HttpRequest::Type::DELETE:
-                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
-                break;
+            case HttpRequest::Type::DELETE: curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
         }
         if (t->headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
 

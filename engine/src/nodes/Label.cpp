@@ -23,12 +23,14 @@ namespace engine {
 namespace {
 
 text::HAlign toLayout(TextHAlignment a) {
-    return a == TextHAlignment::CENTER ? text::HAlign::Center
-                                       : a == TextHAlignment::RIGHT ? text::HAlign::Right : text::HAlign::Left;
+    return a == TextHAlignment::CENTER  ? text::HAlign::Center
+           : a == TextHAlignment::RIGHT ? text::HAlign::Right
+                                        : text::HAlign::Left;
 }
 text::VAlign toLayout(TextVAlignment a) {
-    return a == TextVAlignment::CENTER ? text::VAlign::Center
-                                       : a == TextVAlignment::BOTTOM ? text::VAlign::Bottom : text::VAlign::Top;
+    return a == TextVAlignment::CENTER   ? text::VAlign::Center
+           : a == TextVAlignment::BOTTOM ? text::VAlign::Bottom
+                                         : text::VAlign::Top;
 }
 
 float contentScale() {
@@ -186,9 +188,11 @@ void Label::relayout() {
     // Rings and blurs beyond 64 pixels would make glyph bitmaps too big for an atlas page.
     constexpr float kMaxEffectPixels = 64;
     const int stroke64 =
-        strokeSize_ > 0 ? std::max(1, static_cast<int>(std::lround(std::min(strokeSize_ * scale, kMaxEffectPixels) * 64)))
-                        : 0;
-    const int blur = shadowEnabled_ ? static_cast<int>(std::lround(std::min(shadowBlur_ * scale, kMaxEffectPixels))) : 0;
+        strokeSize_ > 0
+            ? std::max(1, static_cast<int>(std::lround(std::min(strokeSize_ * scale, kMaxEffectPixels) * 64)))
+            : 0;
+    const int blur =
+        shadowEnabled_ ? static_cast<int>(std::lround(std::min(shadowBlur_ * scale, kMaxEffectPixels))) : 0;
     const float inv = 1.0f / scale;
     const float texel = 1.0f / text::GlyphAtlas::kPageSize;
     auto emit = [&](const text::PositionedGlyph& g, text::GlyphLook look, Layer layer, float dx, float dy) {
@@ -200,7 +204,7 @@ void Label::relayout() {
         q.x1 = q.x0 + a->width * inv;
         q.y0 = q.y1 - a->height * inv;
         q.u0 = a->x * texel;
-        q.v0 = a->y * texel;   // atlas rows go down: v0 is the glyph's top
+        q.v0 = a->y * texel;  // atlas rows go down: v0 is the glyph's top
         q.u1 = (a->x + a->width) * texel;
         q.v1 = (a->y + a->height) * texel;
         q.page = a->page;

@@ -60,10 +60,14 @@ void LayerColor::setContentSize(const Size& size) {
 
 void LayerColor::updatePositions() {
     const Size& s = getContentSize();
-    quad_.bl.x = 0; quad_.bl.y = 0;
-    quad_.br.x = s.width; quad_.br.y = 0;
-    quad_.tl.x = 0; quad_.tl.y = s.height;
-    quad_.tr.x = s.width; quad_.tr.y = s.height;
+    quad_.bl.x = 0;
+    quad_.bl.y = 0;
+    quad_.br.x = s.width;
+    quad_.br.y = 0;
+    quad_.tl.x = 0;
+    quad_.tl.y = s.height;
+    quad_.tr.x = s.width;
+    quad_.tr.y = s.height;
 }
 
 void LayerColor::updateColors() {
@@ -120,11 +124,30 @@ bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end, cons
     return LayerColor::initWithColor(Color4B{255, 255, 255, 255});
 }
 
-void LayerGradient::setStartColor(const Color3B& c) { start_.r = c.r; start_.g = c.g; start_.b = c.b; updateColors(); }
-void LayerGradient::setEndColor(const Color3B& c) { end_.r = c.r; end_.g = c.g; end_.b = c.b; updateColors(); }
-void LayerGradient::setStartOpacity(uint8_t opacity) { start_.a = opacity; updateColors(); }
-void LayerGradient::setEndOpacity(uint8_t opacity) { end_.a = opacity; updateColors(); }
-void LayerGradient::setVector(const Vec2& direction) { direction_ = direction; updateColors(); }
+void LayerGradient::setStartColor(const Color3B& c) {
+    start_.r = c.r;
+    start_.g = c.g;
+    start_.b = c.b;
+    updateColors();
+}
+void LayerGradient::setEndColor(const Color3B& c) {
+    end_.r = c.r;
+    end_.g = c.g;
+    end_.b = c.b;
+    updateColors();
+}
+void LayerGradient::setStartOpacity(uint8_t opacity) {
+    start_.a = opacity;
+    updateColors();
+}
+void LayerGradient::setEndOpacity(uint8_t opacity) {
+    end_.a = opacity;
+    updateColors();
+}
+void LayerGradient::setVector(const Vec2& direction) {
+    direction_ = direction;
+    updateColors();
+}
 
 void LayerGradient::updateColors() {
     float length = direction_.length();

@@ -118,19 +118,23 @@ void Scale9Sprite::setCapInsets(const Rect& insets) {
 
 // The cut lines: left, top (from the top), right, bottom (from the bottom), clamped into the picture.
 float Scale9Sprite::getInsetLeft() const {
-    if (capInsets_.size.width <= 0 && capInsets_.size.height <= 0 && capInsets_.origin == Vec2()) return originalSize_.width / 3;
+    if (capInsets_.size.width <= 0 && capInsets_.size.height <= 0 && capInsets_.origin == Vec2())
+        return originalSize_.width / 3;
     return std::clamp(capInsets_.origin.x, 0.0f, originalSize_.width);
 }
 float Scale9Sprite::getInsetTop() const {
-    if (capInsets_.size.width <= 0 && capInsets_.size.height <= 0 && capInsets_.origin == Vec2()) return originalSize_.height / 3;
+    if (capInsets_.size.width <= 0 && capInsets_.size.height <= 0 && capInsets_.origin == Vec2())
+        return originalSize_.height / 3;
     return std::clamp(capInsets_.origin.y, 0.0f, originalSize_.height);
 }
 float Scale9Sprite::getInsetRight() const {
-    if (capInsets_.size.width <= 0 && capInsets_.size.height <= 0 && capInsets_.origin == Vec2()) return originalSize_.width / 3;
+    if (capInsets_.size.width <= 0 && capInsets_.size.height <= 0 && capInsets_.origin == Vec2())
+        return originalSize_.width / 3;
     return std::clamp(originalSize_.width - capInsets_.maxX(), 0.0f, originalSize_.width - getInsetLeft());
 }
 float Scale9Sprite::getInsetBottom() const {
-    if (capInsets_.size.width <= 0 && capInsets_.size.height <= 0 && capInsets_.origin == Vec2()) return originalSize_.height / 3;
+    if (capInsets_.size.width <= 0 && capInsets_.size.height <= 0 && capInsets_.origin == Vec2())
+        return originalSize_.height / 3;
     return std::clamp(originalSize_.height - capInsets_.maxY(), 0.0f, originalSize_.height - getInsetTop());
 }
 
@@ -220,7 +224,8 @@ void Scale9Sprite::recolour() {
     const Color3B& c = getDisplayedColor();
     unsigned a = getDisplayedOpacity();
     Color4B colour{uint8_t(c.r * a / 255), uint8_t(c.g * a / 255), uint8_t(c.b * a / 255), uint8_t(a)};
-    for (size_t i = 0; i < quadCount_; ++i) quads_[i].bl.color = quads_[i].br.color = quads_[i].tl.color = quads_[i].tr.color = colour;
+    for (size_t i = 0; i < quadCount_; ++i)
+        quads_[i].bl.color = quads_[i].br.color = quads_[i].tl.color = quads_[i].tr.color = colour;
 }
 
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& t) {

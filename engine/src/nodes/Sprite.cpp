@@ -18,7 +18,6 @@ namespace {
 
 const std::string kEmpty;
 
-
 }  // namespace
 
 Sprite* Sprite::create() {
@@ -127,7 +126,7 @@ void Sprite::setTextureKeepingBlend(Texture2D* texture) {
     assignRetained(texture_, texture);
     if (!blendSet_)
         blend_ = (!texture || texture->hasPremultipliedAlpha()) ? BlendFunc::alphaPremultiplied()
-                                                               : BlendFunc::alphaNonPremultiplied();
+                                                                : BlendFunc::alphaNonPremultiplied();
     updateQuadColors();
 }
 
@@ -234,10 +233,14 @@ void Sprite::updateQuadPositions() {
     float x0 = (content.width - rect_.size.width) / 2 + ox;
     float y0 = (content.height - rect_.size.height) / 2 + oy;
     float x1 = x0 + rect_.size.width, y1 = y0 + rect_.size.height;
-    quad_.bl.x = x0; quad_.bl.y = y0;
-    quad_.br.x = x1; quad_.br.y = y0;
-    quad_.tl.x = x0; quad_.tl.y = y1;
-    quad_.tr.x = x1; quad_.tr.y = y1;
+    quad_.bl.x = x0;
+    quad_.bl.y = y0;
+    quad_.br.x = x1;
+    quad_.br.y = y0;
+    quad_.tl.x = x0;
+    quad_.tl.y = y1;
+    quad_.tr.x = x1;
+    quad_.tr.y = y1;
 }
 
 void Sprite::updateQuadTexCoords() {
@@ -281,10 +284,14 @@ void Sprite::updateQuadTexCoords() {
         std::swap(bl, tl);
         std::swap(br, tr);
     }
-    quad_.bl.u = bl.u; quad_.bl.v = bl.v;
-    quad_.br.u = br.u; quad_.br.v = br.v;
-    quad_.tl.u = tl.u; quad_.tl.v = tl.v;
-    quad_.tr.u = tr.u; quad_.tr.v = tr.v;
+    quad_.bl.u = bl.u;
+    quad_.bl.v = bl.v;
+    quad_.br.u = br.u;
+    quad_.br.v = br.v;
+    quad_.tl.u = tl.u;
+    quad_.tl.v = tl.v;
+    quad_.tr.u = tr.u;
+    quad_.tr.v = tr.v;
 }
 
 void Sprite::updateQuadColors() {

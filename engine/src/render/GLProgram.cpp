@@ -42,8 +42,10 @@ bool declares(const std::string& source, const char* keyword, const std::string&
     size_t at = 0;
     while ((at = source.find(name, at)) != std::string::npos) {
         size_t end = at + name.size();
-        bool wordEnd = end >= source.size() || !(std::isalnum(static_cast<unsigned char>(source[end])) || source[end] == '_');
-        bool wordStart = at == 0 || !(std::isalnum(static_cast<unsigned char>(source[at - 1])) || source[at - 1] == '_');
+        bool wordEnd =
+            end >= source.size() || !(std::isalnum(static_cast<unsigned char>(source[end])) || source[end] == '_');
+        bool wordStart =
+            at == 0 || !(std::isalnum(static_cast<unsigned char>(source[at - 1])) || source[at - 1] == '_');
         if (wordEnd && wordStart) {
             size_t lineStart = source.rfind('\n', at);
             lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;

@@ -85,7 +85,8 @@ void ShaderCache::loadDefaultShadersIfNeeded() const {
         bool textured;
     };
     const Standard standards[] = {
-        {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::kPositionTextureColorVert, kPositionTextureColorFrag, true},
+        {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::kPositionTextureColorVert, kPositionTextureColorFrag,
+         true},
         {GLProgram::SHADER_NAME_POSITION_COLOR, GLProgram::kPositionColorVert, kPositionColorFrag, false},
         {GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, GLProgram::kPositionTextureColorVert,
          kPositionTextureA8ColorFrag, true},

@@ -14,7 +14,9 @@ float contentScale() {
     return f > 0 ? f : 1;
 }
 
-Rect scaled(const Rect& r, float s) { return Rect(r.origin.x * s, r.origin.y * s, r.size.width * s, r.size.height * s); }
+Rect scaled(const Rect& r, float s) {
+    return Rect(r.origin.x * s, r.origin.y * s, r.size.width * s, r.size.height * s);
+}
 
 }  // namespace
 
@@ -32,8 +34,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 SpriteFrame* SpriteFrame::createWithTextureInPixels(Texture2D* texture, const Rect& rectInPixels, bool rotated,
                                                     const Vec2& offsetInPixels, const Size& originalSizeInPixels) {
     auto* frame = new SpriteFrame();
-    return createWithInit(frame,
-                          frame->initWithTextureInPixels(texture, rectInPixels, rotated, offsetInPixels, originalSizeInPixels));
+    return createWithInit(
+        frame, frame->initWithTextureInPixels(texture, rectInPixels, rotated, offsetInPixels, originalSizeInPixels));
 }
 
 bool SpriteFrame::initWithTextureInPixels(Texture2D* texture, const Rect& rectInPixels, bool rotated,

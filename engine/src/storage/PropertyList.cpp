@@ -108,7 +108,8 @@ private:
         pugi::xml_node child = node.first_child();
         for (; child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            if (std::strcmp(child.name(), "key") != 0) return fail("<dict> holds <%s> where a <key> belongs", child.name());
+            if (std::strcmp(child.name(), "key") != 0)
+                return fail("<dict> holds <%s> where a <key> belongs", child.name());
             std::string key;
             if (!textOf(child, key)) return nullptr;
             pugi::xml_node valueNode = child.next_sibling();
@@ -160,9 +161,12 @@ public:
             return true;
         }
         const char* element = nullptr;
-        if (dynamic_cast<const String*>(object)) element = "string";
-        else if (dynamic_cast<const Integer*>(object)) element = "integer";
-        else if (dynamic_cast<const Double*>(object) || dynamic_cast<const Float*>(object)) element = "real";
+        if (dynamic_cast<const String*>(object))
+            element = "string";
+        else if (dynamic_cast<const Integer*>(object))
+            element = "integer";
+        else if (dynamic_cast<const Double*>(object) || dynamic_cast<const Float*>(object))
+            element = "real";
         if (!element) return fail("holds a value that has no property-list form");
         std::string text = PropertyList::textOf(object);
         pugi::xml_node node = parent.append_child(element);
@@ -196,8 +200,8 @@ Ref* PropertyList::parse(const char* data, size_t size, const char* origin) {
     pugi::xml_parse_result result =
         document.load_buffer(data, size, pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
     if (!result) {
-        engine::log("property list %s: malformed XML at byte %lld: %s", origin,
-                    static_cast<long long>(result.offset), result.description());
+        engine::log("property list %s: malformed XML at byte %lld: %s", origin, static_cast<long long>(result.offset),
+                    result.description());
         return nullptr;
     }
     pugi::xml_node root = document.document_element();
@@ -250,8 +254,10 @@ std::string PropertyList::serialize(const Ref* root) {
     std::string text;
     text.reserve(out.text.size());
     for (char c : out.text) {
-        if (c == '\r') text += "&#13;";
-        else text += c;
+        if (c == '\r')
+            text += "&#13;";
+        else
+            text += c;
     }
     return text;
 }

@@ -195,9 +195,12 @@ bool UserDefault::parse(const std::string& bytes, Entries& out) {
     for (size_t i = 0; i < 8; ++i) {
         char c = bytes[pos + i];
         uint32_t digit;
-        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        else
+            return false;
         stored = (stored << 4) | digit;
     }
     if (stored != crc32(bytes.data(), trailerStart)) return false;
@@ -319,7 +322,8 @@ bool UserDefault::flush() {
         return false;
     }
     if (!files_->fsyncDirectory(directory_)) {
-        engine::log("settings store: saved, but the directory could not be synced; the save may not survive a power loss");
+        engine::log(
+            "settings store: saved, but the directory could not be synced; the save may not survive a power loss");
         return false;
     }
     return true;
@@ -371,7 +375,9 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 void UserDefault::setBoolForKey(const std::string& key, bool value) { entries_[key] = {'b', value ? "true" : "false"}; }
 void UserDefault::setIntegerForKey(const std::string& key, int value) { entries_[key] = {'i', std::to_string(value)}; }
 void UserDefault::setFloatForKey(const std::string& key, float value) { entries_[key] = {'f', formatReal(value, 9)}; }
-void UserDefault::setDoubleForKey(const std::string& key, double value) { entries_[key] = {'d', formatReal(value, 17)}; }
+void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    entries_[key] = {'d', formatReal(value, 17)};
+}
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) { entries_[key] = {'s', value}; }
 void UserDefault::deleteValueForKey(const std::string& key) { entries_.erase(key); }
 
@@ -390,8 +396,10 @@ std::string UserDefault::toJson() const {
             case 'f':
             case 'd':
                 // JSON has no infinities or NaN; those are kept readable as text.
-                if (std::isfinite(textToDouble(text))) out += formatReal(textToDouble(text), entry.first == 'f' ? 9 : 17);
-                else appendJsonString(out, text);
+                if (std::isfinite(textToDouble(text)))
+                    out += formatReal(textToDouble(text), entry.first == 'f' ? 9 : 17);
+                else
+                    appendJsonString(out, text);
                 break;
             default: appendJsonString(out, text);
         }

@@ -69,9 +69,10 @@ std::shared_ptr<ArmatureData> readArmature(const rapidjson::Value& spec, const s
                 }
             }
             bone.frame = kf::text(b, "frame", "");
-            bone.rest = {static_cast<float>(kf::number(b, "x", 0)),        static_cast<float>(kf::number(b, "y", 0)),
-                         static_cast<float>(kf::number(b, "scaleX", 1)),   static_cast<float>(kf::number(b, "scaleY", 1)),
-                         static_cast<float>(kf::number(b, "rotation", 0)), static_cast<float>(kf::number(b, "opacity", 255))};
+            bone.rest = {
+                static_cast<float>(kf::number(b, "x", 0)),        static_cast<float>(kf::number(b, "y", 0)),
+                static_cast<float>(kf::number(b, "scaleX", 1)),   static_cast<float>(kf::number(b, "scaleY", 1)),
+                static_cast<float>(kf::number(b, "rotation", 0)), static_cast<float>(kf::number(b, "opacity", 255))};
             bone.z = kf::integer(b, "z", 0);
             boneIndex[bone.name] = data->bones.size();
             data->bones.push_back(std::move(bone));
@@ -240,8 +241,8 @@ void Armature::applyAnimation(size_t index, double seconds) {
         n->setOpacity(static_cast<uint8_t>(std::clamp(v[5], 0.0f, 255.0f)));
         std::string frame;
         if (kf::sample(track.frame, seconds, frame))
-            if (auto* sprite = dynamic_cast<Sprite*>(n);
-                sprite && sprite->getSpriteFrameName() != frame && SpriteFrameCache::getInstance()->hasSpriteFrame(frame))
+            if (auto* sprite = dynamic_cast<Sprite*>(n); sprite && sprite->getSpriteFrameName() != frame &&
+                                                         SpriteFrameCache::getInstance()->hasSpriteFrame(frame))
                 sprite->setSpriteFrame(frame);
     }
 }
@@ -281,7 +282,8 @@ void ArmatureAnimation::start(size_t index, int loop) {
         animation.duration, looping, 0, [armature, index](double seconds) { armature->applyAnimation(index, seconds); },
         [this, armature](bool looped) {
             std::string name = current_;
-            if (onMovement_) onMovement_(armature, looped ? MovementEvent::LOOP_COMPLETE : MovementEvent::COMPLETE, name);
+            if (onMovement_)
+                onMovement_(armature, looped ? MovementEvent::LOOP_COMPLETE : MovementEvent::COMPLETE, name);
         });
     player_->setOnStopped([this] { player_ = nullptr; });
     armature_->runAction(player_);

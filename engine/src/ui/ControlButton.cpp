@@ -108,8 +108,7 @@ bool ControlButton::initWithTitleAndBackground(Label* title, Node* background) {
     return true;
 }
 
-template <class T>
-T* ControlButton::forState(const std::map<State, T*>& byState, State state) const {
+template <class T> T* ControlButton::forState(const std::map<State, T*>& byState, State state) const {
     auto it = byState.find(state);
     if (it != byState.end()) return it->second;
     it = byState.find(State::NORMAL);

@@ -59,8 +59,8 @@ bool EditBox::initWithSize(const Size& size, Node* background) {
         background->setContentSize(size);
         addChild(background, -1);
     }
-    label_ = Label::createWithTTF("", kDefaultFont, kDefaultFontSize, Size(), TextHAlignment::LEFT,
-                                  TextVAlignment::CENTER);
+    label_ =
+        Label::createWithTTF("", kDefaultFont, kDefaultFontSize, Size(), TextHAlignment::LEFT, TextVAlignment::CENTER);
     if (label_) {
         label_->setAnchorPoint(Vec2(0, 0.5f));
         label_->setPosition(kTextInset, size.height / 2);
@@ -145,7 +145,8 @@ void EditBox::insertText(const char* utf8) {
         return;
     }
     if (maxLength_ > 0) {
-        size_t room = static_cast<size_t>(maxLength_) - std::min(characterCount(text_), static_cast<size_t>(maxLength_));
+        size_t room =
+            static_cast<size_t>(maxLength_) - std::min(characterCount(text_), static_cast<size_t>(maxLength_));
         typed = firstCharacters(typed, room);
     }
     if (typed.empty()) return;

@@ -17,8 +17,7 @@ enum class Ease { Linear, In, Out, InOut, Step };
 Ease parseEase(const std::string& name, Ease fallback = Ease::Linear);
 float applyEase(Ease ease, float t);
 
-template <class V>
-struct Key {
+template <class V> struct Key {
     double time;
     V value;
     Ease ease;
@@ -28,16 +27,12 @@ inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 
 // Values that can't be blended (visibility, frames) hold until the next key.
-template <class V>
-struct Holds : std::false_type {};
-template <>
-struct Holds<bool> : std::true_type {};
-template <>
-struct Holds<std::string> : std::true_type {};
+template <class V> struct Holds : std::false_type {};
+template <> struct Holds<bool> : std::true_type {};
+template <> struct Holds<std::string> : std::true_type {};
 
 // The track's value at `time`; false before the first key (the property keeps its own value).
-template <class V>
-bool sample(const std::vector<Key<V>>& keys, double time, V& out) {
+template <class V> bool sample(const std::vector<Key<V>>& keys, double time, V& out) {
     if (keys.empty() || time < keys.front().time) return false;
     size_t next = 1;
     while (next < keys.size() && keys[next].time <= time) ++next;

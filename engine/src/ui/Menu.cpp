@@ -112,8 +112,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
                                      const std::string& disabledFile, Callback callback) {
     auto picture = [](const std::string& file) -> Node* { return file.empty() ? nullptr : Sprite::create(file); };
     auto* item = new MenuItemImage();
-    return createWithInit(item, item->initWithImages(picture(normalFile), picture(selectedFile),
-                                                     picture(disabledFile), std::move(callback)));
+    return createWithInit(item, item->initWithImages(picture(normalFile), picture(selectedFile), picture(disabledFile),
+                                                     std::move(callback)));
 }
 
 // --- MenuItemLabel -----------------------------------------------------------------------------

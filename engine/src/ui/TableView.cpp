@@ -50,9 +50,7 @@ long TableView::rowAt(float containerY) const {
     return fillOrder_ == FillOrder::BottomUp ? row : cellCount_ - 1 - row;
 }
 
-Vec2 TableView::minContainerOffset() const {
-    return Vec2(0, viewSize_.height - container_->getContentSize().height);
-}
+Vec2 TableView::minContainerOffset() const { return Vec2(0, viewSize_.height - container_->getContentSize().height); }
 
 Vec2 TableView::maxContainerOffset() const {
     // A list shorter than its window stays pinned to the top.

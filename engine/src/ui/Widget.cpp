@@ -43,8 +43,8 @@ void WidgetAction::applyAt(double seconds) {
         if (kf::sample(t.opacity, seconds, f)) t.node->setOpacity(static_cast<uint8_t>(std::clamp(f, 0.0f, 255.0f)));
         if (kf::sample(t.visible, seconds, b)) t.node->setVisible(b);
         if (kf::sample(t.frame, seconds, frame))
-            if (auto* sprite = dynamic_cast<Sprite*>(t.node);
-                sprite && sprite->getSpriteFrameName() != frame && SpriteFrameCache::getInstance()->hasSpriteFrame(frame))
+            if (auto* sprite = dynamic_cast<Sprite*>(t.node); sprite && sprite->getSpriteFrameName() != frame &&
+                                                              SpriteFrameCache::getInstance()->hasSpriteFrame(frame))
                 sprite->setSpriteFrame(frame);
     }
 }
@@ -52,8 +52,8 @@ void WidgetAction::applyAt(double seconds) {
 void WidgetAction::play(double fromSeconds) {
     if (!root_) return;
     stop();
-    player_ = kf::Player::create(duration_, loop_, std::max(0.0, fromSeconds),
-                                 [this](double seconds) { applyAt(seconds); });
+    player_ =
+        kf::Player::create(duration_, loop_, std::max(0.0, fromSeconds), [this](double seconds) { applyAt(seconds); });
     player_->setOnStopped([this] { player_ = nullptr; });
     root_->runAction(player_);
 }
@@ -156,7 +156,8 @@ Node* buildWidget(const rapidjson::Value& spec, const std::string& file) {
     node->setAnchorPoint(Vec2(static_cast<float>(kf::number(spec, "anchorX", defaultAnchor)),
                               static_cast<float>(kf::number(spec, "anchorY", defaultAnchor))));
     node->setPosition(static_cast<float>(kf::number(spec, "x", 0)), static_cast<float>(kf::number(spec, "y", 0)));
-    node->setScale(static_cast<float>(kf::number(spec, "scaleX", 1)), static_cast<float>(kf::number(spec, "scaleY", 1)));
+    node->setScale(static_cast<float>(kf::number(spec, "scaleX", 1)),
+                   static_cast<float>(kf::number(spec, "scaleY", 1)));
     node->setRotation(static_cast<float>(kf::number(spec, "rotation", 0)));
     node->setOpacity(static_cast<uint8_t>(std::clamp(kf::number(spec, "opacity", 255), 0.0, 255.0)));
     node->setVisible(kf::boolean(spec, "visible", true));
@@ -169,8 +170,7 @@ Node* buildWidget(const rapidjson::Value& spec, const std::string& file) {
     return node;
 }
 
-template <class V, class Read>
-std::vector<kf::Key<V>> readKeys(const rapidjson::Value& keys, Read read) {
+template <class V, class Read> std::vector<kf::Key<V>> readKeys(const rapidjson::Value& keys, Read read) {
     std::vector<kf::Key<V>> out;
     if (!keys.IsArray()) return out;
     for (const auto& key : keys.GetArray()) {

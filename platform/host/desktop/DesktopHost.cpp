@@ -121,8 +121,7 @@ DesktopHost::~DesktopHost() {
     engine::HttpClient::getInstance()->cancelRequestsFor(this);
 }
 
-bool DesktopHost::call(const MethodKey& key, const Signature&, const std::vector<HostValue>& args,
-                       HostValue& result) {
+bool DesktopHost::call(const MethodKey& key, const Signature&, const std::vector<HostValue>& args, HostValue& result) {
     const auto handler = handlers_.find(key);
     if (handler == handlers_.end()) return false;
     // Copied: a handler may replace handlers while it runs.
@@ -210,9 +209,9 @@ void DesktopHost::installHandlers() {
     const struct {
         const char* method;
         const char* key;
-    } deviceTexts[] = {{"getBundleId", "bundleId"},         {"getAppID", "appId"},
-                       {"getVersionID", "versionId"},       {"getUDID", "udid"},
-                       {"getDeviceLanguage", "language"},   {"getDeviceCountry", "country"},
+    } deviceTexts[] = {{"getBundleId", "bundleId"},          {"getAppID", "appId"},
+                       {"getVersionID", "versionId"},        {"getUDID", "udid"},
+                       {"getDeviceLanguage", "language"},    {"getDeviceCountry", "country"},
                        {"getGCMRegisterID", "gcmRegisterId"}};
     for (const auto& entry : deviceTexts) {
         const std::string key = entry.key;
@@ -259,9 +258,7 @@ void DesktopHost::installHandlers() {
         });
     }
     setHandler(activity("showUnityRewardAds", "()V"), [this](const auto&) {
-        showAd("Rewarded video", [] {
-            invokeHostCallback(jniExportName(kActivity, "unityVideoAward"), HostValue{});
-        });
+        showAd("Rewarded video", [] { invokeHostCallback(jniExportName(kActivity, "unityVideoAward"), HostValue{}); });
         return HostValue{};
     });
 

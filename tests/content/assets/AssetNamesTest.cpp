@@ -166,7 +166,8 @@ TEST_F(AssetNames, EveryNamedAssetResolves) {
             EXPECT_EQ(fs::path(chain.front()).parent_path(), resourceRoot() / "fonts");
             ++checked;
         } else if (endsWith(name, ".png") || endsWith(name, ".jpg")) {
-            for (const auto& res : resolutions()) EXPECT_TRUE(resolvesPicture(index, res, name)) << "missing at " << res;
+            for (const auto& res : resolutions())
+                EXPECT_TRUE(resolvesPicture(index, res, name)) << "missing at " << res;
             ++checked;
         } else if (endsWith(name, ".mp3")) {
             std::string bytes = readFile(resourceRoot() / name);
@@ -212,7 +213,8 @@ TEST_F(AssetNames, EveryFamilyMemberTheDataCanAskForExists) {
         ASSERT_FALSE(ids.empty()) << "a family needs members";
         for (int id : ids) {
             std::string member = formatMember(entry.name, id);
-            for (const auto& res : resolutions()) EXPECT_TRUE(resolvesPicture(index, res, member)) << member << " at " << res;
+            for (const auto& res : resolutions())
+                EXPECT_TRUE(resolvesPicture(index, res, member)) << member << " at " << res;
         }
     }
 }
@@ -260,7 +262,8 @@ TEST_F(AssetNames, EveryFrameHasVisiblePixels) {
                 if (invisibleByDesign.count(frame)) continue;
                 int visible = 0;
                 for (int y = r.y; y < r.y + r.h; ++y) {
-                    for (int x = r.x; x < r.x + r.w; ++x) visible += px[(size_t(y) * image->getWidth() + x) * 4 + 3] > 32;
+                    for (int x = r.x; x < r.x + r.w; ++x)
+                        visible += px[(size_t(y) * image->getWidth() + x) * 4 + 3] > 32;
                 }
                 EXPECT_GT(visible * 20, r.w * r.h / 10) << res << "/" << frame << " is (nearly) invisible";
             }
@@ -277,15 +280,24 @@ TEST_F(AssetNames, FramesAreAsBigAsTheirLayoutsNeed) {
         int x, y, w, h;  // the cap-inset rectangle the screens pass
     };
     const Inset insets[] = {
-        {"info_box.png", 100, 0, 55, 1298},       {"info_box.png", 80, 0, 99, 1298},
-        {"purchase_button.png", 35, 35, 30, 302}, {"mission_box.png", 50, 0, 51, 237},
-        {"mission_box.png", 49, 59, 55, 133},     {"mission_box_hard.png", 50, 0, 51, 237},
-        {"button_1.png", 50, 0, 120, 220},        {"button_on.png", 50, 0, 120, 220},
-        {"button_off.png", 50, 0, 120, 220},      {"bar_player.png", 10, 0, 190, 199},
-        {"bar_red.png", 10, 0, 20, 40},           {"bar_empty.png", 10, 0, 20, 40},
-        {"bar_green.png", 10, 0, 20, 40},         {"cocoa_bg.png", 0, 0, 200, 99},
-        {"blue_frame.png", 100, 100, 10, 10},     {"yellow_frame.png", 37, 37, 47, 248},
-        {"buttom_shop_blue.png", 18, 18, 146, 66}, {"buttom_shop_grey.png", 18, 18, 146, 66},
+        {"info_box.png", 100, 0, 55, 1298},
+        {"info_box.png", 80, 0, 99, 1298},
+        {"purchase_button.png", 35, 35, 30, 302},
+        {"mission_box.png", 50, 0, 51, 237},
+        {"mission_box.png", 49, 59, 55, 133},
+        {"mission_box_hard.png", 50, 0, 51, 237},
+        {"button_1.png", 50, 0, 120, 220},
+        {"button_on.png", 50, 0, 120, 220},
+        {"button_off.png", 50, 0, 120, 220},
+        {"bar_player.png", 10, 0, 190, 199},
+        {"bar_red.png", 10, 0, 20, 40},
+        {"bar_empty.png", 10, 0, 20, 40},
+        {"bar_green.png", 10, 0, 20, 40},
+        {"cocoa_bg.png", 0, 0, 200, 99},
+        {"blue_frame.png", 100, 100, 10, 10},
+        {"yellow_frame.png", 37, 37, 47, 248},
+        {"buttom_shop_blue.png", 18, 18, 146, 66},
+        {"buttom_shop_grey.png", 18, 18, 146, 66},
     };
     const std::map<std::string, double> scale{{"1024", 0.5}, {"512", 0.25}};
     auto designSize = [&](const std::string& res, const std::string& frame) {

@@ -175,7 +175,7 @@ protected:
     void SetUp() override {
         ContentTest::SetUp();
         ASSERT_TRUE(GameData::itemDataMap.count(1) && GameData::itemDataMap.count(2));
-        starting.left = GameData::itemDataMap.at(2);   // equipped "1,2": item 2 is equipped item 1
+        starting.left = GameData::itemDataMap.at(2);  // equipped "1,2": item 2 is equipped item 1
         starting.right = GameData::itemDataMap.at(1);
     }
 
@@ -185,7 +185,8 @@ protected:
         for (;;) {
             auto it = GameData::playerLevelDataMap1.find(level);
             const PlayerLevelData* data = it->second;
-            if (data->getExp() < 1 || exp < data->getExp() || !GameData::playerLevelDataMap1.count(level + 1)) return data;
+            if (data->getExp() < 1 || exp < data->getExp() || !GameData::playerLevelDataMap1.count(level + 1))
+                return data;
             exp -= data->getExp();
             ++level;
         }
@@ -245,9 +246,9 @@ TEST_F(StageBalance, EveryStageCanBeWonAtTheLevelReachedByThen) {
                 for (int side = 0; side < 2; ++side) b.useItem(side);
                 int attack = hero.level->getBaseDamage();
                 auto won = fight(b, [&](int) { return bestDrops(b, attack); });
-                EXPECT_TRUE(won.has_value()) << (hard ? "hard" : "normal") << " stage " << id << " at level "
-                                             << hero.level->getLevel() << ", seed " << seed << ": "
-                                             << b.remainingHp() << " hit points left";
+                EXPECT_TRUE(won.has_value())
+                    << (hard ? "hard" : "normal") << " stage " << id << " at level " << hero.level->getLevel()
+                    << ", seed " << seed << ": " << b.remainingHp() << " hit points left";
             }
             exp += stage->getExp();
         }

@@ -53,7 +53,10 @@ TEST_F(DataFiles, StagesNameExistingEnemiesAndRewards) {
             SCOPED_TRACE(std::string(mode.name) + " stage " + std::to_string(id));
             // The mission lists show stages 1.. n + 1 in order: the ids have no gaps.
             EXPECT_EQ(id, expectedId++);
-            EXPECT_EQ(stage->getStageName(), "mission_" + std::string(id < 10 ? "00" : id < 100 ? "0" : "") +
+            EXPECT_EQ(stage->getStageName(), "mission_" +
+                                                 std::string(id < 10    ? "00"
+                                                             : id < 100 ? "0"
+                                                                        : "") +
                                                  std::to_string(id));
             EXPECT_GE(stage->getStamina(), 1);
             EXPECT_GT(stage->getExp(), 0);

@@ -24,8 +24,11 @@ TEST(HeadlessRunTest, ScriptDumpsTheSceneAndTheSettings) {
     std::string script = dir.write("play.txt",
                                    "wait 0.25\n"
                                    "tap 576 1024\n"
-                                   "dump-scene " + dir.file("scene.json") + "\n"
-                                   "dump-settings " + dir.file("settings.json") + "\n");
+                                   "dump-scene " +
+                                       dir.file("scene.json") +
+                                       "\n"
+                                       "dump-settings " +
+                                       dir.file("settings.json") + "\n");
     auto run = runProcess(ZV_ZOLVARA, {"--headless", "--script", script, "--frame", "720x1280", "--data-dir",
                                        dir.file("data"), "--clock", "1700000000"});
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
@@ -70,9 +73,10 @@ TEST(HeadlessRunTest, ChoosingThaiOnTheLanguageScreenIsStoredAndHandedToTheHost)
                                    "wait 0.5\n"
                                    "tap 576 700\n"
                                    "wait 0.1\n"
-                                   "dump-settings " + dir.file("settings.json") + "\n");
-    auto run = runProcess(ZV_ZOLVARA, {"--headless", "--script", script, "--frame", "720x1280", "--data-dir",
-                                       dir.file("data")});
+                                   "dump-settings " +
+                                       dir.file("settings.json") + "\n");
+    auto run = runProcess(ZV_ZOLVARA,
+                          {"--headless", "--script", script, "--frame", "720x1280", "--data-dir", dir.file("data")});
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
     rapidjson::Document settings = parse(dir.read("settings.json"));
     ASSERT_TRUE(settings.IsObject());
@@ -88,7 +92,8 @@ TEST(HeadlessRunTest, BackgroundAndForegroundRunTheLifecycleAndCoinsFromTheHostA
                                    "host giveCoins 50\n"
                                    "background\n"
                                    "foreground\n"
-                                   "dump-settings " + dir.file("settings.json") + "\n");
+                                   "dump-settings " +
+                                       dir.file("settings.json") + "\n");
     auto run = runProcess(ZV_ZOLVARA, {"--headless", "--script", script, "--data-dir", dir.file("data")});
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
     const std::string& log = run.standardError;
@@ -126,8 +131,8 @@ TEST(HeadlessRunTest, ScreenshotsWritePicturesOfTheScreen) {
         EXPECT_GE(colours.size(), 16u) << "a blank picture";
     }
 
-    auto refused = runProcess(ZV_ZOLVARA, {"--headless", "--script", script, "--renderer", "null", "--data-dir",
-                                           dir.file("data2")});
+    auto refused = runProcess(
+        ZV_ZOLVARA, {"--headless", "--script", script, "--renderer", "null", "--data-dir", dir.file("data2")});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.standardError.find("screenshots need the gles2 renderer"), std::string::npos);
 }

@@ -23,10 +23,11 @@ TEST(OnlineRunTest, LaunchAndTheLifecycleTalkToTheServices) {
                                    "background\n"
                                    "foreground\n"
                                    "wait-network 10\n"
-                                   "dump-settings " + dir.file("settings.json") + "\n");
-    auto run = runProcess(ZV_ZOLVARA, {"--headless", "--script", script, "--data-dir", dir.file("data"), "--services",
-                                       emulator.base(), "--services-events", emulator.events(), "--services-ca",
-                                       emulator.caFile()});
+                                   "dump-settings " +
+                                       dir.file("settings.json") + "\n");
+    auto run = runProcess(
+        ZV_ZOLVARA, {"--headless", "--script", script, "--data-dir", dir.file("data"), "--services", emulator.base(),
+                     "--services-events", emulator.events(), "--services-ca", emulator.caFile()});
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(emulator.requestsTo("/geoip/json").size(), 1u) << run.standardError;
     // The country lookup's answer came back and was kept before the run went on.

@@ -53,7 +53,7 @@ TEST_F(ActionManagerTest, NodeRemovedByItsOwnCallLivesToTheEndOfTheFrame) {
                                   }),
                                   CallFunc::create([&movedAfterwards] { movedAfterwards = true; })));
     frames(30);
-    EXPECT_TRUE(destroyed);  // gone once the frame's pool drained
+    EXPECT_TRUE(destroyed);         // gone once the frame's pool drained
     EXPECT_FALSE(movedAfterwards);  // removal with cleanup stopped the rest of the sequence
     frames(5);
 }
@@ -63,10 +63,10 @@ TEST_F(ActionManagerTest, RemoveSelfEndsTheSequenceOnlyWithCleanup) {
     int afterA = 0, afterB = 0;
     Watched* a = watched(destroyedA);
     Watched* b = watched(destroyedB);
-    a->runAction(Sequence::create(DelayTime::create(0.1), RemoveSelf::create(true),
-                                  CallFunc::create([&afterA] { ++afterA; })));
-    b->runAction(Sequence::create(DelayTime::create(0.1), RemoveSelf::create(false),
-                                  CallFunc::create([&afterB] { ++afterB; })));
+    a->runAction(
+        Sequence::create(DelayTime::create(0.1), RemoveSelf::create(true), CallFunc::create([&afterA] { ++afterA; })));
+    b->runAction(
+        Sequence::create(DelayTime::create(0.1), RemoveSelf::create(false), CallFunc::create([&afterB] { ++afterB; })));
     frames(6);
     EXPECT_EQ(afterA, 0);
     EXPECT_EQ(afterB, 1);
@@ -88,11 +88,13 @@ TEST_F(ActionManagerTest, CallRemovingAnotherNodesActionsStopsThemBeforeTheirTur
 TEST_F(ActionManagerTest, ActionStoppingItselfAndAddingANewOne) {
     int stops = 0;
     std::vector<int> marks;
-    auto* forever = RepeatForever::create(Sequence::create(CountingDelay::create(0.1, &stops), CallFunc::create([&] {
-        marks.push_back(frame);
-        node->stopAllActions();  // stops this very action from inside its own call
-        node->runAction(Sequence::create(DelayTime::create(0.1), CallFunc::create([&] { marks.push_back(-frame); })));
-    })));
+    auto* forever = RepeatForever::create(
+        Sequence::create(CountingDelay::create(0.1, &stops), CallFunc::create([&] {
+                             marks.push_back(frame);
+                             node->stopAllActions();  // stops this very action from inside its own call
+                             node->runAction(Sequence::create(DelayTime::create(0.1),
+                                                              CallFunc::create([&] { marks.push_back(-frame); })));
+                         })));
     node->runAction(forever);
     frames(30);
     EXPECT_EQ(marks, (std::vector<int>{6, -12}));

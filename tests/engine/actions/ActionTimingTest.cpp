@@ -52,48 +52,57 @@ std::vector<int> every(int step, int last) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, ActionTimingTable,
     ::testing::Values(
-        TimingCase{"DelayThenCall", [](auto& t) { return Sequence::create(DelayTime::create(2), t.mark()); }, 200, {120}},
+        TimingCase{
+            "DelayThenCall", [](auto& t) { return Sequence::create(DelayTime::create(2), t.mark()); }, 200, {120}},
         TimingCase{"CallFirst", [](auto& t) { return Sequence::create(t.mark(), DelayTime::create(1)); }, 10, {1}},
         TimingCase{"LoneCall", [](auto& t) { return t.mark(); }, 10, {1}},
         TimingCase{"ZeroDelay", [](auto& t) { return Sequence::create(DelayTime::create(0), t.mark()); }, 10, {1}},
         TimingCase{"FloatDelays",
                    [](auto& t) { return Sequence::create(DelayTime::create(0.1f), DelayTime::create(0.2f), t.mark()); },
-                   60, {18}},
+                   60,
+                   {18}},
         TimingCase{"CallBetweenDelays",
                    [](auto& t) {
                        return Sequence::create(DelayTime::create(0.5), t.mark(), DelayTime::create(0.5), t.mark());
                    },
-                   100, {30, 60}},
+                   100,
+                   {30, 60}},
         TimingCase{"MoveThenCall",
-                   [](auto& t) { return Sequence::create(MoveBy::create(0.5, Vec2(10, 0)), t.mark()); }, 60, {30}},
+                   [](auto& t) { return Sequence::create(MoveBy::create(0.5, Vec2(10, 0)), t.mark()); },
+                   60,
+                   {30}},
         TimingCase{"RepeatThenCall",
-                   [](auto& t) { return Sequence::create(Repeat::create(DelayTime::create(0.1), 3), t.mark()); }, 60,
+                   [](auto& t) { return Sequence::create(Repeat::create(DelayTime::create(0.1), 3), t.mark()); },
+                   60,
                    {18}},
         TimingCase{"RepeatedCalls",
-                   [](auto& t) { return Repeat::create(Sequence::create(DelayTime::create(0.5), t.mark()), 4); }, 300,
+                   [](auto& t) { return Repeat::create(Sequence::create(DelayTime::create(0.5), t.mark()), 4); },
+                   300,
                    {30, 60, 90, 120}},
         TimingCase{"SpawnLastsAsLongAsItsLongest",
                    [](auto& t) {
                        return Sequence::create(Spawn::create(DelayTime::create(0.5), DelayTime::create(1)), t.mark());
                    },
-                   100, {60}},
-        TimingCase{"SpawnCallsAtItsStart",
-                   [](auto& t) { return Spawn::create(DelayTime::create(1), t.mark()); }, 100, {1}},
+                   100,
+                   {60}},
+        TimingCase{
+            "SpawnCallsAtItsStart", [](auto& t) { return Spawn::create(DelayTime::create(1), t.mark()); }, 100, {1}},
         TimingCase{"EasedMoveThenCall",
                    [](auto& t) {
                        return Sequence::create(EaseExponentialOut::create(MoveBy::create(1, Vec2(5, 5))), t.mark());
                    },
-                   100, {60}},
-        TimingCase{"BlinkThenCall", [](auto& t) { return Sequence::create(Blink::create(0.6, 3), t.mark()); }, 100,
-                   {36}},
+                   100,
+                   {60}},
+        TimingCase{
+            "BlinkThenCall", [](auto& t) { return Sequence::create(Blink::create(0.6, 3), t.mark()); }, 100, {36}},
         TimingCase{"ForeverEveryQuarterSecond",
                    [](auto& t) { return RepeatForever::create(Sequence::create(DelayTime::create(0.25), t.mark())); },
                    600, every(15, 600)},
         TimingCase{"ForeverTenthsDoNotDrift",
                    [](auto& t) { return RepeatForever::create(Sequence::create(DelayTime::create(0.1f), t.mark())); },
                    6000, every(6, 6000)},
-        TimingCase{"ForeverInstantRunsOncePerFrame", [](auto& t) { return RepeatForever::create(t.mark()); }, 3,
-                   {1, 2, 3}}),
+        TimingCase{
+            "ForeverInstantRunsOncePerFrame", [](auto& t) { return RepeatForever::create(t.mark()); }, 3, {1, 2, 3}}),
     [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ActionTimingTest, LongFrameFinishesEveryStepItPassesInOrder) {
@@ -117,8 +126,8 @@ TEST_F(ActionTimingTest, LongFrameFinishesEveryStepItPassesInOrder) {
 
 TEST_F(ActionTimingTest, LongFrameRunsEveryRoundOfARepeat) {
     int calls = 0;
-    node->runAction(Repeat::create(
-        Sequence::create(MoveBy::create(0.1, Vec2(1, 0)), CallFunc::create([&calls] { ++calls; })), 5));
+    node->runAction(
+        Repeat::create(Sequence::create(MoveBy::create(0.1, Vec2(1, 0)), CallFunc::create([&calls] { ++calls; })), 5));
     frames(1, 0.25);  // two and a half rounds
     EXPECT_EQ(calls, 2);
     EXPECT_FLOAT_EQ(node->getPositionX(), 2.5f);
@@ -139,8 +148,8 @@ TEST_F(ActionTimingTest, RepeatForeverCarriesTheRemainderIntoTheNextRound) {
 // An action started inside frame k counts its time from frame k + 1, wherever in the frame it
 // was started: a scheduled callback and an action's own callback give the same answer.
 TEST_F(ActionTimingTest, ActionStartedInsideAFrameCountsFromTheNextFrame) {
-    node->scheduleOnce(
-        [this](float) { node->runAction(Sequence::create(DelayTime::create(1), mark())); }, 1.0f, "later");
+    node->scheduleOnce([this](float) { node->runAction(Sequence::create(DelayTime::create(1), mark())); }, 1.0f,
+                       "later");
     auto* other = Node::create();
     scene->addChild(other);
     other->runAction(Sequence::create(DelayTime::create(0.5), CallFunc::create([this, other] {

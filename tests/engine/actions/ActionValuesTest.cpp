@@ -52,10 +52,10 @@ auto green = [](const Node* n) { return static_cast<float>(n->getColor().g); };
 INSTANTIATE_TEST_SUITE_P(
     Properties, ValueTable,
     ::testing::Values(
-        ValueCase{"MoveTo", [](Node* n) { n->setPosition(100, 0); },
-                  [] { return MoveTo::create(1, Vec2(300, 50)); }, posX, 200, 300},
-        ValueCase{"MoveBy", [](Node* n) { n->setPosition(100, 10); },
-                  [] { return MoveBy::create(1, Vec2(0, -40)); }, posY, -10, -30},
+        ValueCase{"MoveTo", [](Node* n) { n->setPosition(100, 0); }, [] { return MoveTo::create(1, Vec2(300, 50)); },
+                  posX, 200, 300},
+        ValueCase{"MoveBy", [](Node* n) { n->setPosition(100, 10); }, [] { return MoveBy::create(1, Vec2(0, -40)); },
+                  posY, -10, -30},
         ValueCase{"JumpByArcs", nullptr, [] { return JumpBy::create(1, Vec2(200, -220), 50, 1); }, posY, -60, -220},
         ValueCase{"JumpByAlongX", nullptr, [] { return JumpBy::create(1, Vec2(200, -220), 50, 3); }, posX, 100, 200},
         ValueCase{"JumpToLandsOnThePoint", [](Node* n) { n->setPosition(10, 10); },
@@ -65,24 +65,25 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"ScaleToY", nullptr, [] { return ScaleTo::create(1, 1.0f, 3.0f); }, scaleY, 2, 3},
         ValueCase{"ScaleByMultiplies", [](Node* n) { n->setScale(2, 4); },
                   [] { return ScaleBy::create(1, 0.5f, 0.25f); }, scaleY, 2.5f, 1},
-        ValueCase{"RotateBy", [](Node* n) { n->setRotation(30); }, [] { return RotateBy::create(1, 3000); },
-                  rotation, 1530, 3030},
-        ValueCase{"RotateToTheShortWay", [](Node* n) { n->setRotation(350); },
-                  [] { return RotateTo::create(1, 10); }, rotation, 360, 10},
-        ValueCase{"FadeInFromCurrent", [](Node* n) { n->setOpacity(55); }, [] { return FadeIn::create(1); },
-                  opacity, 155, 255},
+        ValueCase{"RotateBy", [](Node* n) { n->setRotation(30); }, [] { return RotateBy::create(1, 3000); }, rotation,
+                  1530, 3030},
+        ValueCase{"RotateToTheShortWay", [](Node* n) { n->setRotation(350); }, [] { return RotateTo::create(1, 10); },
+                  rotation, 360, 10},
+        ValueCase{"FadeInFromCurrent", [](Node* n) { n->setOpacity(55); }, [] { return FadeIn::create(1); }, opacity,
+                  155, 255},
         ValueCase{"FadeOut", nullptr, [] { return FadeOut::create(1); }, opacity, 127.5f, 0},
-        ValueCase{"FadeTo", [](Node* n) { n->setOpacity(0); }, [] { return FadeTo::create(1, 200); }, opacity,
-                  100, 200},
+        ValueCase{"FadeTo", [](Node* n) { n->setOpacity(0); }, [] { return FadeTo::create(1, 200); }, opacity, 100,
+                  200},
         ValueCase{"TintTo", nullptr, [] { return TintTo::create(1, 152, 255, 48); }, green, 255, 255},
-        ValueCase{"TintToDarker", nullptr, [] { return TintTo::create(1, Color3B{0, 55, 0}); }, green, 155, 55},
-        ValueCase{"EasedMoveEndsExactly", nullptr,
-                  [] { return EaseBackOut::create(MoveTo::create(1, Vec2(123.456f, 0))); }, posX, 134.2f,
-                  123.456f},
-        ValueCase{"SequenceOfMoves", nullptr,
+        ValueCase{"TintToDarker", nullptr,
                   [] {
-                      return Sequence::create(MoveBy::create(0.5, Vec2(10, 0)), MoveBy::create(0.5, Vec2(-30, 0)));
+                      return TintTo::create(1, Color3B{0, 55, 0});
                   },
+                  green, 155, 55},
+        ValueCase{"EasedMoveEndsExactly", nullptr,
+                  [] { return EaseBackOut::create(MoveTo::create(1, Vec2(123.456f, 0))); }, posX, 134.2f, 123.456f},
+        ValueCase{"SequenceOfMoves", nullptr,
+                  [] { return Sequence::create(MoveBy::create(0.5, Vec2(10, 0)), MoveBy::create(0.5, Vec2(-30, 0))); },
                   posX, 10, -20},
         ValueCase{"SpawnMoveAndTurn", nullptr,
                   [] { return Spawn::create(MoveBy::create(1, Vec2(1000, 1000)), RotateBy::create(0.5, 90)); },
@@ -147,8 +148,9 @@ TEST_F(ActionValuesTest, CallFuncNGetsTheNode) {
 TEST_F(ActionValuesTest, ReverseUndoesAndCloneRepeats) {
     node->setPosition(10, 10);
     node->setScale(2);
-    auto* there = Spawn::create(Sequence::create(MoveBy::create(0.5, Vec2(100, -50)), JumpBy::create(0.5, Vec2(10, 0), 40, 2)),
-                                ScaleBy::create(1, 4), RotateBy::create(1, 45), FadeOut::create(1));
+    auto* there =
+        Spawn::create(Sequence::create(MoveBy::create(0.5, Vec2(100, -50)), JumpBy::create(0.5, Vec2(10, 0), 40, 2)),
+                      ScaleBy::create(1, 4), RotateBy::create(1, 45), FadeOut::create(1));
     ASSERT_NE(there, nullptr);
     auto* back = there->reverse();
     ASSERT_NE(back, nullptr);
@@ -238,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{"EaseIn3", [](ActionInterval* a) { return EaseIn::create(a, 3); }, 0.015625, 0.125, 0.421875},
         EaseCase{"EaseOut2", [](ActionInterval* a) { return EaseOut::create(a, 2); }, 0.4375, 0.75, 0.9375},
         EaseCase{"EaseInOut2", [](ActionInterval* a) { return EaseInOut::create(a, 2); }, 0.125, 0.5, 0.875},
-        EaseCase{"ExponentialIn", [](ActionInterval* a) { return EaseExponentialIn::create(a); },
-                 std::pow(2.0, -7.5), 0.03125, std::pow(2.0, -2.5)},
+        EaseCase{"ExponentialIn", [](ActionInterval* a) { return EaseExponentialIn::create(a); }, std::pow(2.0, -7.5),
+                 0.03125, std::pow(2.0, -2.5)},
         EaseCase{"ExponentialOut", [](ActionInterval* a) { return EaseExponentialOut::create(a); },
                  1 - std::pow(2.0, -2.5), 0.96875, 1 - std::pow(2.0, -7.5)},
         EaseCase{"BackIn", [](ActionInterval* a) { return EaseBackIn::create(a); }, -0.0641365625, -0.0876975,
@@ -256,9 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ActionValuesTest, EasedSequenceKeepsItsCallsInOrder) {
     std::string order;
-    node->runAction(EaseBounceInOut::create(Sequence::create(
-        ScaleTo::create(0.2, 0.9f), CallFunc::create([&order] { order += "a"; }), ScaleTo::create(0.2, 1.0f),
-        CallFunc::create([&order] { order += "b"; }))));
+    node->runAction(EaseBounceInOut::create(
+        Sequence::create(ScaleTo::create(0.2, 0.9f), CallFunc::create([&order] { order += "a"; }),
+                         ScaleTo::create(0.2, 1.0f), CallFunc::create([&order] { order += "b"; }))));
     frames(24);
     EXPECT_EQ(order, "ab");
     EXPECT_FLOAT_EQ(node->getScale(), 1.0f);

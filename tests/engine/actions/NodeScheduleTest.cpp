@@ -40,7 +40,8 @@ TEST_F(NodeScheduleTest, LeavingTheSceneHoldsTimersAndActionsUntilItIsBack) {
     std::vector<int> ticks, calls;
     node->retain();  // kept while out of the tree
     node->schedule([this, &ticks](float) { ticks.push_back(frame); }, 0.5f, "tick");
-    node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([this, &calls] { calls.push_back(frame); })));
+    node->runAction(
+        Sequence::create(DelayTime::create(1), CallFunc::create([this, &calls] { calls.push_back(frame); })));
     frames(15);
     node->removeFromParentAndCleanup(false);
     EXPECT_TRUE(director->getScheduler().isTargetPaused(node));
@@ -75,10 +76,12 @@ TEST_F(NodeScheduleTest, CleanupStopsEverythingAndADeadNodeLeavesNoSchedule) {
 
 TEST_F(NodeScheduleTest, OnceAfterADelayThroughTheNode) {
     std::vector<int> fired;
-    node->scheduleOnce([this, &fired](float dt) {
-        fired.push_back(frame);
-        EXPECT_FLOAT_EQ(dt, 2.0f);
-    }, 2.0f, "once");
+    node->scheduleOnce(
+        [this, &fired](float dt) {
+            fired.push_back(frame);
+            EXPECT_FLOAT_EQ(dt, 2.0f);
+        },
+        2.0f, "once");
     EXPECT_TRUE(node->isScheduled("once"));
     frames(300);
     EXPECT_EQ(fired, (std::vector<int>{120}));

@@ -127,7 +127,10 @@ TEST_F(SchedulerTest, TimersOfOneFrameFireInOrderOfScheduling) {
     EXPECT_EQ(order, "1234");
     scheduler.schedule(say('5'), &a, 0.1f, kForever, 0, false, "x");  // replaced: goes to the end
     frames(6);
-    EXPECT_EQ(order, "1234" "134" "5");
+    EXPECT_EQ(order,
+              "1234"
+              "134"
+              "5");
 }
 
 TEST_F(SchedulerTest, PausedTargetNeitherFiresNorCountsTime) {
@@ -184,8 +187,8 @@ TEST_F(SchedulerTest, UnscheduleAllOfAnotherTargetFromACallback) {
     scheduler.schedule([&laterFired](float) { ++laterFired; }, &b, 0, kForever, 0, false, "later");
     scheduler.scheduleUpdate(&b, 0, false, [&updates](float) { ++updates; });
     frames(3);
-    EXPECT_EQ(laterFired, 0);   // removed before its turn in the first frame
-    EXPECT_EQ(updates, 1);      // updates run before timers, so it had its first frame
+    EXPECT_EQ(laterFired, 0);  // removed before its turn in the first frame
+    EXPECT_EQ(updates, 1);     // updates run before timers, so it had its first frame
     EXPECT_FALSE(scheduler.isUpdateScheduled(&b));
 }
 

@@ -55,7 +55,9 @@ protected:
     static SpriteFrame* frameNamed(const char* name) {
         return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     }
-    static std::vector<SpriteFrame*> abc() { return {frameNamed("anim_a.png"), frameNamed("anim_b.png"), frameNamed("anim_c.png")}; }
+    static std::vector<SpriteFrame*> abc() {
+        return {frameNamed("anim_a.png"), frameNamed("anim_b.png"), frameNamed("anim_c.png")};
+    }
 
     // Runs frames until the action is done (or `limit` frames), noting each frame change as
     // "<frame number>:<frame name>"; the frame number where the action ended goes to `doneAt`.
@@ -93,8 +95,12 @@ TEST_F(AnimationTest, FramesChangeInTheGameFrameWhereTheirStartIsReached) {
     const TimingCase cases[] = {
         // 0.1 s per frame at 60 frames a second: six game frames each; the delay given as a float.
         {"even", {1, 1, 1}, 0.1f, 1, {"1:anim_a.png", "6:anim_b.png", "12:anim_c.png"}, 18},
-        {"two loops", {1, 1, 1}, 0.1f, 2,
-         {"1:anim_a.png", "6:anim_b.png", "12:anim_c.png", "18:anim_a.png", "24:anim_b.png", "30:anim_c.png"}, 36},
+        {"two loops",
+         {1, 1, 1},
+         0.1f,
+         2,
+         {"1:anim_a.png", "6:anim_b.png", "12:anim_c.png", "18:anim_a.png", "24:anim_b.png", "30:anim_c.png"},
+         36},
         // Starts at 0, 0.05 and 0.15 s; a frame lasting two units holds for six game frames.
         {"uneven units", {1, 2, 1}, 0.05, 1, {"1:anim_a.png", "3:anim_b.png", "9:anim_c.png"}, 12},
         // Shorter than a game frame: frames are skipped, the last one is still shown at the end.
@@ -236,14 +242,15 @@ struct FileCase {
 TEST_F(AnimationTest, BadEntriesOfAnAnimationFileAreSkipped) {
     const FileCase cases[] = {
         {"good", "<key>frames</key><array><string>anim_a.png</string></array><key>delay</key><real>0.1</real>", true},
-        {"integer delay", "<key>frames</key><array><string>anim_a.png</string></array><key>delay</key><integer>1</integer>",
-         true},
+        {"integer delay",
+         "<key>frames</key><array><string>anim_a.png</string></array><key>delay</key><integer>1</integer>", true},
         {"loops and restore",
          "<key>frames</key><array><string>anim_a.png</string></array><key>delay</key><real>0.1</real>"
          "<key>loops</key><integer>3</integer><key>restoreOriginalFrame</key><true/>",
          true},
         {"no delay", "<key>frames</key><array><string>anim_a.png</string></array>", false},
-        {"zero delay", "<key>frames</key><array><string>anim_a.png</string></array><key>delay</key><real>0</real>", false},
+        {"zero delay", "<key>frames</key><array><string>anim_a.png</string></array><key>delay</key><real>0</real>",
+         false},
         {"negative delay", "<key>frames</key><array><string>anim_a.png</string></array><key>delay</key><real>-1</real>",
          false},
         {"delay not a number",

@@ -59,8 +59,8 @@ protected:
         root_ = std::filesystem::temp_directory_path() / ("zv_audio_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "sound");
         engine::FileUtils::getInstance()->setResourceRoot(root_.string());
-        engine::setLogSink([](const std::string& line, void* self) { static_cast<Audio*>(self)->logs_.push_back(line); },
-                           this);
+        engine::setLogSink(
+            [](const std::string& line, void* self) { static_cast<Audio*>(self)->logs_.push_back(line); }, this);
     }
     void TearDown() override {
         engine::setLogSink(nullptr, nullptr);
@@ -92,15 +92,18 @@ TEST_F(Audio, NullBackendRecordsMusicRequestsAndKeepsTheState) {
         bool playing, paused;
         const char* current;
     } steps[] = {
-        {[](AudioEngine* a) { a->playBackgroundMusic("sound/ui_bgm.mp3", true); }, "play-music sound/ui_bgm.mp3 loop", true, false, "sound/ui_bgm.mp3"},
+        {[](AudioEngine* a) { a->playBackgroundMusic("sound/ui_bgm.mp3", true); }, "play-music sound/ui_bgm.mp3 loop",
+         true, false, "sound/ui_bgm.mp3"},
         {[](AudioEngine* a) { a->resumeBackgroundMusic(); }, "resume-music", true, false, "sound/ui_bgm.mp3"},
         {[](AudioEngine* a) { a->pauseBackgroundMusic(); }, "pause-music", false, true, "sound/ui_bgm.mp3"},
         {[](AudioEngine* a) { a->pauseBackgroundMusic(); }, "pause-music", false, true, "sound/ui_bgm.mp3"},
         {[](AudioEngine* a) { a->resumeBackgroundMusic(); }, "resume-music", true, false, "sound/ui_bgm.mp3"},
-        {[](AudioEngine* a) { a->playBackgroundMusic("sound/normal_bgm.mp3", true); }, "play-music sound/normal_bgm.mp3 loop", true, false, "sound/normal_bgm.mp3"},
+        {[](AudioEngine* a) { a->playBackgroundMusic("sound/normal_bgm.mp3", true); },
+         "play-music sound/normal_bgm.mp3 loop", true, false, "sound/normal_bgm.mp3"},
         {[](AudioEngine* a) { a->pauseBackgroundMusic(); }, "pause-music", false, true, "sound/normal_bgm.mp3"},
         // A new track while paused plays at once.
-        {[](AudioEngine* a) { a->playBackgroundMusic("sound/boss_bgm.mp3", false); }, "play-music sound/boss_bgm.mp3 once", true, false, "sound/boss_bgm.mp3"},
+        {[](AudioEngine* a) { a->playBackgroundMusic("sound/boss_bgm.mp3", false); },
+         "play-music sound/boss_bgm.mp3 once", true, false, "sound/boss_bgm.mp3"},
         {[](AudioEngine* a) { a->stopBackgroundMusic(); }, "stop-music", false, false, ""},
         // Nothing to resume or pause after a stop.
         {[](AudioEngine* a) { a->resumeBackgroundMusic(); }, "resume-music", false, false, ""},

@@ -85,9 +85,14 @@ TEST(ObjectModelTest, APoolThatGoesReleasesWhatItStillHolds) {
 // Texts read as whole numbers from their start; numbers beyond int saturate, never wrap round.
 TEST(ObjectModelTest, TextsReadAsNumbersSaturateAtTheIntRange) {
     const std::pair<const char*, int> cases[] = {
-        {"12", 12},           {"-7 apples", -7},          {"", 0},
-        {"abc", 0},           {"3000000000", INT_MAX},    {"-3000000000", INT_MIN},
-        {"4294967297", INT_MAX}, {"99999999999999999999999", INT_MAX},
+        {"12", 12},
+        {"-7 apples", -7},
+        {"", 0},
+        {"abc", 0},
+        {"3000000000", INT_MAX},
+        {"-3000000000", INT_MIN},
+        {"4294967297", INT_MAX},
+        {"99999999999999999999999", INT_MAX},
     };
     for (auto [text, expected] : cases) EXPECT_EQ(engine::String::create(text)->intValue(), expected) << text;
 }

@@ -11,8 +11,8 @@ TEST(DisplayMetricsTest, FixedHeightOf2048) {
         Size frame;
         float designWidth, visibleWidth;
     };
-    for (const Case& c : {Case{{1280, 720}, 3640, 3641}, Case{{720, 1280}, 1152, 1152},
-                          Case{{2048, 2048}, 2048, 2048}, Case{{1920, 1080}, 3640, 3641}}) {
+    for (const Case& c : {Case{{1280, 720}, 3640, 3641}, Case{{720, 1280}, 1152, 1152}, Case{{2048, 2048}, 2048, 2048},
+                          Case{{1920, 1080}, 3640, 3641}}) {
         DisplayMetrics m = DisplayMetrics::forFixedHeight(c.frame, 2048);
         EXPECT_EQ(m.designSize, Size(c.designWidth, 2048)) << c.frame.width << "x" << c.frame.height;
         EXPECT_EQ(m.visibleSize, Size(c.visibleWidth, 2048)) << c.frame.width << "x" << c.frame.height;

@@ -184,8 +184,8 @@ TEST_F(NodeTreeTest, RunningStateFollowsTheSceneAndCallbacksMayEditTheTree) {
 TEST_F(NodeTreeTest, ExitCallbacksMayRemoveSiblingsOrThemselvesDuringARemoval) {
     struct Case {
         const char* name;
-        bool removeAll;     // remove every child, else only the middle one
-        bool removesSelf;   // the middle child's exit takes itself out, else its first sibling
+        bool removeAll;    // remove every child, else only the middle one
+        bool removesSelf;  // the middle child's exit takes itself out, else its first sibling
         std::vector<int> left;
     };
     const Case cases[] = {

@@ -10,9 +10,10 @@ using engine::ScriptStepLine;
 TEST(ScriptParserTest, ReadsStepsSkippingCommentsAndBlankLines) {
     std::vector<ScriptStepLine> steps;
     std::string error;
-    ASSERT_TRUE(parseScript("# warm up\nwait 0.5\n\ntap 100 200   # the start button\n"
-                            "drag 1 2 3 4 0.25\ndump-scene \"out dir/scene.json\"\nquit\n",
-                            steps, error))
+    ASSERT_TRUE(
+        parseScript("# warm up\nwait 0.5\n\ntap 100 200   # the start button\n"
+                    "drag 1 2 3 4 0.25\ndump-scene \"out dir/scene.json\"\nquit\n",
+                    steps, error))
         << error;
     ASSERT_EQ(steps.size(), 5u);
     EXPECT_EQ(steps[0].name, "wait");
@@ -54,16 +55,19 @@ TEST(ScriptParserTest, RegisteredStepsAreAccepted) {
 TEST(HeadlessArgumentsTest, ParsesFlagsAndRejectsBadValues) {
     engine::HeadlessOptions options;
     std::string error;
-    ASSERT_TRUE(engine::parseHeadlessArguments({"--headless", "--frame", "720x1280", "--seconds", "3", "--clock",
-                                                "1700000000", "--screenshot-at", "2", "b.png", "--screenshot-at",
-                                                "1", "a.png"},
-                                               options, error))
+    ASSERT_TRUE(
+        engine::parseHeadlessArguments({"--headless", "--frame", "720x1280", "--seconds", "3", "--clock", "1700000000",
+                                        "--screenshot-at", "2", "b.png", "--screenshot-at", "1", "a.png"},
+                                       options, error))
         << error;
     EXPECT_EQ(options.frameSize, engine::Size(720, 1280));
     EXPECT_EQ(*options.seconds, 3);
     EXPECT_EQ(options.screenshotsAt.front().second, "a.png");  // in time order
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--frame", "720"}, {"--seconds"},
-                                         {"--renderer", "vulkan"}, {"--bogus"}, {"--clock", "soon"}}) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--frame", "720"},
+                                         {"--seconds"},
+                                         {"--renderer", "vulkan"},
+                                         {"--bogus"},
+                                         {"--clock", "soon"}}) {
         engine::HeadlessOptions o;
         EXPECT_FALSE(engine::parseHeadlessArguments(bad, o, error)) << bad[0];
     }

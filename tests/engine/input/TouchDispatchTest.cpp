@@ -16,7 +16,8 @@ using engine::Vec2;
 namespace {
 
 struct Recorder : engine::TouchHandler {
-    Recorder(std::string n, bool claims, std::vector<std::string>& log) : name(std::move(n)), claims(claims), log(log) {}
+    Recorder(std::string n, bool claims, std::vector<std::string>& log)
+        : name(std::move(n)), claims(claims), log(log) {}
     bool onTouchBegan(Touch*) override {
         log.push_back(name + ":began");
         if (onBegan) onBegan();

@@ -131,8 +131,8 @@ TEST(Batching, NineSliceIsOneCallWithItsNeighbours) {
     Texture2D* atlas = solid(30, 30);
     Node* root = Node::create();
     root->addChild(Sprite::createWithTexture(atlas));
-    Scale9Sprite* box = Scale9Sprite::createWithSpriteFrame(
-        SpriteFrame::createWithTexture(atlas, Rect(0, 0, 30, 30)), Rect(10, 10, 10, 10));
+    Scale9Sprite* box = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(atlas, Rect(0, 0, 30, 30)),
+                                                            Rect(10, 10, 10, 10));
     ASSERT_NE(box, nullptr);
     box->setPreferredSize(Size(90, 60));
     root->addChild(box);

@@ -25,10 +25,22 @@ public:
         scene->journal_ = journal;
         return createWithInit(scene, scene->init());
     }
-    void onEnter() override { note("enter"); Scene::onEnter(); }
-    void onEnterTransitionDidFinish() override { note("entered"); Scene::onEnterTransitionDidFinish(); }
-    void onExitTransitionDidStart() override { note("leaving"); Scene::onExitTransitionDidStart(); }
-    void onExit() override { note("exit"); Scene::onExit(); }
+    void onEnter() override {
+        note("enter");
+        Scene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        note("entered");
+        Scene::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        note("leaving");
+        Scene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        note("exit");
+        Scene::onExit();
+    }
 
 private:
     void note(const char* what) { journal_->push_back(name_ + " " + what); }
@@ -71,8 +83,10 @@ TEST_F(Transitions, EachKindTakesItsTimeAndHandsOver) {
         std::function<TransitionScene*(float, Scene*)> make;
         float seconds;
     } cases[] = {
-        {"move in from top", [](float d, Scene* s) -> TransitionScene* { return TransitionMoveInT::create(d, s); }, 0.5f},
-        {"move in from bottom", [](float d, Scene* s) -> TransitionScene* { return TransitionMoveInB::create(d, s); }, 0.5f},
+        {"move in from top", [](float d, Scene* s) -> TransitionScene* { return TransitionMoveInT::create(d, s); },
+         0.5f},
+        {"move in from bottom", [](float d, Scene* s) -> TransitionScene* { return TransitionMoveInB::create(d, s); },
+         0.5f},
         {"jump zoom", [](float d, Scene* s) -> TransitionScene* { return TransitionJumpZoom::create(d, s); }, 0.2f},
         {"flip x", [](float d, Scene* s) -> TransitionScene* { return TransitionFlipX::create(d, s); }, 0.5f},
     };
@@ -101,8 +115,8 @@ TEST_F(Transitions, EachKindTakesItsTimeAndHandsOver) {
         EXPECT_EQ(to->getPosition(), Vec2(0, 0)) << c.name;
         EXPECT_EQ(to->getScaleX(), 1) << c.name;
         EXPECT_TRUE(to->isVisible()) << c.name;
-        std::vector<std::string> expectedJournal = {"A enter", "A entered", "A leaving", "B enter",
-                                                    "A exit",  "B entered"};
+        std::vector<std::string> expectedJournal = {"A enter", "A entered", "A leaving",
+                                                    "B enter", "A exit",    "B entered"};
         EXPECT_EQ(journal_, expectedJournal) << c.name;
         from->release();
     }

@@ -48,7 +48,7 @@ TEST_F(NodePixels, NineSliceCornersKeepTheirPixelsAtAnySize) {
         bool rotated;
         Size size;
     } cases[] = {
-        {"wide", false, {40, 12}}, {"tall", false, {8, 50}}, {"large", false, {60, 60}},
+        {"wide", false, {40, 12}},  {"tall", false, {8, 50}},          {"large", false, {60, 60}},
         {"natural", false, {6, 6}}, {"rotated frame", true, {30, 20}},
     };
     for (const auto& c : cases) {
@@ -113,8 +113,8 @@ TEST_F(NodePixels, NineSliceTakesColourAndOpacity) {
 class Clipping : public zvtest::PixelTest {
 protected:
     Node* clipped(float threshold, bool inverted) {
-        Sprite* stencil = Sprite::createWithTexture(
-            zvtest::textureFromRows(4, 1, {0xffffff00, 0xffffff55, 0xffffffaa, 0xffffffff}));
+        Sprite* stencil =
+            Sprite::createWithTexture(zvtest::textureFromRows(4, 1, {0xffffff00, 0xffffff55, 0xffffffaa, 0xffffffff}));
         stencil->setAnchorPoint(Vec2(0, 0));
         stencil->setScale(16, 16);
         stencil->setPosition(Vec2(0, 24));
@@ -132,8 +132,8 @@ TEST_F(Clipping, AlphaThresholdDecidesWhichTexelsClip) {
     struct Case {
         float threshold;
         bool inverted;
-        bool shown[4];   // the strip's four columns
-        bool outside;    // above and below the strip
+        bool shown[4];  // the strip's four columns
+        bool outside;   // above and below the strip
     } cases[] = {
         {1.0f, false, {true, true, true, true}, false},    // whole quad
         {0.5f, false, {false, false, true, true}, false},  // alpha above a half

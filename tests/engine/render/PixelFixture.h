@@ -25,14 +25,13 @@ struct Pixel {
 inline ::testing::AssertionResult near(const Pixel& got, const Pixel& want, int tolerance) {
     auto off = [&](int x, int y) { return x - y > tolerance || y - x > tolerance; };
     if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b) || off(got.a, want.a))
-        return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << "," << got.a
-                                             << ") want (" << want.r << "," << want.g << "," << want.b << ","
-                                             << want.a << ") +-" << tolerance;
+        return ::testing::AssertionFailure()
+               << "got (" << got.r << "," << got.g << "," << got.b << "," << got.a << ") want (" << want.r << ","
+               << want.g << "," << want.b << "," << want.a << ") +-" << tolerance;
     return ::testing::AssertionSuccess();
 }
 
-template <int Size>
-class PixelTestOf : public ::testing::Test {
+template <int Size> class PixelTestOf : public ::testing::Test {
 protected:
     static constexpr int kSize = Size;
 
@@ -85,7 +84,8 @@ inline engine::Texture2D* textureFromRows(int width, int height, const std::vect
         bytes.push_back(uint8_t(p >> 8));
         bytes.push_back(uint8_t(p));
     }
-    auto* texture = engine::Texture2D::createWithData(bytes.data(), engine::Texture2D::PixelFormat::RGBA8888, width, height);
+    auto* texture =
+        engine::Texture2D::createWithData(bytes.data(), engine::Texture2D::PixelFormat::RGBA8888, width, height);
     if (texture) texture->setAliasTexParameters();
     return texture;
 }

@@ -40,11 +40,11 @@ protected:
 TEST_F(SpritePixels, ShowsTheTextureUprightAtItsPlace) {
     Sprite* sprite = quadrants();
     drawFrame(sprite);
-    EXPECT_TRUE(near(at(20, 28), Pixel{255, 0, 0, 255}, 0));    // top left of the sprite
-    EXPECT_TRUE(near(at(28, 28), Pixel{0, 255, 0, 255}, 0));    // top right
-    EXPECT_TRUE(near(at(20, 20), Pixel{0, 0, 255, 255}, 0));    // bottom left
+    EXPECT_TRUE(near(at(20, 28), Pixel{255, 0, 0, 255}, 0));  // top left of the sprite
+    EXPECT_TRUE(near(at(28, 28), Pixel{0, 255, 0, 255}, 0));  // top right
+    EXPECT_TRUE(near(at(20, 20), Pixel{0, 0, 255, 255}, 0));  // bottom left
     EXPECT_TRUE(near(at(28, 20), Pixel{255, 255, 255, 255}, 0));
-    EXPECT_TRUE(near(at(10, 10), Pixel{0, 0, 0, 255}, 0));      // outside: the clear colour
+    EXPECT_TRUE(near(at(10, 10), Pixel{0, 0, 0, 255}, 0));  // outside: the clear colour
     EXPECT_TRUE(near(at(33, 20), Pixel{0, 0, 0, 255}, 0));
 }
 
@@ -106,9 +106,9 @@ TEST_F(SpritePixels, AlphaTexturesTakeTheirColourFromTheNode) {
     sprite->setScale(8);
     sprite->setColor(Color3B{0, 200, 255});
     drawFrame(sprite);
-    EXPECT_TRUE(near(at(4, 12), Pixel{0, 200, 255, 255}, 1));   // top left: alpha 255
-    EXPECT_TRUE(near(at(12, 12), Pixel{0, 0, 0, 255}, 0));      // top right: alpha 0
-    EXPECT_TRUE(near(at(4, 4), Pixel{0, 100, 128, 255}, 2));    // bottom left: half
+    EXPECT_TRUE(near(at(4, 12), Pixel{0, 200, 255, 255}, 1));  // top left: alpha 255
+    EXPECT_TRUE(near(at(12, 12), Pixel{0, 0, 0, 255}, 0));     // top right: alpha 0
+    EXPECT_TRUE(near(at(4, 4), Pixel{0, 100, 128, 255}, 2));   // bottom left: half
     EXPECT_TRUE(near(at(12, 4), Pixel{0, 200, 255, 255}, 1));
 }
 
@@ -129,7 +129,8 @@ TEST_F(SpritePixels, UpdatedPixelsReachTheScreen) {
 
 TEST_F(SpritePixels, ScreenshotsAreThePngOfTheLastFrame) {
     drawFrame(quadrants());
-    std::string path = (std::filesystem::temp_directory_path() / ("zv-shot-" + std::to_string(::getpid()) + ".png")).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("zv-shot-" + std::to_string(::getpid()) + ".png")).string();
     std::string error;
     ASSERT_TRUE(saveScreenshot(*renderer_, path, error)) << error;
     Image shot;
@@ -189,10 +190,13 @@ TEST(SpriteDump, NamesItsFrameOrFile) {
 
 TEST_F(SpritePixels, ABrokenProgramFailsOnceAndDrawsNothing) {
     int compilerLines = 0;
-    setLogSink([](const std::string& line, void* count) {
-        if (line.find("GLProgram:") == 0) ++*static_cast<int*>(count);
-    }, &compilerLines);
-    GLProgram* broken = GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorVert, "void main() { nonsense; }");
+    setLogSink(
+        [](const std::string& line, void* count) {
+            if (line.find("GLProgram:") == 0) ++*static_cast<int*>(count);
+        },
+        &compilerLines);
+    GLProgram* broken =
+        GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorVert, "void main() { nonsense; }");
     ASSERT_NE(broken, nullptr);
     EXPECT_FALSE(broken->link()) << "a context is current, so the compiler has its say now";
     EXPECT_FALSE(broken->getLog().empty());

@@ -25,7 +25,8 @@ bool isBase64(const std::string& text) {
     if (text.empty() || text.size() % 4 != 0) return false;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        bool letter =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
         if (!letter && !(c == '=' && i + 2 >= text.size())) return false;
     }
     return true;
@@ -59,7 +60,8 @@ TEST_F(BuildSettingsTest, RepositoryFileIsAFlatSortedObjectOfTexts) {
 
 TEST_F(BuildSettingsTest, OverrideFileAndRunTimeOverridesWin) {
     ScratchDir dir;
-    storage_test::writeRaw(dir / "base.json", R"({"ApiServer": "https://api.example", "port": "8080", "name": "base"})");
+    storage_test::writeRaw(dir / "base.json",
+                           R"({"ApiServer": "https://api.example", "port": "8080", "name": "base"})");
     storage_test::writeRaw(dir / "local.json", R"({"ApiServer": "http://127.0.0.1:9000", "extra": "yes"})");
     ASSERT_TRUE(BuildSettings::load(dir / "base.json", dir / "local.json"));
     EXPECT_EQ(BuildSettings::get("ApiServer"), "http://127.0.0.1:9000");
@@ -88,7 +90,8 @@ TEST_F(BuildSettingsTest, OverrideFileAndRunTimeOverridesWin) {
 TEST_F(BuildSettingsTest, BadFilesAreRefusedAndValuesNeverLogged) {
     ScratchDir dir;
     const std::string secret = "s3cr3t-Value-never-logged";
-    storage_test::writeRaw(dir / "base.json", R"({"customSecret": ")" + secret + R"(", "nested": {"a": ")" + secret + R"("}})");
+    storage_test::writeRaw(dir / "base.json",
+                           R"({"customSecret": ")" + secret + R"(", "nested": {"a": ")" + secret + R"("}})");
     struct Case {
         const char* name;
         std::string text;

@@ -124,8 +124,10 @@ TEST_F(FileUtilsTest, DefaultWritablePathFollowsTheEnvironment) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         auto put = [&](const char* name, const char* value) {
-            if (value) ::setenv(name, (value[0] ? dir_.path() + value : std::string()).c_str(), 1);
-            else ::unsetenv(name);
+            if (value)
+                ::setenv(name, (value[0] ? dir_.path() + value : std::string()).c_str(), 1);
+            else
+                ::unsetenv(name);
         };
         put("ZV_DATA_DIR", c.dataDir);
         put("XDG_DATA_HOME", c.xdg);
@@ -135,8 +137,10 @@ TEST_F(FileUtilsTest, DefaultWritablePathFollowsTheEnvironment) {
         EXPECT_TRUE(storage_test::exists(dir_.path() + c.expected));
     }
     for (const Saved& s : environment) {
-        if (s.set) ::setenv(s.name, s.value.c_str(), 1);
-        else ::unsetenv(s.name);
+        if (s.set)
+            ::setenv(s.name, s.value.c_str(), 1);
+        else
+            ::unsetenv(s.name);
     }
     files_->setWritablePath(saved);
 }

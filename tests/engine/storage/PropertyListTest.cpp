@@ -31,7 +31,8 @@ std::string difference(const Ref* a, const Ref* b, const std::string& path = "ro
         auto* ab = dynamic_cast<const Array*>(b);
         if (!ab || aa->count() != ab->count()) return path + ": array";
         for (size_t i = 0; i < aa->count(); ++i) {
-            std::string d = difference(aa->objectAtIndex(i), ab->objectAtIndex(i), path + "[" + std::to_string(i) + "]");
+            std::string d =
+                difference(aa->objectAtIndex(i), ab->objectAtIndex(i), path + "[" + std::to_string(i) + "]");
             if (!d.empty()) return d;
         }
         return "";
@@ -102,8 +103,18 @@ TEST(PropertyList, ReadsEveryElementKind) {
 
 TEST(PropertyList, WrittenListReadsBackEqual) {
     const std::vector<std::string> texts = {
-        "", " ", "  padded  ", "line\nbreak", "carriage\rreturn\r\n", "tab\t", "<&>\"'", "]]>",
-        "\x01\x02\x1f control", "\xe0\xb8\x81 \xe6\x97\xa5", "%s %d", "{{0,0},{1,1}}",
+        "",
+        " ",
+        "  padded  ",
+        "line\nbreak",
+        "carriage\rreturn\r\n",
+        "tab\t",
+        "<&>\"'",
+        "]]>",
+        "\x01\x02\x1f control",
+        "\xe0\xb8\x81 \xe6\x97\xa5",
+        "%s %d",
+        "{{0,0},{1,1}}",
     };
     Dictionary* root = Dictionary::create();
     Array* strings = Array::create();

@@ -32,8 +32,7 @@ public:
     ~ScratchDir() {
         if (!path_.empty()) {
             ::nftw(
-                path_.c_str(),
-                [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+                path_.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
                 FTW_DEPTH | FTW_PHYS);
         }
     }

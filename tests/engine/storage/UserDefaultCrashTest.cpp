@@ -36,8 +36,10 @@ void fillState(UserDefault& store, int counter) {
     store.setBoolForKey("odd", counter % 2 == 1);
     for (int k = 0; k < 20; ++k) {
         std::string key = "slot-" + std::to_string(k);
-        if (k < counter % 20) store.setIntegerForKey(key, counter + k);
-        else store.deleteValueForKey(key);
+        if (k < counter % 20)
+            store.setIntegerForKey(key, counter + k);
+        else
+            store.deleteValueForKey(key);
     }
 }
 
@@ -98,7 +100,8 @@ TEST(UserDefaultCrash, KilledAtRandomMomentsAlwaysLeavesAWholeState) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-        while (::read(pipeEnds[0], &reported, sizeof reported) == sizeof reported) confirmed = std::max(confirmed, reported);
+        while (::read(pipeEnds[0], &reported, sizeof reported) == sizeof reported)
+            confirmed = std::max(confirmed, reported);
         ::close(pipeEnds[0]);
 
         if (storage_test::exists(dir / "UserDefault.dat.tmp")) ++killsMidSave;
@@ -122,5 +125,6 @@ TEST(UserDefaultCrash, KilledAtRandomMomentsAlwaysLeavesAWholeState) {
     RecordProperty("kills_mid_save", killsMidSave);
     EXPECT_GE(loaded, 75);
     EXPECT_GT(killsMidSave, 0);
-    for (const auto& name : storage_test::listDir(dir.path())) EXPECT_EQ(name.find(".corrupt"), std::string::npos) << name;
+    for (const auto& name : storage_test::listDir(dir.path()))
+        EXPECT_EQ(name.find(".corrupt"), std::string::npos) << name;
 }

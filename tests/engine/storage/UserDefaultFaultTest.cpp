@@ -86,7 +86,8 @@ TEST(UserDefaultFaults, EveryFailingCallOfASaveKeepsTheOldState) {
     for (auto& [op, count] : callsPerSave) {
         for (int nth = 1; nth <= count; ++nth) {
             for (bool forever : {false, true}) {
-                SCOPED_TRACE(std::string(opName(op)) + " call " + std::to_string(nth) + (forever ? " for good" : " once"));
+                SCOPED_TRACE(std::string(opName(op)) + " call " + std::to_string(nth) +
+                             (forever ? " for good" : " once"));
                 ScratchDir dir;
                 writeOldState(dir);
                 auto files = std::make_shared<FaultyFileLayer>();

@@ -76,8 +76,8 @@ TEST(UserDefault, AnyBytesInKeysAndValuesRoundTrip) {
         "tab\there",
         "quotes \" ' and \\ backslash",
         "<tag attr=\"x\">&amp;</tag>",
-        "end 3 0000abcd\n",                     // looks like the file's trailer
-        "s 3 4\nkey\nvalue\n",                  // looks like an entry
+        "end 3 0000abcd\n",     // looks like the file's trailer
+        "s 3 4\nkey\nvalue\n",  // looks like an entry
         std::string("nul\0inside", 10),
         "\x01\x02\x03\x1f\x7f",
         "\xff\xfe\x80 not utf-8",
@@ -162,7 +162,12 @@ const Damage kDamages[] = {
          for (char& c : junk) c = static_cast<char>(random());
          return junk;
      }},
-    {"one bit flipped", [](const std::string& g) { std::string d = g; d[d.size() / 2] ^= 0x10; return d; }},
+    {"one bit flipped",
+     [](const std::string& g) {
+         std::string d = g;
+         d[d.size() / 2] ^= 0x10;
+         return d;
+     }},
     {"bytes appended", [](const std::string& g) { return g + "s 1 1\nx\ny\n"; }},
 };
 

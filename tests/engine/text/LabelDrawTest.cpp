@@ -63,7 +63,7 @@ protected:
 TEST_F(LabelDraw, QuadsFollowTheNodeTransformAndTheGlyphBoxes) {
     Label* label = Label::createWithTTF("Zol Vara", "bradybun.ttf", 80);
     ASSERT_NE(label, nullptr);
-    label->setPosition(500, 300);   // anchor at the centre
+    label->setPosition(500, 300);  // anchor at the centre
     label->setScale(2);
     KeepingRenderer renderer;
     drawFrame(renderer, label);
@@ -111,7 +111,7 @@ TEST_F(LabelDraw, LayersAreDrawnShadowThenStrokeThenFillWithPremultipliedColours
     drawFrame(renderer, label);
     auto quads = allQuads(renderer);
     ASSERT_EQ(quads.size(), 6u);
-    const engine::Color4B shadow{64, 0, 0, 64};   // red at half of half opacity
+    const engine::Color4B shadow{64, 0, 0, 64};  // red at half of half opacity
     const engine::Color4B stroke{0, 0, 255 * 128 / 255, 128};
     const uint8_t fillR = uint8_t(230u * 128 / 255);
     const uint8_t fillG = uint8_t((230u * 128 / 255) * 128 / 255);
@@ -170,7 +170,10 @@ TEST_F(LabelDraw, BigGlyphsSpillOntoMorePagesWithoutOverlapping) {
     EXPECT_GE(pages.size(), 2u);
     EXPECT_EQ(renderer.getLastFrameStats().drawCalls, renderer.batches.size());
     // Every glyph's texels hold its own ink, and no two glyphs of a page share texels.
-    struct Area { const engine::Texture2D* page; int x0, y0, x1, y1; };
+    struct Area {
+        const engine::Texture2D* page;
+        int x0, y0, x1, y1;
+    };
     std::vector<Area> areas;
     for (const auto& b : renderer.batches) {
         for (const auto& q : b.quads) {
@@ -199,10 +202,10 @@ TEST_F(LabelDraw, ACustomProgramDrawsFromAWhiteRgbaPage) {
     ASSERT_NE(alphaPage, nullptr);
     EXPECT_EQ(alphaPage->getPixelFormat(), engine::Texture2D::PixelFormat::A8);
 
-    engine::GLProgram* program = engine::GLProgram::createWithByteArrays(
-        engine::GLProgram::kPositionTextureColorVert,
-        "varying vec2 v_texCoord; uniform sampler2D u_texture;\n"
-        "void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }\n");
+    engine::GLProgram* program =
+        engine::GLProgram::createWithByteArrays(engine::GLProgram::kPositionTextureColorVert,
+                                                "varying vec2 v_texCoord; uniform sampler2D u_texture;\n"
+                                                "void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }\n");
     ASSERT_NE(program, nullptr);
     label->setGLProgram(program);
     EXPECT_EQ(label->getGLProgram(), program);

@@ -169,7 +169,7 @@ TEST_F(LabelLayout, ThaiMarksStackAboveTheirConsonant) {
     struct Case {
         const char* font;
         const char* text;
-        uint32_t base, upper, top;   // byte offsets of consonant, first mark, second mark (0: none)
+        uint32_t base, upper, top;  // byte offsets of consonant, first mark, second mark (0: none)
     } cases[] = {
         {"Thonburi", "\u0E17\u0E35\u0E48", 0, 3, 6},
         {"bradybun.ttf", "\u0E17\u0E35\u0E48", 0, 3, 6},
@@ -219,10 +219,10 @@ TEST_F(LabelLayout, VietnameseDiacriticsAreDrawnAboveAndBelow) {
         const char* text;
         bool below;
     } cases[] = {
-        {"\u1EBF", false},          // ế precomposed
-        {"e\u0302\u0301", false},   // ế decomposed
-        {"\u1EC7", true},           // ệ precomposed
-        {"e\u0323\u0302", true},    // ệ decomposed
+        {"\u1EBF", false},         // ế precomposed
+        {"e\u0302\u0301", false},  // ế decomposed
+        {"\u1EC7", true},          // ệ precomposed
+        {"e\u0323\u0302", true},   // ệ decomposed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -231,7 +231,9 @@ TEST_F(LabelLayout, VietnameseDiacriticsAreDrawnAboveAndBelow) {
         EXPECT_EQ(label->getMissingCharacterCount(), 0u);
         Rect ink = inkBounds(label->getGlyphBoxes());
         EXPECT_GT(ink.maxY(), e.maxY() + 10);
-        if (c.below) { EXPECT_LT(ink.minY(), e.minY() - 5); }
+        if (c.below) {
+            EXPECT_LT(ink.minY(), e.minY() - 5);
+        }
     }
     Label* phrase = Label::createWithTTF("Ti\u1EBFng Vi\u1EC7t", "bradybun.ttf", 60);
     ASSERT_NE(phrase, nullptr);
@@ -248,16 +250,16 @@ TEST_F(LabelLayout, WrapsAtSpacesWithinTheBoxWidth) {
     struct Case {
         const char* text;
         float width;
-        int lines;   // -1: two or more
+        int lines;  // -1: two or more
     } cases[] = {
         {"abc abc abc", 0, 1},
         {"abc abc abc", 10000, 1},
         {"abc abc abc", two + 1, 2},
         {"abc abc abc", word + 1, 3},
-        {"abc   abc", word + 1, 2},           // spaces never start a line
-        {"abcabcabc", word + 1, 3},           // a word wider than the box breaks between letters
-        {"abcabcabc", 1, 9},                  // at least one letter a line
-        {"e\u0301e\u0301e\u0301", 1, 3},   // never between a letter and its mark
+        {"abc   abc", word + 1, 2},       // spaces never start a line
+        {"abcabcabc", word + 1, 3},       // a word wider than the box breaks between letters
+        {"abcabcabc", 1, 9},              // at least one letter a line
+        {"e\u0301e\u0301e\u0301", 1, 3},  // never between a letter and its mark
         {"a\nb", 0, 2},
         {"a\r\nb", 0, 2},
         {"a\n", 0, 2},
@@ -281,7 +283,9 @@ TEST_F(LabelLayout, WrapsAtSpacesWithinTheBoxWidth) {
             auto boxes = label->getGlyphBoxes();
             Rect ink = inkBounds(boxes);
             // Ink stays in the box unless a single letter is wider than it.
-            if (c.width >= word) { EXPECT_LE(ink.maxX(), c.width + 2); }
+            if (c.width >= word) {
+                EXPECT_LE(ink.maxX(), c.width + 2);
+            }
         }
         // Lines go down from the top: later text never sits higher than earlier text.
         auto boxes = label->getGlyphBoxes();
@@ -334,9 +338,9 @@ TEST_F(LabelLayout, AlignsEachLineInTheBox) {
         TextHAlignment h;
         TextVAlignment v;
     } cases[] = {
-        {TextHAlignment::LEFT, TextVAlignment::TOP},       {TextHAlignment::CENTER, TextVAlignment::CENTER},
-        {TextHAlignment::RIGHT, TextVAlignment::BOTTOM},   {TextHAlignment::CENTER, TextVAlignment::TOP},
-        {TextHAlignment::RIGHT, TextVAlignment::CENTER},   {TextHAlignment::LEFT, TextVAlignment::BOTTOM},
+        {TextHAlignment::LEFT, TextVAlignment::TOP},     {TextHAlignment::CENTER, TextVAlignment::CENTER},
+        {TextHAlignment::RIGHT, TextVAlignment::BOTTOM}, {TextHAlignment::CENTER, TextVAlignment::TOP},
+        {TextHAlignment::RIGHT, TextVAlignment::CENTER}, {TextHAlignment::LEFT, TextVAlignment::BOTTOM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.h) * 10 + static_cast<int>(c.v));
@@ -351,15 +355,27 @@ TEST_F(LabelLayout, AlignsEachLineInTheBox) {
         for (const Rect& line : {first, second}) {
             EXPECT_GE(line.minX(), -1);
             EXPECT_LE(line.maxX(), box.width + 1);
-            if (c.h == TextHAlignment::LEFT) { EXPECT_LT(line.minX(), 10); }
-            if (c.h == TextHAlignment::CENTER) { EXPECT_NEAR(line.midX(), box.width / 2, 8); }
-            if (c.h == TextHAlignment::RIGHT) { EXPECT_GT(line.maxX(), box.width - 10); }
+            if (c.h == TextHAlignment::LEFT) {
+                EXPECT_LT(line.minX(), 10);
+            }
+            if (c.h == TextHAlignment::CENTER) {
+                EXPECT_NEAR(line.midX(), box.width / 2, 8);
+            }
+            if (c.h == TextHAlignment::RIGHT) {
+                EXPECT_GT(line.maxX(), box.width - 10);
+            }
         }
         Rect all = inkBounds(boxes);
         float lh = label->getLineHeight();
-        if (c.v == TextVAlignment::TOP) { EXPECT_GT(all.maxY(), box.height - lh / 2); }
-        if (c.v == TextVAlignment::BOTTOM) { EXPECT_LT(all.minY(), lh / 2); }
-        if (c.v == TextVAlignment::CENTER) { EXPECT_NEAR(all.midY(), box.height / 2, lh / 3); }
+        if (c.v == TextVAlignment::TOP) {
+            EXPECT_GT(all.maxY(), box.height - lh / 2);
+        }
+        if (c.v == TextVAlignment::BOTTOM) {
+            EXPECT_LT(all.minY(), lh / 2);
+        }
+        if (c.v == TextVAlignment::CENTER) {
+            EXPECT_NEAR(all.midY(), box.height / 2, lh / 3);
+        }
         EXPECT_GE(all.minY(), 0);
         EXPECT_LE(all.maxY(), box.height);
     }

@@ -69,9 +69,9 @@ Rows rowsOf(const std::vector<bool>& mask, const std::vector<bool>* minus = null
 TEST_F(LabelPixels, ThaiMarksAreDrawnAboveTheConsonantAndStacked) {
     for (const char* font : {"Thonburi", "bradybun.ttf"}) {
         SCOPED_TRACE(font);
-        auto consonant = drawn("\u0E17", font);                  // ท
-        auto withVowel = drawn("\u0E17\u0E35", font);            // ที
-        auto withTone = drawn("\u0E17\u0E35\u0E48", font);       // ที่
+        auto consonant = drawn("\u0E17", font);             // ท
+        auto withVowel = drawn("\u0E17\u0E35", font);       // ที
+        auto withTone = drawn("\u0E17\u0E35\u0E48", font);  // ที่
         ASSERT_FALSE(consonant.empty());
         Rows body = rowsOf(consonant);
         ASSERT_GT(body.count, 200);
@@ -93,7 +93,7 @@ TEST_F(LabelPixels, FillStrokeAndShadowShowTheirColours) {
     label->enableShadow({0, 0, 255}, engine::Size(12, -12), 1, 0);
     auto boxes = label->getGlyphBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    const engine::Rect stem = boxes[0].rect;   // node space; drawn at +20
+    const engine::Rect stem = boxes[0].rect;  // node space; drawn at +20
     draw(label);
     const int midX = int(stem.midX()) + 20, midY = int(stem.midY()) + 20;
     Pixel fill = at(midX, midY);

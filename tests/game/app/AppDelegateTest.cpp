@@ -56,7 +56,9 @@ public:
     platform::host::RecordingHost recorder;
 };
 
-MethodKey activity(const char* method, const char* signature) { return {"com/ovantis/base/Activity", method, signature}; }
+MethodKey activity(const char* method, const char* signature) {
+    return {"com/ovantis/base/Activity", method, signature};
+}
 
 std::string textTable(const char* push1, const char* push2, const char* push3) {
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n") +
@@ -223,16 +225,23 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrder) {
     LogCapture log;
     launch();
 
-    const std::vector<std::string> steps = {
-        "store step 1", "store step 2", "store event: service started", "store step 3",
-        "social: Facebook plugin ready", "host initFullScreenAds", "using 1024", "serverpush push-registration-7",
-        "host getBundleId", "Bundle id com.example.zolvara", "store event: market items refreshed"};
-    EXPECT_EQ(only(log, steps),
-              (std::vector<std::string>{"store step 1", "store step 2", "store event: service started", "store step 3",
-                                        "social: Facebook plugin ready", "host initFullScreenAds", "using 1024",
-                                        "serverpush push-registration-7", "host getBundleId",
-                                        "Bundle id com.example.zolvara", "host initFullScreenAds",
-                                        "store event: market items refreshed"}));
+    const std::vector<std::string> steps = {"store step 1",
+                                            "store step 2",
+                                            "store event: service started",
+                                            "store step 3",
+                                            "social: Facebook plugin ready",
+                                            "host initFullScreenAds",
+                                            "using 1024",
+                                            "serverpush push-registration-7",
+                                            "host getBundleId",
+                                            "Bundle id com.example.zolvara",
+                                            "store event: market items refreshed"};
+    EXPECT_EQ(
+        only(log, steps),
+        (std::vector<std::string>{"store step 1", "store step 2", "store event: service started", "store step 3",
+                                  "social: Facebook plugin ready", "host initFullScreenAds", "using 1024",
+                                  "serverpush push-registration-7", "host getBundleId", "Bundle id com.example.zolvara",
+                                  "host initFullScreenAds", "store event: market items refreshed"}));
 
     // The purchase framework runs with the game's handler; neither key reaches the log.
     EXPECT_TRUE(platform::iap::Store::getInstance()->isInitialized());
@@ -350,10 +359,10 @@ TEST_F(AppDelegateTest, BackgroundSchedulesTheStaminaNotificationForWhenStaminaI
     };
     const Case cases[] = {
         {3, 600, 7 * 1800 - 600 + 3},  // the worked example: 12003 s
-        {9, 1799, 4},                   // one point short, almost recovered
+        {9, 1799, 4},                  // one point short, almost recovered
         {0, 0, 10 * 1800 + 3},
-        {10, 600, std::nullopt},        // full
-        {12, 0, std::nullopt},          // above the level's maximum
+        {10, 600, std::nullopt},  // full
+        {12, 0, std::nullopt},    // above the level's maximum
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stamina " + std::to_string(c.stamina) + ", " + std::to_string(c.ago) + " s ago");
@@ -381,9 +390,8 @@ TEST_F(AppDelegateTest, NotificationTextsAreInTheLanguageChosenLast) {
     StaticData::sharedStaticData()->ChangeLanguage(StaticData::THAI);
     recorder().clear();
     app_->enterBackground();
-    EXPECT_EQ(scheduled(), (std::vector<Notification>{{"สตามินาเต็ม", 12003, 0},
-                                                      {"สามวันแล้ว", 259200, 1},
-                                                      {"หนึ่งสัปดาห์แล้ว", 604800, 2}}));
+    EXPECT_EQ(scheduled(), (std::vector<Notification>{
+                               {"สตามินาเต็ม", 12003, 0}, {"สามวันแล้ว", 259200, 1}, {"หนึ่งสัปดาห์แล้ว", 604800, 2}}));
 }
 
 TEST_F(AppDelegateTest, ForegroundResumesAnalyticsThenCancelsEveryNotification) {

@@ -46,11 +46,22 @@ TEST_F(SoundTest, MusicTableByCurrentAndNextStage) {
         Requests expected;
     };
     const Case cases[] = {
-        {0, 1, {kStop, kMenu}},  {0, 5, {kStop, kBattle}}, {0, 6, {kStop, kBoss}},
-        {1, 1, {}},              {1, 5, {kStop, kBattle}}, {1, 6, {kStop, kBoss}},  {1, 0, {}},
-        {4, 1, {kStop}},         {4, 5, {kStop}},          {4, 6, {kStop}},
-        {5, 1, {kStop, kMenu}},  {5, 5, {kStop, kBattle}}, {5, 6, {kStop, kBoss}},
-        {6, 1, {kStop, kMenu}},  {6, 4, {kStop, kBattle}}, {7, 5, {kStop}},
+        {0, 1, {kStop, kMenu}},
+        {0, 5, {kStop, kBattle}},
+        {0, 6, {kStop, kBoss}},
+        {1, 1, {}},
+        {1, 5, {kStop, kBattle}},
+        {1, 6, {kStop, kBoss}},
+        {1, 0, {}},
+        {4, 1, {kStop}},
+        {4, 5, {kStop}},
+        {4, 6, {kStop}},
+        {5, 1, {kStop, kMenu}},
+        {5, 5, {kStop, kBattle}},
+        {5, 6, {kStop, kBoss}},
+        {6, 1, {kStop, kMenu}},
+        {6, 4, {kStop, kBattle}},
+        {7, 5, {kStop}},
     };
     for (const Case& c : cases) {
         at(c.current);

@@ -53,8 +53,8 @@ void expectChild(ChessBoard* board, const ChildLook& want, const std::string& wh
 // The whole composition of a freshly built board.
 std::vector<ChildLook> expectedChildren(bool hard) {
     const Color3B white = Color3B::white();
-    const Vec2 cells[9] = {{kCx - 275, 1070}, {kCx, 1100}, {kCx + 275, 1070}, {kCx - 300, 800}, {kCx, 800},
-                           {kCx + 300, 800},  {kCx - 275, 530}, {kCx, 500}, {kCx + 275, 530}};
+    const Vec2 cells[9] = {{kCx - 275, 1070}, {kCx, 1100},      {kCx + 275, 1070}, {kCx - 300, 800}, {kCx, 800},
+                           {kCx + 300, 800},  {kCx - 275, 530}, {kCx, 500},        {kCx + 275, 530}};
     std::vector<ChildLook> out = {
         {1010, 0, "machine2a.png", {kCx, 800}, true, white, kNormalBlend, 0, 1},
         {1000, 100, "machine2f.png", {kCx, 800}, false, white, kNormalBlend, 0, 1},
@@ -68,7 +68,8 @@ std::vector<ChildLook> expectedChildren(bool hard) {
         out.push_back({1047 + cell, 251, numbered("machine_square_%dd.png", cell + 1), cells[cell], false, white,
                        kNormalBlend, 0, 1});
         if (hard)
-            out.push_back({1056 + cell, 270, glow, cells[cell], false, Color3B{255, 255, 36}, BlendFunc::additive(), 0, 1});
+            out.push_back(
+                {1056 + cell, 270, glow, cells[cell], false, Color3B{255, 255, 36}, BlendFunc::additive(), 0, 1});
         else
             out.push_back({1056 + cell, 270, "hint_effect_05.png", cells[cell], false, white, kNormalBlend, 0, 1});
         out.push_back({1065 + cell, 200, glow, cells[cell], false, Color3B{152, 255, 48}, kNormalBlend, 0, 1});
@@ -78,14 +79,21 @@ std::vector<ChildLook> expectedChildren(bool hard) {
         const char* frame;
         float x, y, rotation, scale;
     } lines[8] = {
-        {"hint_effect_03.png", kCx, kCy + 60, 0, 1},         {"hint_effect_04.png", kCx, kCy - 220, 0, 1},
-        {"hint_effect_03.png", kCx, kCy - 510, 0, 1},        {"hint_effect_04.png", kCx - 280, kCy - 220, 90, 1},
-        {"hint_effect_03.png", kCx, kCy - 220, 90, 1},       {"hint_effect_03.png", kCx + 280, kCy - 220, 90, 1},
-        {"hint_effect_03.png", kCx, kCy - 220, 45, 1.5f},    {"hint_effect_04.png", kCx, kCy - 220, 135, 1.5f},
+        {"hint_effect_03.png", kCx, kCy + 60, 0, 1},      {"hint_effect_04.png", kCx, kCy - 220, 0, 1},
+        {"hint_effect_03.png", kCx, kCy - 510, 0, 1},     {"hint_effect_04.png", kCx - 280, kCy - 220, 90, 1},
+        {"hint_effect_03.png", kCx, kCy - 220, 90, 1},    {"hint_effect_03.png", kCx + 280, kCy - 220, 90, 1},
+        {"hint_effect_03.png", kCx, kCy - 220, 45, 1.5f}, {"hint_effect_04.png", kCx, kCy - 220, 135, 1.5f},
     };
     for (int line = 0; line < 8; ++line)
-        out.push_back({2000 + line, 252, lines[line].frame, {lines[line].x, lines[line].y}, false, white, kLineBlend,
-                       lines[line].rotation, lines[line].scale});
+        out.push_back({2000 + line,
+                       252,
+                       lines[line].frame,
+                       {lines[line].x, lines[line].y},
+                       false,
+                       white,
+                       kLineBlend,
+                       lines[line].rotation,
+                       lines[line].scale});
     return out;
 }
 
@@ -97,7 +105,8 @@ TEST_F(BoardTest, EveryChildInBothModes) {
         EXPECT_EQ(board->isHardModeLook(), hard);
         const std::vector<ChildLook> want = expectedChildren(hard);
         EXPECT_EQ(board->getChildrenCount(), want.size());
-        for (const ChildLook& child : want) expectChild(board, child, (hard ? "hard tag " : "tag ") + std::to_string(child.tag));
+        for (const ChildLook& child : want)
+            expectChild(board, child, (hard ? "hard tag " : "tag ") + std::to_string(child.tag));
         // The blocked squares draw grey; nothing else changes program.
         for (int cell = 0; cell < 9; ++cell) {
             auto* blocked = sprite(board, 1029 + cell);
@@ -278,7 +287,7 @@ TEST_F(BoardTest, TurnStartSqueezesTowardsTheCentreAndBack) {
     const struct {
         int cell;
         Vec2 by;
-    } moves[] = {{0, {30, -30}}, {1, {0, -30}}, {2, {-30, -30}}, {3, {30, 0}}, {4, {0, 0}},
+    } moves[] = {{0, {30, -30}}, {1, {0, -30}}, {2, {-30, -30}}, {3, {30, 0}},  {4, {0, 0}},
                  {5, {-30, 0}},  {6, {30, 30}}, {7, {0, 30}},    {8, {-30, 30}}};
     for (const auto& m : moves) {
         const Vec2 home = board->getCellPosition(m.cell);

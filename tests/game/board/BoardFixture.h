@@ -42,13 +42,12 @@ inline std::string numbered(const char* pattern, int n) {
 
 // Every frame name the board and the icons use.
 inline std::vector<std::string> boardFrameNames() {
-    std::vector<std::string> names = {"machine2a.png",     "machine2f.png",     "hint_effect_05.png",
-                                      "icon_earth.png",    "icon_lighting.png", "icon_wind.png",
-                                      "icon_5element.png", "icon_cocoa.png",    "icon_fire.png",
-                                      "icon_water.png"};
+    std::vector<std::string> names = {"machine2a.png",     "machine2f.png", "hint_effect_05.png", "icon_earth.png",
+                                      "icon_lighting.png", "icon_wind.png", "icon_5element.png",  "icon_cocoa.png",
+                                      "icon_fire.png",     "icon_water.png"};
     for (int cell = 1; cell <= 9; ++cell)
-        for (const char* pattern :
-             {"machine_square_%da.png", "machine_square_%db.png", "machine_square_%dd.png", "machine_square_%da_glow.png"})
+        for (const char* pattern : {"machine_square_%da.png", "machine_square_%db.png", "machine_square_%dd.png",
+                                    "machine_square_%da_glow.png"})
             names.push_back(numbered(pattern, cell));
     return names;
 }
@@ -120,7 +119,9 @@ protected:
     }
 
     static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
-    static engine::Sprite* sprite(ChessBoard* b, int tag) { return dynamic_cast<engine::Sprite*>(b->getChildByTag(tag)); }
+    static engine::Sprite* sprite(ChessBoard* b, int tag) {
+        return dynamic_cast<engine::Sprite*>(b->getChildByTag(tag));
+    }
     static bool shown(ChessBoard* b, int tag) {
         engine::Node* n = b->getChildByTag(tag);
         return n && n->isVisible();

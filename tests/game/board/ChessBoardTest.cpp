@@ -100,8 +100,15 @@ TEST_F(BoardTest, LayoutOfTheWrongLengthChangesNothing) {
 TEST_F(BoardTest, LayoutGivesCellsIconsAndLooks) {
     ChessBoard* board = boardWith({0, 6, 1, 2, 3, 4, 5, 7, 8});
     EXPECT_EQ(typesOf(board), (std::vector<int>{0, 6, 1, 2, 3, 4, 5, 7, 8}));
-    const char* frames[] = {"", "", "icon_earth.png", "icon_lighting.png", "icon_wind.png", "icon_5element.png",
-                            "icon_cocoa.png", "icon_fire.png", "icon_water.png"};
+    const char* frames[] = {"",
+                            "",
+                            "icon_earth.png",
+                            "icon_lighting.png",
+                            "icon_wind.png",
+                            "icon_5element.png",
+                            "icon_cocoa.png",
+                            "icon_fire.png",
+                            "icon_water.png"};
     for (int cell = 0; cell < 9; ++cell) {
         ItemNode* icon = board->getIcon(cell);
         ASSERT_NE(icon, nullptr) << cell;
@@ -191,27 +198,40 @@ TEST_F(BoardTest, LinesOverTheWholeBoardInLineOrder) {
     };
     const std::vector<bool> none(8, false);
     const Case cases[] = {
-        {"wildcards take the element of the line", {4, 4, 7, 0, 0, 0, 0, 0, 0}, {7, 0, 0, 0, 0, 0, 0, 0},
+        {"wildcards take the element of the line",
+         {4, 4, 7, 0, 0, 0, 0, 0, 0},
+         {7, 0, 0, 0, 0, 0, 0, 0},
          {true, false, false, false, false, false, false, false}},
         {"two elements never match", {4, 1, 2, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, none},
         {"wildcards are no cocoa", {5, 4, 5, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, none},
-        {"three wildcards light and give 4", {0, 0, 0, 4, 4, 4, 0, 0, 0}, {0, 4, 0, 0, 0, 0, 0, 0},
+        {"three wildcards light and give 4",
+         {0, 0, 0, 4, 4, 4, 0, 0, 0},
+         {0, 4, 0, 0, 0, 0, 0, 0},
          {false, true, false, false, false, false, false, false}},
-        {"three cocoa light and give 5", {0, 0, 0, 0, 0, 0, 5, 5, 5}, {0, 0, 5, 0, 0, 0, 0, 0},
+        {"three cocoa light and give 5",
+         {0, 0, 0, 0, 0, 0, 5, 5, 5},
+         {0, 0, 5, 0, 0, 0, 0, 0},
          {false, false, true, false, false, false, false, false}},
         {"blocked cells never complete a line", {6, 6, 6, 6, 6, 6, 6, 6, 6}, {0, 0, 0, 0, 0, 0, 0, 0}, none},
-        {"a full board of one element", {8, 8, 8, 8, 8, 8, 8, 8, 8}, {8, 8, 8, 8, 8, 8, 8, 8},
+        {"a full board of one element",
+         {8, 8, 8, 8, 8, 8, 8, 8, 8},
+         {8, 8, 8, 8, 8, 8, 8, 8},
          std::vector<bool>(8, true)},
-        {"columns and diagonals", {2, 0, 3, 2, 3, 0, 3, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 3},
+        {"columns and diagonals",
+         {2, 0, 3, 2, 3, 0, 3, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0, 3},
          {false, false, false, false, false, false, false, true}},
-        {"left column", {2, 0, 0, 2, 0, 0, 4, 0, 0}, {0, 0, 0, 2, 0, 0, 0, 0},
+        {"left column",
+         {2, 0, 0, 2, 0, 0, 4, 0, 0},
+         {0, 0, 0, 2, 0, 0, 0, 0},
          {false, false, false, true, false, false, false, false}},
     };
     for (const Case& c : cases) {
         ChessBoard* board = boardWith(c.layout);
         EXPECT_EQ(board->getResult(), c.results) << c.what;
         for (int line = 0; line < 8; ++line)
-            EXPECT_EQ(shown(board, ChessBoard::kTagLineEffect + line), c.lit[size_t(line)]) << c.what << " line " << line;
+            EXPECT_EQ(shown(board, ChessBoard::kTagLineEffect + line), c.lit[size_t(line)])
+                << c.what << " line " << line;
         board->removeFromParent();
     }
 }

@@ -16,7 +16,7 @@ TEST(ChessDataTypes, LayoutValuesGiveTypeAndMask) {
         uint32_t mask;
     };
     const Case cases[] = {
-        {0, 0, 0x000}, {1, 1, 0x001}, {2, 2, 0x002}, {3, 3, 0x004}, {4, 4, 0xFEF}, {5, 5, 0x010},
+        {0, 0, 0x000}, {1, 1, 0x001}, {2, 2, 0x002}, {3, 3, 0x004}, {4, 4, 0xFEF},  {5, 5, 0x010},
         {6, 6, 0x400}, {7, 7, 0x040}, {8, 8, 0x080}, {9, 0, 0x000}, {-1, 0, 0x000}, {1000, 0, 0x000},
     };
     for (const Case& c : cases) {
@@ -47,8 +47,9 @@ TEST(ChessDataTypes, DraggedIconTypesLeaveABlockedIconEmpty) {
 }
 
 TEST_F(BoardTest, QueueIconsOnlyForDroppableTypes) {
-    const char* frames[] = {"", "icon_earth.png", "icon_lighting.png", "icon_wind.png", "icon_5element.png",
-                            "icon_cocoa.png", "", "icon_fire.png", "icon_water.png"};
+    const char* frames[] = {
+        "", "icon_earth.png", "icon_lighting.png", "icon_wind.png", "icon_5element.png", "icon_cocoa.png",
+        "", "icon_fire.png",  "icon_water.png"};
     for (int type : {1, 2, 3, 4, 5, 7, 8}) {
         ItemNode* icon = ChessData::generateItemNodeByTypeIndex(type);
         ASSERT_NE(icon, nullptr) << type;

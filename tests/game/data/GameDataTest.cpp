@@ -34,10 +34,10 @@ TEST_F(GameDataTest, ItemRecordsAndTheFirstOfADuplicateId) {
 
 TEST_F(GameDataTest, NumbersAreReadFromTheStartOfTheText) {
     const ItemData* odd = GameData::itemDataMap.at(4);
-    EXPECT_EQ(odd->getImgId(), 0);         // "abc"
-    EXPECT_EQ(odd->getPassiveType(), 7);   // " 7x"
-    EXPECT_EQ(odd->getValuePassive(), -4); // "-4"
-    EXPECT_EQ(odd->getValueActive(), 6);   // "+6"
+    EXPECT_EQ(odd->getImgId(), 0);          // "abc"
+    EXPECT_EQ(odd->getPassiveType(), 7);    // " 7x"
+    EXPECT_EQ(odd->getValuePassive(), -4);  // "-4"
+    EXPECT_EQ(odd->getValueActive(), 6);    // "+6"
     EXPECT_EQ(GameData::itemDataMap.at(3)->getSlotOrder()[0], 3);
 }
 
@@ -133,9 +133,10 @@ TEST(GameDataReaders, HardStagesStartAtTheHighestIdOfOneOrMore) {
     }
     // Only zeros and blanks: no enemy, the walk ends.
     std::map<int, StageData*> stages;
-    EXPECT_FALSE(GameData::readStages("<root><stage><ID>1</ID><enemy1>0</enemy1><enemy2></enemy2></stage>"
-                                      "<stage><ID>2</ID><enemy1>1</enemy1></stage></root>",
-                                      true, enemies, stages));
+    EXPECT_FALSE(
+        GameData::readStages("<root><stage><ID>1</ID><enemy1>0</enemy1><enemy2></enemy2></stage>"
+                             "<stage><ID>2</ID><enemy1>1</enemy1></stage></root>",
+                             true, enemies, stages));
     EXPECT_TRUE(stages.empty());
     for (auto& e : enemies) e.second->release();
 }
@@ -145,9 +146,10 @@ TEST(GameDataReaders, NormalStageWithOnlyEnemyOneWritten) {
     std::map<int, EnemyData*> enemies;
     GameData::readEnemies("<root><Enemy><ID>0</ID></Enemy><Enemy><ID>4</ID></Enemy></root>", enemies);
     std::map<int, StageData*> stages;
-    EXPECT_TRUE(GameData::readStages("<root><stage><ID>1</ID><enemy1>4</enemy1></stage>"
-                                     "<stage><ID>2</ID><enemy1>0</enemy1></stage></root>",
-                                     false, enemies, stages));
+    EXPECT_TRUE(
+        GameData::readStages("<root><stage><ID>1</ID><enemy1>4</enemy1></stage>"
+                             "<stage><ID>2</ID><enemy1>0</enemy1></stage></root>",
+                             false, enemies, stages));
     ASSERT_EQ(stages.size(), 2u);
     EXPECT_EQ(enemyIds(stages.at(1)), std::vector<int>{4});
     EXPECT_EQ(enemyIds(stages.at(2)), std::vector<int>{0});  // in normal mode 0 is an enemy id

@@ -59,12 +59,12 @@ TEST(ItemData, EnhancementFramesByCode) {
         const char* active;
         const char* passive;
     };
-    for (const Case& c : {Case{0, "", ""}, Case{1, "icon_a_earth.png", "icon_b_earth.png"},
-                          Case{4, "icon_a_weak_lighting.png", "icon_b_element.png"},
-                          Case{6, "icon_a_weak_wind.png", "icon_b_spin3.png"},
-                          Case{8, "icon_a_fire.png", "icon_b_water.png"},
-                          Case{9, "icon_a_water.png", "unchanged"}, Case{11, "icon_a_weak_water.png", "unchanged"},
-                          Case{12, "unchanged", "unchanged"}, Case{-1, "unchanged", "unchanged"}}) {
+    for (const Case& c :
+         {Case{0, "", ""}, Case{1, "icon_a_earth.png", "icon_b_earth.png"},
+          Case{4, "icon_a_weak_lighting.png", "icon_b_element.png"},
+          Case{6, "icon_a_weak_wind.png", "icon_b_spin3.png"}, Case{8, "icon_a_fire.png", "icon_b_water.png"},
+          Case{9, "icon_a_water.png", "unchanged"}, Case{11, "icon_a_weak_water.png", "unchanged"},
+          Case{12, "unchanged", "unchanged"}, Case{-1, "unchanged", "unchanged"}}) {
         const ItemData* item = makeItem(1, c.code, 1, c.code, 1);
         EXPECT_EQ(call(item, &ItemData::getActiveFramename), c.active) << c.code;
         EXPECT_EQ(call(item, &ItemData::getPassiveFramename), c.passive) << c.code;
@@ -76,7 +76,7 @@ TEST(ItemData, SlotFramesLeaveTheBlockedCellAlone) {
     const int codes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     for (int i = 0; i < 8; ++i) item->setSlot(i, codes[i]);
     const char* expected[8] = {"icon_earth.png", "icon_lighting.png", "icon_wind.png", "icon_5element.png",
-                               "icon_cocoa.png", "unchanged", "icon_fire.png", "icon_water.png"};
+                               "icon_cocoa.png", "unchanged",         "icon_fire.png", "icon_water.png"};
     for (int i = 0; i < 8; ++i) {
         std::string out = "unchanged";
         item->getSlotFramename(out, i);
@@ -95,8 +95,7 @@ TEST_F(GameDataTest, DescriptionsFromTheTextTable) {
     };
     for (const Case& c : {Case{1, 30, 1, 5, "Deals 30 earth damage", "Earth damage +5"},
                           Case{5, 30, 5, 2, "Weakness becomes earth", "+2 spins"},
-                          Case{9, 7, 0, 9, "Deals 007 water damage", ""},
-                          Case{0, 7, 12, 9, "", "unchanged"},
+                          Case{9, 7, 0, 9, "Deals 007 water damage", ""}, Case{0, 7, 12, 9, "", "unchanged"},
                           // A text with conversions other than one integer is never given to printf.
                           Case{2, 1, 2, 25, "", "%s lighting +25% %n"}}) {
         const ItemData* item = makeItem(1, c.active, c.activeValue, c.passive, c.passiveValue);

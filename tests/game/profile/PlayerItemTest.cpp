@@ -94,9 +94,9 @@ TEST_F(PlayerItemPictureTest, RarityLookAndSizes) {
         const char* background;
         const char* border;
     };
-    for (const Case& c : {Case{1, "item_gold_bg.png", "item_gold_border.png"},
-                          Case{2, "item_silver_bg.png", "item_silver_border.png"},
-                          Case{3, "item_copper_bg.png", "item_copper_border.png"}}) {
+    for (const Case& c :
+         {Case{1, "item_gold_bg.png", "item_gold_border.png"}, Case{2, "item_silver_bg.png", "item_silver_border.png"},
+          Case{3, "item_copper_bg.png", "item_copper_border.png"}}) {
         PlayerItem* item = PlayerItem::create(record(c.rarity, 13));
         ASSERT_NE(item->getBackground(), nullptr) << c.rarity;
         ASSERT_NE(item->getFrame(), nullptr) << c.rarity;
@@ -113,7 +113,9 @@ TEST_F(PlayerItemPictureTest, RarityLookAndSizes) {
         EXPECT_FLOAT_EQ(item->getImg()->getScaleY(), 1.5f);
         // Drawn background, picture, frame; the cover on top.
         const auto& children = item->getChildren();
-        auto at = [&](const engine::Node* node) { return std::find(children.begin(), children.end(), node) - children.begin(); };
+        auto at = [&](const engine::Node* node) {
+            return std::find(children.begin(), children.end(), node) - children.begin();
+        };
         EXPECT_LT(at(item->getBackground()), at(item->getImg()));
         EXPECT_LT(at(item->getImg()), at(item->getFrame()));
         EXPECT_LT(at(item->getFrame()), at(item->getBlockLayer()));

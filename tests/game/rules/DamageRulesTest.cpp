@@ -104,8 +104,8 @@ TEST(ActiveDamage, ElementSlotsAndWeaknessDoubling) {
         int damage;
     };
     // Attack 10, item value 3.
-    for (Case c : {Case{1, 0, 1, 30}, Case{1, 1, 1, 60}, Case{2, 1, 2, 30}, Case{3, 3, 3, 60},
-                   Case{8, 7, 7, 60}, Case{8, 8, 7, 30}, Case{9, 8, 8, 60}, Case{9, 7, 8, 30}}) {
+    for (Case c : {Case{1, 0, 1, 30}, Case{1, 1, 1, 60}, Case{2, 1, 2, 30}, Case{3, 3, 3, 60}, Case{8, 7, 7, 60},
+                   Case{8, 8, 7, 30}, Case{9, 8, 8, 60}, Case{9, 7, 8, 30}}) {
         DamageVector expected{};
         expected[c.slot] = c.damage;
         EXPECT_EQ(computeActiveDamage(c.activeType, 3, 10, c.weakness), expected) << "type " << c.activeType;

@@ -17,29 +17,26 @@ class LineTable : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineTable, ValueOfThreeCells) {
     const LineCase& line = GetParam();
-    EXPECT_EQ(evaluateLineTypes(line.a, line.b, line.c), line.expected)
-        << line.a << "," << line.b << "," << line.c;
+    EXPECT_EQ(evaluateLineTypes(line.a, line.b, line.c), line.expected) << line.a << "," << line.b << "," << line.c;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, LineTable,
-    ::testing::Values(
-        LineCase{ICON_5ELEMENT, ICON_5ELEMENT, ICON_FIRE, ICON_FIRE},
-        LineCase{ICON_5ELEMENT, ICON_EARTH, ICON_LIGHTING, 0},
-        LineCase{ICON_COCOA, ICON_5ELEMENT, ICON_COCOA, 0},
-        LineCase{ICON_5ELEMENT, ICON_5ELEMENT, ICON_5ELEMENT, ICON_5ELEMENT},
-        LineCase{ICON_COCOA, ICON_COCOA, ICON_COCOA, ICON_COCOA},
-        LineCase{ICON_EARTH, ICON_EARTH, ICON_EARTH, ICON_EARTH},
-        LineCase{ICON_WIND, ICON_5ELEMENT, ICON_WIND, ICON_WIND},
-        LineCase{ICON_WATER, ICON_WATER, ICON_5ELEMENT, ICON_WATER},
-        LineCase{ICON_LIGHTING, ICON_5ELEMENT, ICON_5ELEMENT, ICON_LIGHTING},
-        LineCase{ICON_FIRE, ICON_WATER, ICON_FIRE, 0},
-        LineCase{ICON_EMPTY, ICON_EARTH, ICON_EARTH, 0},
-        LineCase{ICON_EMPTY, ICON_EMPTY, ICON_EMPTY, 0},
-        LineCase{ICON_BLOCKED, ICON_5ELEMENT, ICON_5ELEMENT, 0},
-        LineCase{ICON_BLOCKED, ICON_BLOCKED, ICON_BLOCKED, 0},
-        // Values outside the icon types behave as empty cells.
-        LineCase{9, 9, 9, 0}, LineCase{-1, ICON_EARTH, ICON_EARTH, 0}));
+INSTANTIATE_TEST_SUITE_P(Lines, LineTable,
+                         ::testing::Values(LineCase{ICON_5ELEMENT, ICON_5ELEMENT, ICON_FIRE, ICON_FIRE},
+                                           LineCase{ICON_5ELEMENT, ICON_EARTH, ICON_LIGHTING, 0},
+                                           LineCase{ICON_COCOA, ICON_5ELEMENT, ICON_COCOA, 0},
+                                           LineCase{ICON_5ELEMENT, ICON_5ELEMENT, ICON_5ELEMENT, ICON_5ELEMENT},
+                                           LineCase{ICON_COCOA, ICON_COCOA, ICON_COCOA, ICON_COCOA},
+                                           LineCase{ICON_EARTH, ICON_EARTH, ICON_EARTH, ICON_EARTH},
+                                           LineCase{ICON_WIND, ICON_5ELEMENT, ICON_WIND, ICON_WIND},
+                                           LineCase{ICON_WATER, ICON_WATER, ICON_5ELEMENT, ICON_WATER},
+                                           LineCase{ICON_LIGHTING, ICON_5ELEMENT, ICON_5ELEMENT, ICON_LIGHTING},
+                                           LineCase{ICON_FIRE, ICON_WATER, ICON_FIRE, 0},
+                                           LineCase{ICON_EMPTY, ICON_EARTH, ICON_EARTH, 0},
+                                           LineCase{ICON_EMPTY, ICON_EMPTY, ICON_EMPTY, 0},
+                                           LineCase{ICON_BLOCKED, ICON_5ELEMENT, ICON_5ELEMENT, 0},
+                                           LineCase{ICON_BLOCKED, ICON_BLOCKED, ICON_BLOCKED, 0},
+                                           // Values outside the icon types behave as empty cells.
+                                           LineCase{9, 9, 9, 0}, LineCase{-1, ICON_EARTH, ICON_EARTH, 0}));
 
 TEST(LineRules, MasksOfTheIconTypes) {
     // The wildcard matches every element and never cocoa; blocked matches nothing of bits 0..8.
@@ -61,8 +58,8 @@ TEST(LineRules, BoardOfOneElementCompletesAllEightLines) {
 TEST(LineRules, BoardResultsFollowLineOrder) {
     // Top row earth through a wildcard; the left column is broken by the earth corner; the
     // anti-diagonal is wind through two wildcards.
-    const Cells cells = {ICON_EARTH, ICON_EARTH, ICON_5ELEMENT,  //
-                         ICON_FIRE,  ICON_5ELEMENT, ICON_EMPTY,  //
+    const Cells cells = {ICON_EARTH, ICON_EARTH,    ICON_5ELEMENT,  //
+                         ICON_FIRE,  ICON_5ELEMENT, ICON_EMPTY,     //
                          ICON_WIND,  ICON_BLOCKED,  ICON_COCOA};
     const LineResults expected = {ICON_EARTH, 0, 0, 0, 0, 0, 0, ICON_WIND};
     EXPECT_EQ(evaluateBoard(cells), expected);
@@ -101,11 +98,11 @@ TEST(BoardGeometry, CellUnderAPoint) {
         int cell;
     };
     // Column left edges 179, 454, 729; row bottoms 998 (top), 728, 458.
-    for (const Case& c : {Case{cx, 800, 4}, Case{180, 999, 0}, Case{179 + 243, 998 + 243, 0}, Case{179, 1100, -1},
-                          Case{300, 998, -1}, Case{179 + 244, 1100, -1}, Case{179.9f, 1100, -1},
-                          Case{455, 1241, 1}, Case{729 + 100, 458 + 100, 8}, Case{300, 600, 6}, Case{760, 900, 5},
-                          Case{cx, 725, -1}, Case{cx, 2000, -1}, Case{-50, 800, -1}, Case{1e30f, 800, -1},
-                          Case{cx, -1e30f, -1}, Case{INFINITY, NAN, -1}}) {
+    for (const Case& c :
+         {Case{cx, 800, 4}, Case{180, 999, 0}, Case{179 + 243, 998 + 243, 0}, Case{179, 1100, -1}, Case{300, 998, -1},
+          Case{179 + 244, 1100, -1}, Case{179.9f, 1100, -1}, Case{455, 1241, 1}, Case{729 + 100, 458 + 100, 8},
+          Case{300, 600, 6}, Case{760, 900, 5}, Case{cx, 725, -1}, Case{cx, 2000, -1}, Case{-50, 800, -1},
+          Case{1e30f, 800, -1}, Case{cx, -1e30f, -1}, Case{INFINITY, NAN, -1}}) {
         EXPECT_EQ(BattleRules::cellAtPoint(c.x, c.y, cx), c.cell) << c.x << "," << c.y;
     }
 }

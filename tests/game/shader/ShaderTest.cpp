@@ -24,7 +24,10 @@ constexpr uint32_t T = 0x00000000, RED = 0xff0000ff;
 
 struct LogCapture {
     std::vector<std::string> lines;
-    LogCapture() { setLogSink([](const std::string& line, void* self) { static_cast<LogCapture*>(self)->lines.push_back(line); }, this); }
+    LogCapture() {
+        setLogSink([](const std::string& line, void* self) { static_cast<LogCapture*>(self)->lines.push_back(line); },
+                   this);
+    }
     ~LogCapture() { setLogSink(nullptr, nullptr); }
     int count(const std::string& prefix) const {
         int n = 0;

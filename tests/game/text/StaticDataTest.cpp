@@ -23,7 +23,8 @@ TEST_F(StaticDataTest, FirstStartIsEnglish) {
 TEST_F(StaticDataTest, StoredLanguageIsLoadedAtFirstUse) {
     engine::UserDefault::getInstance()->setIntegerForKey("current_lang", 4);
     EXPECT_EQ(StaticData::sharedStaticData()->getStaticDAtaPath(), "static_data_th.plist");
-    EXPECT_EQ(StaticData::stringFromKey("max"), "\xe0\xb8\xaa\xe0\xb8\xb9\xe0\xb8\x87\xe0\xb8\xaa\xe0\xb8\xb8\xe0\xb8\x94");
+    EXPECT_EQ(StaticData::stringFromKey("max"),
+              "\xe0\xb8\xaa\xe0\xb8\xb9\xe0\xb8\x87\xe0\xb8\xaa\xe0\xb8\xb8\xe0\xb8\x94");
 }
 
 TEST_F(StaticDataTest, UnknownIndexLoadsEnglishAndKeepsTheIndex) {
@@ -74,11 +75,11 @@ TEST(StaticDataFormat, FillsOneIntegerPlaceholderAndNothingElse) {
         int value;
         const char* expected;
     };
-    for (const Case& c : {Case{"Deals %d damage", 30, "Deals 30 damage"}, Case{"%i", -4, "-4"},
-                          Case{"%03d%%", 7, "007%"}, Case{"%-4d|", 5, "5   |"}, Case{"%+d", 5, "+5"},
-                          Case{"no placeholder", 5, "no placeholder"}, Case{"%d and %d", 1, "1 and %d"},
-                          Case{"%s %n %x %d", 2, "%s %n %x 2"}, Case{"100%", 1, "100%"}, Case{"", 1, ""},
-                          Case{"%99999999999d", 3, "3"}})
+    for (const Case& c :
+         {Case{"Deals %d damage", 30, "Deals 30 damage"}, Case{"%i", -4, "-4"}, Case{"%03d%%", 7, "007%"},
+          Case{"%-4d|", 5, "5   |"}, Case{"%+d", 5, "+5"}, Case{"no placeholder", 5, "no placeholder"},
+          Case{"%d and %d", 1, "1 and %d"}, Case{"%s %n %x %d", 2, "%s %n %x 2"}, Case{"100%", 1, "100%"},
+          Case{"", 1, ""}, Case{"%99999999999d", 3, "3"}})
         EXPECT_EQ(StaticData::formatInteger(c.format, c.value), c.expected) << c.format;
 }
 

@@ -5,11 +5,11 @@
 
 #include "engine/base/Values.h"
 
-using Ovantis::LeaderboardHelper;
-using Ovantis::OVCSResponse;
 using onlinetest::formNames;
 using onlinetest::formValue;
 using onlinetest::Heard;
+using Ovantis::LeaderboardHelper;
+using Ovantis::OVCSResponse;
 
 namespace {
 
@@ -48,9 +48,8 @@ TEST_F(LeaderboardTest, FirstSubmissionRegistersAndTheIdentityIsKept) {
     helper()->submitScore("morvax_hard2", 90, "Ignored", "a@b.c", false, "ev 1");
     ASSERT_TRUE(posted.wait());
     auto second = only("/leaderboard/score2.php");
-    EXPECT_EQ(formNames(second.body),
-              (std::vector<std::string>{"game", "leaderboard", "score", "user", "highToLow", "platform", "device",
-                                        "event_id"}));
+    EXPECT_EQ(formNames(second.body), (std::vector<std::string>{"game", "leaderboard", "score", "user", "highToLow",
+                                                                "platform", "device", "event_id"}));
     EXPECT_EQ(formValue(second.body, "user"), device);
     EXPECT_EQ(formValue(second.body, "highToLow"), "0");
     EXPECT_NE(second.body.find("event_id=ev%201"), std::string::npos) << "event ids are escaped";
@@ -93,8 +92,8 @@ TEST_F(LeaderboardTest, DisplayNamesOfLettersDigitsAndSpacesOnly) {
         const char* name;
         bool accepted;
     };
-    const Case cases[] = {{"Ann 2", true}, {"", true}, {"Ren\xc3\xa9", false}, {"Ann-Marie", false},
-                          {"a&b", false},  {"x\ty", false}};
+    const Case cases[] = {{"Ann 2", true},      {"", true},     {"Ren\xc3\xa9", false},
+                          {"Ann-Marie", false}, {"a&b", false}, {"x\ty", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(LeaderboardHelper::isValidDisplayName(c.name), c.accepted) << c.name;
         if (c.accepted) continue;
@@ -123,7 +122,8 @@ TEST_F(LeaderboardTest, HighScoresComeBackAsRanksInOrder) {
     ASSERT_TRUE(heard.wait());
     auto request = only("/leaderboard/leaderboard.php");
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.query, "func=bestHighScore&game=morvax&leaderboard=morvax_3&numOfRecords=5&highToLow=1&event_id=");
+    EXPECT_EQ(request.query,
+              "func=bestHighScore&game=morvax&leaderboard=morvax_3&numOfRecords=5&highToLow=1&event_id=");
     EXPECT_EQ(request.body, "");
 
     ASSERT_EQ(heard.code(), OVCSResponse::kSuccess);
@@ -244,7 +244,8 @@ TEST_P(LeaderboardAnswerTest, SubmissionAnswers) {
     Heard posted("LeaderboardHelper_postscore");
     helper()->submitScore("morvax_1", 1, nullptr, nullptr, true, "");
     if (c.code < 0) {
-        ASSERT_TRUE(onlinetest::pumpUntil([&] { return emulator().requestsTo("/leaderboard/score2.php").size() == 1; }));
+        ASSERT_TRUE(
+            onlinetest::pumpUntil([&] { return emulator().requestsTo("/leaderboard/score2.php").size() == 1; }));
         onlinetest::pumpUntil([] { return false; }, 0.5);
         EXPECT_EQ(posted.count, 0) << c.name;
     } else {
@@ -256,17 +257,16 @@ TEST_P(LeaderboardAnswerTest, SubmissionAnswers) {
     EXPECT_EQ(store().getStringForKey("leaderboard_devicename"), "devKEEP") << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, LeaderboardAnswerTest,
-    ::testing::Values(AnswerCase{"refused", "refuse", "", OVCSResponse::kNoAnswer},
-                      AnswerCase{"status500", "500", "", OVCSResponse::kRefused},
-                      AnswerCase{"notJson", "garbage", "", -1},
-                      AnswerCase{"truncated", "truncate", "", OVCSResponse::kNoAnswer},
-                      AnswerCase{"noData", "body", R"({"status":"0"})", OVCSResponse::kSuccess},
-                      AnswerCase{"wrongTypes", "body", R"({"data":{"devicename":7,"game":[]}})",
-                                 OVCSResponse::kSuccess},
-                      AnswerCase{"deep", "deep", "", -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, LeaderboardAnswerTest,
+                         ::testing::Values(AnswerCase{"refused", "refuse", "", OVCSResponse::kNoAnswer},
+                                           AnswerCase{"status500", "500", "", OVCSResponse::kRefused},
+                                           AnswerCase{"notJson", "garbage", "", -1},
+                                           AnswerCase{"truncated", "truncate", "", OVCSResponse::kNoAnswer},
+                                           AnswerCase{"noData", "body", R"({"status":"0"})", OVCSResponse::kSuccess},
+                                           AnswerCase{"wrongTypes", "body", R"({"data":{"devicename":7,"game":[]}})",
+                                                      OVCSResponse::kSuccess},
+                                           AnswerCase{"deep", "deep", "", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LeaderboardTest, PartialAndHostileHighScoreAnswers) {
     std::string deep(100000, '[');

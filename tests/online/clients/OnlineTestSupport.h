@@ -49,10 +49,7 @@ public:
     }
     Ovantis::OVCSResponse* response() const { return dynamic_cast<Ovantis::OVCSResponse*>(last); }
     int code() const { return response() ? response()->getErrorCode() : -1; }
-    template <class T>
-    T* data() const {
-        return response() ? dynamic_cast<T*>(response()->getData()) : nullptr;
-    }
+    template <class T> T* data() const { return response() ? dynamic_cast<T*>(response()->getData()) : nullptr; }
     int count = 0;
     engine::Ref* last = nullptr;
 

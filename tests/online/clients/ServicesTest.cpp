@@ -13,11 +13,11 @@
 #include "online/EventService.h"
 #include "online/ReferralHelper.h"
 
+using onlinetest::formValue;
+using onlinetest::Heard;
 using Ovantis::OVCSResponse;
 using Ovantis::RedeemCodeResponse;
 using Ovantis::UserProfileHelper;
-using onlinetest::formValue;
-using onlinetest::Heard;
 
 namespace {
 
@@ -220,8 +220,9 @@ TEST_F(ServicesTest, RedeemAnswersMapToCodesAndTokens) {
     }
     auto requests = emulator().requestsTo("/qvgames/apis/redeem.php");
     ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(requests[0].body, "appID=com.quorvel.morvax&id=com.quorvel.morvax&code=SPRING50&v=3&platform=android"
-                                "&userID=device-0001");
+    EXPECT_EQ(requests[0].body,
+              "appID=com.quorvel.morvax&id=com.quorvel.morvax&code=SPRING50&v=3&platform=android"
+              "&userID=device-0001");
     EXPECT_EQ(requests[0].query, "");
     EXPECT_EQ(requests[0].headers["content-type"], "application/x-www-form-urlencoded");
 }
@@ -238,8 +239,9 @@ TEST_F(ServicesTest, RedeemWithAnIdSendsItInTheQueryToo) {
 
 TEST_F(ServicesTest, RedeemLogLinesMaskThePlayersCode) {
     std::vector<std::string> lines;
-    engine::setLogSink([](const std::string& line, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(line); },
-                       &lines);
+    engine::setLogSink(
+        [](const std::string& line, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(line); },
+        &lines);
     Heard heard("RedeemCodeHelper_redeem");
     Ovantis::RedeemCodeHelper::sharedInstance()->submit("SECRET77", "ref7");
     bool answered = heard.wait();
@@ -254,7 +256,8 @@ TEST_F(ServicesTest, RedeemLogLinesMaskThePlayersCode) {
         }
     }
     EXPECT_EQ(redeemLines, 2);
-    EXPECT_NE(only("/qvgames/apis/redeem.php").body.find("code=SECRET77"), std::string::npos);  // the server still gets it
+    EXPECT_NE(only("/qvgames/apis/redeem.php").body.find("code=SECRET77"),
+              std::string::npos);  // the server still gets it
 }
 
 TEST_F(ServicesTest, RedeemWithoutAnswerVersionOrWithTheLocalCode) {

@@ -52,8 +52,8 @@ TEST(UrlEscaping, RulesAAndBDifferOnlyInTheCaseOfTheirHexDigits) {
 TEST(UrlEscaping, FieldCutsNeverSplitAnEscape) {
     Ovantis::UrlEscaper escaper;
     EXPECT_EQ(escaper.escape("abcdefgh", 5), "abcde");
-    EXPECT_EQ(escaper.escape("abcd efgh", 5), "abcd");   // "%20" would start at 4
-    EXPECT_EQ(escaper.escape("abc defgh", 5), "abc");    // ... at 3
+    EXPECT_EQ(escaper.escape("abcd efgh", 5), "abcd");  // "%20" would start at 4
+    EXPECT_EQ(escaper.escape("abc defgh", 5), "abc");   // ... at 3
     EXPECT_EQ(escaper.escape("ab cdefgh", 5), "ab%20");
     EXPECT_EQ(Ovantis::fitField("abcdef", 3), "abc");
 }
@@ -100,10 +100,8 @@ TEST(DurationText, HoursMinutesSecondsAndDaysHours) {
         std::string expected;
     };
     const Case threePart[] = {
-        {3725, "%dh", "%dm", "%ds", "1h2m5s"},
-        {3725, "%dh", nullptr, "%ds", "1h125s"},
-        {59, "%dh", "%dm", "%ds", "59s"},
-        {0, "%dh", "%dm", "%ds", ""},
+        {3725, "%dh", "%dm", "%ds", "1h2m5s"}, {3725, "%dh", nullptr, "%ds", "1h125s"},
+        {59, "%dh", "%dm", "%ds", "59s"},      {0, "%dh", "%dm", "%ds", ""},
         {7200, "%dh", "%dm", "%ds", "2h"},
     };
     std::string out = "stale";
@@ -154,8 +152,8 @@ TEST(StepActionJumps, AdvancesTheWrappedActionInEqualSteps) {
         float x;
     };
     // Frames of 1/8 s (exact in binary): a jump happens just after 0.5, 1.0, 1.5 and 2.0 s.
-    const Expect timeline[] = {{0.125, 0}, {0.5, 0},  {0.625, 25}, {1.0, 25},  {1.125, 50},
-                               {1.5, 50},  {1.625, 75}, {2.0, 75},  {2.125, 100}};
+    const Expect timeline[] = {{0.125, 0}, {0.5, 0},    {0.625, 25}, {1.0, 25},   {1.125, 50},
+                               {1.5, 50},  {1.625, 75}, {2.0, 75},   {2.125, 100}};
     double now = 0;
     for (const auto& e : timeline) {
         while (now < e.at) {

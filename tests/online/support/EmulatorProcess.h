@@ -40,8 +40,8 @@ public:
         if (!mkdtemp(pattern)) return false;
         state_ = pattern;
         const std::string ready = state_ + "/ready.json";
-        std::vector<std::string> args = {"/usr/bin/python3", script, "--port", "0", "--tls-port", "0",
-                                         "--state", state_, "--ready-file", ready};
+        std::vector<std::string> args = {"/usr/bin/python3", script, "--port",       "0",  "--tls-port", "0",
+                                         "--state",          state_, "--ready-file", ready};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);

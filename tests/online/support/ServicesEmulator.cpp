@@ -39,7 +39,8 @@ std::string decode(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() + 0 && fromHex(text[i + 1]) >= 0 && fromHex(text[i + 2]) >= 0) {
+        } else if (text[i] == '%' && i + 2 < text.size() + 0 && fromHex(text[i + 1]) >= 0 &&
+                   fromHex(text[i + 2]) >= 0) {
             out += static_cast<char>(fromHex(text[i + 1]) * 16 + fromHex(text[i + 2]));
             i += 2;
         } else {
@@ -119,7 +120,8 @@ std::vector<LoggedRequest> ServicesEmulator::requestsTo(const std::string& path)
 }
 
 void ServicesEmulator::setFault(const std::string& path, const std::string& mode, const std::string& extra) {
-    std::string json = "{\"path\": \"" + path + "\", \"mode\": \"" + mode + "\"" + (extra.empty() ? "" : ", " + extra) + "}";
+    std::string json =
+        "{\"path\": \"" + path + "\", \"mode\": \"" + mode + "\"" + (extra.empty() ? "" : ", " + extra) + "}";
     control("POST", "/__faults", json);
 }
 

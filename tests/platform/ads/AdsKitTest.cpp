@@ -38,7 +38,8 @@ protected:
         engine::Director::getInstance()->reset();
     }
     void runFrames(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine::Director::getInstance()->mainLoop(1.0 / 60);
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+            engine::Director::getInstance()->mainLoop(1.0 / 60);
     }
 };
 

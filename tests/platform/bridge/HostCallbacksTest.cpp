@@ -60,12 +60,23 @@ private:
     std::map<std::string, Seen> seen_;
 };
 
-const std::vector<std::string> kAllNames = {
-    "givecoin",          "sponserpay_coin",         "facebook_login",          "reward_unityvideo_callback",
-    "reward_video_callback", "multiplayer_callback", "multiplayer_ConnectFail", "multiplayer_GameStart",
-    "multiplayer_GameDisconnect", "multiplayer_GameEnd", "multiplayer_Invited", "multiplayer_Ready",
-    "migme_login",       "quorv_login",             "migme_shared",            "FacebookHelper_getaccesstoken",
-    "onCurrencyBalanceChanged"};
+const std::vector<std::string> kAllNames = {"givecoin",
+                                            "sponserpay_coin",
+                                            "facebook_login",
+                                            "reward_unityvideo_callback",
+                                            "reward_video_callback",
+                                            "multiplayer_callback",
+                                            "multiplayer_ConnectFail",
+                                            "multiplayer_GameStart",
+                                            "multiplayer_GameDisconnect",
+                                            "multiplayer_GameEnd",
+                                            "multiplayer_Invited",
+                                            "multiplayer_Ready",
+                                            "migme_login",
+                                            "quorv_login",
+                                            "migme_shared",
+                                            "FacebookHelper_getaccesstoken",
+                                            "onCurrencyBalanceChanged"};
 
 class HostCallbacksTest : public gametest::GameDataTest {
 protected:
@@ -83,9 +94,9 @@ protected:
 };
 
 struct CallbackCase {
-    const char* name;                // method name the scripts use
-    std::vector<std::string> args;   // script words
-    const char* notification;        // expected, or none
+    const char* name;               // method name the scripts use
+    std::vector<std::string> args;  // script words
+    const char* notification;       // expected, or none
     std::optional<int> integer;
     std::optional<std::string> text;
 };
@@ -205,10 +216,10 @@ TEST_F(HostCallbacksTest, ScriptStepCallsCallbacksAndRejectsBadLines) {
     EXPECT_EQ(watch["quorv_login"].text, "ok");
 
     const std::vector<std::vector<std::string>> bad = {
-        {},                          // no name
-        {"noSuchCallback"},          // unknown
-        {"giveCoins"},               // missing argument
-        {"giveCoins", "fifty"},      // not a number
+        {},                            // no name
+        {"noSuchCallback"},            // unknown
+        {"giveCoins"},                 // missing argument
+        {"giveCoins", "fifty"},        // not a number
         {"giveCoins", "99999999999"},  // out of range
         {"unityVideoAward", "extra"},  // takes none
     };
@@ -224,8 +235,8 @@ TEST_F(HostCallbacksTest, ScriptLinesReachTheCallbacksWithQuotedWords) {
     HostCallbacks::registerScriptStep();
     std::vector<engine::ScriptStepLine> steps;
     std::string error;
-    ASSERT_TRUE(engine::parseScript("host giveCoins 50\nhost QuorvLoginstatusChangedCallback \"logged in\"\n", steps,
-                                    error))
+    ASSERT_TRUE(
+        engine::parseScript("host giveCoins 50\nhost QuorvLoginstatusChangedCallback \"logged in\"\n", steps, error))
         << error;
     ASSERT_EQ(steps.size(), 2u);
     Watch watch(kAllNames);

@@ -67,7 +67,8 @@ protected:
         return host_;
     }
     void runFrames(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine::Director::getInstance()->mainLoop(1.0 / 60);
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+            engine::Director::getInstance()->mainLoop(1.0 / 60);
     }
     DesktopOverlay* overlay() const {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

@@ -29,9 +29,9 @@ TEST(HostSignature, ReadsTheContractTypesAndRejectsEverythingElse) {
         {"(Ljava/lang/String;)Ljava/lang/String;", true, {JniType::String}, JniType::String},
         {"", false, {}, JniType::Void},
         {"V", false, {}, JniType::Void},
-        {"(V)V", false, {}, JniType::Void},           // void is no parameter
-        {"(J)V", false, {}, JniType::Void},           // long is not in the contract
-        {"([I)V", false, {}, JniType::Void},          // nor arrays
+        {"(V)V", false, {}, JniType::Void},   // void is no parameter
+        {"(J)V", false, {}, JniType::Void},   // long is not in the contract
+        {"([I)V", false, {}, JniType::Void},  // nor arrays
         {"(Ljava/lang/Object;)V", false, {}, JniType::Void},
         {"(Ljava/lang/String)V", false, {}, JniType::Void},  // unterminated class name
         {"(I", false, {}, JniType::Void},
@@ -78,9 +78,9 @@ TEST(HostText, RoundTripsThaiEmojiAndNul) {
     const std::string texts[] = {
         "",
         "plain",
-        "สวัสดีครับ",                 // Thai with vowels above and below
-        "🎉 party 😀",                // outside the basic plane: surrogate pairs in Java
-        std::string("a\0b", 3),      // NUL crosses as a character, not an end
+        "สวัสดีครับ",               // Thai with vowels above and below
+        "🎉 party 😀",             // outside the basic plane: surrogate pairs in Java
+        std::string("a\0b", 3),  // NUL crosses as a character, not an end
         "Tiếng Việt",
     };
     for (const std::string& text : texts) {
@@ -96,16 +96,18 @@ TEST(HostText, MalformedInputBecomesReplacementCharacters) {
         std::string utf8;
         std::u16string utf16;
     } cases[] = {
-        {"\x80", u"\uFFFD"},                 // stray continuation
-        {"a\xC3", u"a\uFFFD"},               // truncated at the end
-        {"\xC0\xAF", u"\uFFFD"},             // overlong '/'
-        {"\xED\xA0\x80", u"\uFFFD"},         // an encoded surrogate
-        {"\xF4\x90\x80\x80", u"\uFFFD"},     // above U+10FFFF
-        {"\xE0\xB8x", u"\uFFFDx"},           // cut short, next character kept
+        {"\x80", u"\uFFFD"},              // stray continuation
+        {"a\xC3", u"a\uFFFD"},            // truncated at the end
+        {"\xC0\xAF", u"\uFFFD"},          // overlong '/'
+        {"\xED\xA0\x80", u"\uFFFD"},      // an encoded surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD"},  // above U+10FFFF
+        {"\xE0\xB8x", u"\uFFFDx"},        // cut short, next character kept
     };
     for (const auto& c : cases) EXPECT_EQ(utf8ToUtf16(c.utf8), c.utf16);
-    EXPECT_EQ(utf16ToUtf8(std::u16string{0xD800}), "\xEF\xBF\xBD");         // lone high surrogate
-    EXPECT_EQ(utf16ToUtf8(std::u16string{0xDC00, u'a'}), "\xEF\xBF\xBD" "a");  // lone low surrogate
+    EXPECT_EQ(utf16ToUtf8(std::u16string{0xD800}), "\xEF\xBF\xBD");  // lone high surrogate
+    EXPECT_EQ(utf16ToUtf8(std::u16string{0xDC00, u'a'}),
+              "\xEF\xBF\xBD"
+              "a");  // lone low surrogate
 }
 
 TEST(HostText, BoundedCopyClearsFirstAndKeepsWholeCharacters) {
@@ -133,7 +135,8 @@ TEST(HostCallbackTable, ValuesAreCheckedAndTheLatestRegistrationWins) {
     clearHostCallbacks();
     int received = 0;
     registerHostCallback({"a/B", "points", JniType::Int, [&](const HostValue& v) { received = std::get<int32_t>(v); }});
-    registerHostCallback({"a/B", "points", JniType::Int, [&](const HostValue& v) { received = -std::get<int32_t>(v); }});
+    registerHostCallback(
+        {"a/B", "points", JniType::Int, [&](const HostValue& v) { received = -std::get<int32_t>(v); }});
     EXPECT_EQ(hostCallbacks().size(), 1u);
     EXPECT_TRUE(invokeHostCallback("Java_a_B_points", HostValue{int32_t{4}}));
     EXPECT_EQ(received, -4);

@@ -38,10 +38,11 @@ protected:
         platform::iap::StoreEventDispatcher::getInstance()->removeAllEventHandlers();
         market_ = std::make_shared<ScriptedMarket>();
         Store::getInstance()->setMarket(market_);
-        engine::NotificationCenter::getInstance()->addObserver(this, "onCurrencyBalanceChanged", [this](engine::Ref* o) {
-            auto* balance = dynamic_cast<engine::Integer*>(o);
-            posted_.push_back(balance ? balance->getValue() : -1);
-        });
+        engine::NotificationCenter::getInstance()->addObserver(
+            this, "onCurrencyBalanceChanged", [this](engine::Ref* o) {
+                auto* balance = dynamic_cast<engine::Integer*>(o);
+                posted_.push_back(balance ? balance->getValue() : -1);
+            });
     }
     void TearDown() override {
         engine::NotificationCenter::getInstance()->removeAllObservers(this);
@@ -89,9 +90,12 @@ TEST_F(StoreTest, AssetsDeclareOneCurrencyAndFourPacks) {
         const char* product;
         double price;
     } packs[] = {
-        {"ITEM_ID_cocoa1", "10 Cocoa Coins", "Virtual currency of 10 cocoa.", 10, "com.quorvel.morvax.cocoapack1", 0.99},
-        {"ITEM_ID_cocoa2", "25 Cocoa Coins", "Virtual currency of 25 cocoa.", 25, "com.quorvel.morvax.cocoapack2", 1.99},
-        {"ITEM_ID_cocoa3", "55 Cocoa Coins", "Virtual currency of 55 cocoa.", 55, "com.quorvel.morvax.cocoapack3", 3.99},
+        {"ITEM_ID_cocoa1", "10 Cocoa Coins", "Virtual currency of 10 cocoa.", 10, "com.quorvel.morvax.cocoapack1",
+         0.99},
+        {"ITEM_ID_cocoa2", "25 Cocoa Coins", "Virtual currency of 25 cocoa.", 25, "com.quorvel.morvax.cocoapack2",
+         1.99},
+        {"ITEM_ID_cocoa3", "55 Cocoa Coins", "Virtual currency of 55 cocoa.", 55, "com.quorvel.morvax.cocoapack3",
+         3.99},
         {"ITEM_ID_cocoa4", "130 Cocoa Coins", "Virtual currency of 130 cocoa.", 130, "com.quorvel.morvax.cocoapack4",
          7.99},
     };
@@ -211,7 +215,8 @@ TEST_F(StoreTest, MarketPriceTextsArriveOnRefresh) {
     EXPECT_EQ(pack->getMarketItem()->getMarketPriceAndCurrency(), "");  // not asked yet: "loading"
     Store::getInstance()->refreshMarketItemsDetails();
     EXPECT_EQ(pack->getMarketItem()->getMarketPriceAndCurrency(), "US$3.99");
-    EXPECT_EQ(Store::getInstance()->getItemByItemId("ITEM_ID_cocoa4")->getMarketItem()->getMarketPriceAndCurrency(), "");
+    EXPECT_EQ(Store::getInstance()->getItemByItemId("ITEM_ID_cocoa4")->getMarketItem()->getMarketPriceAndCurrency(),
+              "");
     EXPECT_EQ(Store::getInstance()->getItemByItemId("nothing"), nullptr);
 }
 

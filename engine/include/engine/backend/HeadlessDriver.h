@@ -18,17 +18,17 @@ namespace engine {
 
 struct HeadlessOptions {
     std::string scriptPath;
-    std::optional<double> seconds;      // cap on the run's virtual time
-    Size frameSize{1280, 720};          // pixels
-    std::string dataDir;                // writable directory (settings store, records)
-    std::string resourcesDir;           // resource root
-    std::optional<double> clockEpoch;   // virtual wall clock at start (default: the system time)
+    std::optional<double> seconds;     // cap on the run's virtual time
+    Size frameSize{1280, 720};         // pixels
+    std::string dataDir;               // writable directory (settings store, records)
+    std::string resourcesDir;          // resource root
+    std::optional<double> clockEpoch;  // virtual wall clock at start (default: the system time)
     std::string logFile;
-    std::string renderer;               // "null" or "gles2"; empty: null unless a picture is asked for
+    std::string renderer;  // "null" or "gles2"; empty: null unless a picture is asked for
     std::vector<std::pair<double, std::string>> screenshotsAt;  // (seconds, file)
-    std::string servicesUrl;            // --services URL: every web service at one emulator
-    std::string servicesEventsUrl;      // --services-events URL: its https event server
-    std::string servicesCa;             // --services-ca FILE: the authority its certificates come from
+    std::string servicesUrl;                                    // --services URL: every web service at one emulator
+    std::string servicesEventsUrl;                              // --services-events URL: its https event server
+    std::string servicesCa;  // --services-ca FILE: the authority its certificates come from
 };
 
 // Parses the arguments after `--headless`. False with an error text on an unknown flag or a bad value.

@@ -70,8 +70,8 @@ struct AffineTransform {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // (this * other): apply `this` first, then `other`.
     constexpr AffineTransform then(const AffineTransform& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
+        return {a * o.a + b * o.c, a * o.b + b * o.d,          c * o.a + d * o.c,
+                c * o.b + d * o.d, tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
     }
     AffineTransform inverted() const {
         float det = a * d - b * c;
@@ -85,8 +85,10 @@ struct AffineTransform {
                      apply({r.maxX(), r.maxY()})};
         float minx = p[0].x, maxx = p[0].x, miny = p[0].y, maxy = p[0].y;
         for (auto& q : p) {
-            minx = std::min(minx, q.x); maxx = std::max(maxx, q.x);
-            miny = std::min(miny, q.y); maxy = std::max(maxy, q.y);
+            minx = std::min(minx, q.x);
+            maxx = std::max(maxx, q.x);
+            miny = std::min(miny, q.y);
+            maxy = std::max(maxy, q.y);
         }
         return {minx, miny, maxx - minx, maxy - miny};
     }

@@ -32,8 +32,7 @@ private:
 };
 
 // Retains `incoming` before releasing the old value, so assigning an object to itself is safe.
-template <class T>
-void assignRetained(T*& slot, T* incoming) {
+template <class T> void assignRetained(T*& slot, T* incoming) {
     if (incoming) incoming->retain();
     if (slot) slot->release();
     slot = incoming;
@@ -41,8 +40,7 @@ void assignRetained(T*& slot, T* incoming) {
 
 // The second half of two-phase creation: an object made with `new` whose init succeeded is
 // autoreleased and returned; one whose init failed is deleted and none comes back.
-template <class T>
-T* createWithInit(T* object, bool initialised) {
+template <class T> T* createWithInit(T* object, bool initialised) {
     if (initialised) {
         object->autorelease();
         return object;
@@ -53,8 +51,8 @@ T* createWithInit(T* object, bool initialised) {
 
 }  // namespace engine
 
-#define ZV_CREATE_FUNC(Type)                                          \
-    static Type* create() {                                           \
-        auto* object = new Type();                                    \
-        return ::engine::createWithInit(object, object->init());      \
+#define ZV_CREATE_FUNC(Type)                                     \
+    static Type* create() {                                      \
+        auto* object = new Type();                               \
+        return ::engine::createWithInit(object, object->init()); \
     }

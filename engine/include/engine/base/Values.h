@@ -90,9 +90,7 @@ public:
     Ref* objectForKey(const std::string& key) const;
     // Typed lookups: none when absent or of another type.
     String* stringForKey(const std::string& key) const { return dynamic_cast<String*>(objectForKey(key)); }
-    Dictionary* dictionaryForKey(const std::string& key) const {
-        return dynamic_cast<Dictionary*>(objectForKey(key));
-    }
+    Dictionary* dictionaryForKey(const std::string& key) const { return dynamic_cast<Dictionary*>(objectForKey(key)); }
     Array* arrayForKey(const std::string& key) const { return dynamic_cast<Array*>(objectForKey(key)); }
     size_t count() const { return items_.size(); }
     // Keys in sorted order.

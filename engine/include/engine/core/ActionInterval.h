@@ -213,8 +213,7 @@ private:
 // each in order (final state, then stop); instant actions run in the frame the one before ends.
 class Sequence : public ActionInterval {
 public:
-    template <class... More>
-    static Sequence* create(FiniteTimeAction* first, More*... more) {
+    template <class... More> static Sequence* create(FiniteTimeAction* first, More*... more) {
         return create(std::vector<FiniteTimeAction*>{first, more...});
     }
     // None when an action is missing (a failed create); an empty list is an action that ends at once.
@@ -242,8 +241,7 @@ private:
 // Runs its actions together; it lasts as long as the longest.
 class Spawn : public ActionInterval {
 public:
-    template <class... More>
-    static Spawn* create(FiniteTimeAction* first, More*... more) {
+    template <class... More> static Spawn* create(FiniteTimeAction* first, More*... more) {
         return create(std::vector<FiniteTimeAction*>{first, more...});
     }
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);

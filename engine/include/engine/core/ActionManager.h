@@ -50,8 +50,8 @@ public:
 
 private:
     struct Slot {
-        Action* action;   // null where an action was removed during update
-        uint64_t frame;   // the frame it was added in (0: between frames)
+        Action* action;  // null where an action was removed during update
+        uint64_t frame;  // the frame it was added in (0: between frames)
     };
     // Slot lists come from a pool (defined with the manager), so they lie beside their entries.
     struct SlotAllocator {
@@ -60,8 +60,7 @@ private:
         Slot* allocate(size_t count);
         void deallocate(Slot* slots, size_t count);
         bool operator==(const SlotAllocator&) const { return true; }
-        template <class U>
-        struct rebind {
+        template <class U> struct rebind {
             using other = SlotAllocator;  // only ever asked for slots
         };
     };
@@ -83,8 +82,8 @@ private:
 
     std::unordered_map<const Node*, Entry*> entries_;
     std::vector<Entry*> order_;
-    Action* stepping_ = nullptr;     // the action inside step(), if any
-    bool steppingRemoved_ = false;   // it was removed during its own step; released after it
+    Action* stepping_ = nullptr;    // the action inside step(), if any
+    bool steppingRemoved_ = false;  // it was removed during its own step; released after it
     uint64_t frame_ = 0;
     bool frameOpen_ = false;
     bool updating_ = false;

@@ -41,8 +41,8 @@ protected:
     bool initWithAnimation(Animation* animation);
 
 private:
-    Animation* animation_ = nullptr;      // retained
-    Sprite* sprite_ = nullptr;            // the target as a sprite; none when it is not one
+    Animation* animation_ = nullptr;        // retained
+    Sprite* sprite_ = nullptr;              // the target as a sprite; none when it is not one
     SpriteFrame* originalFrame_ = nullptr;  // retained while running, when it is to be restored
     size_t current_ = npos;
 };

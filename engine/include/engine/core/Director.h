@@ -24,11 +24,11 @@ class TouchDispatcher;
 // The design resolution for a fixed design height: the requested width is the integer part of
 // frame width x height / frame height; the visible width is frame width / scale, rounded up.
 struct DisplayMetrics {
-    Size frameSize;         // pixels
-    Size designSize;        // as requested: (trunc(fw * h / fh), h)
-    Size visibleSize;       // what the screen shows, in design units
-    Vec2 visibleOrigin;     // always (0, 0) with a fixed height
-    float scale = 1;        // pixels per design unit
+    Size frameSize;      // pixels
+    Size designSize;     // as requested: (trunc(fw * h / fh), h)
+    Size visibleSize;    // what the screen shows, in design units
+    Vec2 visibleOrigin;  // always (0, 0) with a fixed height
+    float scale = 1;     // pixels per design unit
     static DisplayMetrics forFixedHeight(Size frameSize, float designHeight);
 };
 

@@ -26,9 +26,9 @@ public:
 
     // `target` identifies the observer for removal (it is not retained).
     void addObserver(const void* target, const std::string& name, Callback callback);
-    template <class T>
-    void addObserver(T* target, void (T::*method)(Ref*), const std::string& name) {
-        addObserver(static_cast<const void*>(target), name, [target, method](Ref* object) { (target->*method)(object); });
+    template <class T> void addObserver(T* target, void (T::*method)(Ref*), const std::string& name) {
+        addObserver(static_cast<const void*>(target), name,
+                    [target, method](Ref* object) { (target->*method)(object); });
     }
     void removeObserver(const void* target, const std::string& name);
     // Every observation of `target`; returns how many were removed.

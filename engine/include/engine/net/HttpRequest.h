@@ -41,8 +41,7 @@ public:
 
     // The answer goes to `selector` on `target` (retained until this request is destroyed).
     void setResponseCallback(Ref* target, Selector selector);
-    template <class T>
-    void setResponseCallback(T* target, void (T::*method)(HttpClient*, HttpResponse*)) {
+    template <class T> void setResponseCallback(T* target, void (T::*method)(HttpClient*, HttpResponse*)) {
         setResponseCallback(static_cast<Ref*>(target), static_cast<Selector>(method));
     }
     // A plain function instead; whoever captures raw pointers in it must cancel by `owner`

@@ -30,8 +30,7 @@ public:
     static Animation* create();
     // Every frame shown for `delay` seconds (usually 1/10 to 1/30 s), played `loops` times (>= 1).
     // None (logged) when a frame is missing or the delay is not above 0.
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, double delay,
-                                             unsigned loops = 1);
+    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, double delay, unsigned loops = 1);
     bool init() { return true; }
     bool initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, double delay, unsigned loops);
     ~Animation() override;

@@ -33,8 +33,7 @@ public:
     // name ("Arial", "Thonburi"). `fontSize` in design units (typically 50-150 for a 2048-high
     // design). `dimensions` (0, 0): no box; width > 0 wraps at that width; height 0 follows the text.
     static Label* createWithTTF(const std::string& text, const std::string& fontName, float fontSize,
-                                const Size& dimensions = Size(),
-                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                const Size& dimensions = Size(), TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
     // The phone's system fonts ("Thonburi", "Arial") go through the same table.
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
@@ -92,7 +91,7 @@ public:
         Rect rect;
         uint32_t textOffset = 0;
         const std::string* fontFile = nullptr;
-        uint32_t line = 0;   // 0 for the first line
+        uint32_t line = 0;  // 0 for the first line
     };
     // The boxes of one layer in drawing order. Glyphs with no ink (spaces) have no box.
     std::vector<GlyphBox> getGlyphBoxes(GlyphLayer layer = GlyphLayer::FILL) const;
@@ -133,7 +132,7 @@ protected:
 private:
     using Layer = GlyphLayer;
     struct GlyphQuad {
-        float x0, y0, x1, y1;   // content space, design units
+        float x0, y0, x1, y1;  // content space, design units
         float u0, v0, u1, v1;
         uint16_t page;
         Layer layer;
@@ -165,7 +164,7 @@ private:
     size_t lineCount_ = 0;
     float lineHeight_ = 0;
     unsigned missing_ = 0;
-    float layoutScale_ = 1;      // content scale factor the glyphs were rasterised for
+    float layoutScale_ = 1;  // content scale factor the glyphs were rasterised for
     GLProgram* program_ = nullptr;
 };
 

@@ -75,7 +75,7 @@ private:
     void recolour();
 
     Texture2D* texture_ = nullptr;
-    Rect rect_;          // the picture in the texture, design units
+    Rect rect_;  // the picture in the texture, design units
     bool rotated_ = false;
     Size originalSize_;
     Rect capInsets_;

@@ -72,7 +72,10 @@ public:
     void setFlippedY(bool flipped) { setFlipY(flipped); }
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
-    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; blendSet_ = true; }
+    void setBlendFunc(const BlendFunc& blend) {
+        blend_ = blend;
+        blendSet_ = true;
+    }
     const BlendFunc& getBlendFunc() const { return blend_; }
     // The program the sprite draws with; none: the standard one.
     void setGLProgram(GLProgram* program);
@@ -103,9 +106,9 @@ private:
     Texture2D* texture_ = nullptr;
     SpriteFrame* frame_ = nullptr;
     GLProgram* program_ = nullptr;
-    Rect rect_;              // design units in the texture
+    Rect rect_;  // design units in the texture
     bool rectRotated_ = false;
-    Vec2 unflippedOffset_;   // trim offset, design units
+    Vec2 unflippedOffset_;  // trim offset, design units
     BlendFunc blend_;
     bool blendSet_ = false;
     bool flipX_ = false, flipY_ = false;

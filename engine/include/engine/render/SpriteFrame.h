@@ -26,8 +26,8 @@ public:
     // Pixel values as an atlas gives them.
     static SpriteFrame* createWithTextureInPixels(Texture2D* texture, const Rect& rectInPixels, bool rotated,
                                                   const Vec2& offsetInPixels, const Size& originalSizeInPixels);
-    bool initWithTextureInPixels(Texture2D* texture, const Rect& rectInPixels, bool rotated,
-                                 const Vec2& offsetInPixels, const Size& originalSizeInPixels);
+    bool initWithTextureInPixels(Texture2D* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
+                                 const Size& originalSizeInPixels);
     ~SpriteFrame() override;
 
     Texture2D* getTexture() const { return texture_; }

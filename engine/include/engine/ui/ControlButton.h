@@ -116,13 +116,11 @@ protected:
     void needsLayout() override;
 
 private:
-    template <class T>
-    T* forState(const std::map<State, T*>& byState, State state) const;
-    template <class T>
-    void setLookForState(std::map<State, T*>& looks, T*& current, T* look, State state, int z);
+    template <class T> T* forState(const std::map<State, T*>& byState, State state) const;
+    template <class T> void setLookForState(std::map<State, T*>& looks, T*& current, T* look, State state, int z);
 
-    std::map<State, Node*> backgrounds_;   // children, shown one at a time
-    std::map<State, Label*> titles_;       // children, shown one at a time
+    std::map<State, Node*> backgrounds_;  // children, shown one at a time
+    std::map<State, Label*> titles_;      // children, shown one at a time
     std::map<State, Color3B> titleColors_;
     Node* currentBackground_ = nullptr;
     Label* currentTitle_ = nullptr;

@@ -45,14 +45,25 @@ public:
             return false;
         }
         // No surface is ever made (drawing goes to a framebuffer object), so any surface type will do.
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                           EGL_DONT_CARE,
+                                           EGL_RENDERABLE_TYPE,
+                                           EGL_OPENGL_ES2_BIT,
+                                           EGL_RED_SIZE,
+                                           8,
+                                           EGL_GREEN_SIZE,
+                                           8,
+                                           EGL_BLUE_SIZE,
+                                           8,
+                                           EGL_ALPHA_SIZE,
+                                           8,
                                            EGL_NONE};
         EGLConfig config = nullptr;
         EGLint count = 0;
         if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1) {
             // Fewer colour bits still draw (the framebuffer object has its own 8-bit storage).
-            const EGLint anyES2[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+            const EGLint anyES2[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                     EGL_NONE};
             if (!eglChooseConfig(display_, anyES2, &config, 1, &count) || count < 1) {
                 log("EGL: no OpenGL ES 2 configuration");
                 return false;
@@ -146,8 +157,7 @@ protected:
     }
 
 private:
-    EglHeadlessRenderer(std::unique_ptr<EglContext> egl, uint32_t id)
-        : GLES2Renderer(id), egl_(std::move(egl)) {}
+    EglHeadlessRenderer(std::unique_ptr<EglContext> egl, uint32_t id) : GLES2Renderer(id), egl_(std::move(egl)) {}
 
     void destroyTarget() {
         if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);

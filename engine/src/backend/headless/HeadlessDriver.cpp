@@ -33,7 +33,8 @@ bool parseNumber(const std::string& text, double& out) {
 bool parseFrame(const std::string& text, Size& out) {
     auto x = text.find('x');
     double w = 0, h = 0;
-    if (x == std::string::npos || !parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
+    if (x == std::string::npos || !parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h))
+        return false;
     if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
     out = Size(static_cast<float>(std::floor(w)), static_cast<float>(std::floor(h)));
     return true;
@@ -66,17 +67,17 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
 }
 
 struct StepShape {
-    int numbers;      // leading numeric arguments
-    bool needsFile;   // one file argument after the numbers
+    int numbers;     // leading numeric arguments
+    bool needsFile;  // one file argument after the numbers
 };
 
 const std::map<std::string, StepShape>& builtInSteps() {
     static const std::map<std::string, StepShape> steps = {
-        {"wait", {1, false}},       {"tap", {2, false}},          {"down", {2, false}},
-        {"move", {2, false}},       {"up", {2, false}},           {"drag", {5, false}},
-        {"back", {0, false}},       {"background", {0, false}},   {"foreground", {0, false}},
-        {"dump-scene", {0, true}},  {"dump-settings", {0, true}}, {"screenshot", {0, true}},
-        {"quit", {0, false}},       {"wait-network", {1, false}},
+        {"wait", {1, false}},      {"tap", {2, false}},          {"down", {2, false}},
+        {"move", {2, false}},      {"up", {2, false}},           {"drag", {5, false}},
+        {"back", {0, false}},      {"background", {0, false}},   {"foreground", {0, false}},
+        {"dump-scene", {0, true}}, {"dump-settings", {0, true}}, {"screenshot", {0, true}},
+        {"quit", {0, false}},      {"wait-network", {1, false}},
     };
     return steps;
 }
@@ -198,7 +199,8 @@ bool parseScript(const std::string& text, std::vector<ScriptStepLine>& steps, st
             return fail("'" + step.name + "' takes " + std::to_string(expected) + " argument(s)");
         for (int i = 0; i < shape->second.numbers; ++i) {
             double n = 0;
-            if (!parseNumber(step.args[static_cast<size_t>(i)], n)) return fail("'" + step.args[static_cast<size_t>(i)] + "' is not a number");
+            if (!parseNumber(step.args[static_cast<size_t>(i)], n))
+                return fail("'" + step.args[static_cast<size_t>(i)] + "' is not a number");
         }
         if ((step.name == "wait" || step.name == "drag" || step.name == "wait-network") &&
             number(step, step.args.size() - 1) < 0)
@@ -211,9 +213,7 @@ bool parseScript(const std::string& text, std::vector<ScriptStepLine>& steps, st
 HeadlessDriver::HeadlessDriver(HeadlessOptions options, HeadlessHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)) {}
 
-bool HeadlessDriver::timeIsUp() const {
-    return options_.seconds && elapsed_ >= *options_.seconds - 1e-9;
-}
+bool HeadlessDriver::timeIsUp() const { return options_.seconds && elapsed_ >= *options_.seconds - 1e-9; }
 
 void HeadlessDriver::frame() {
     Clock::advance(kFrameSeconds);

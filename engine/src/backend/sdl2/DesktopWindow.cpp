@@ -106,8 +106,8 @@ public:
         // Vsync paces the loop by itself only on a screen of about 60 Hz; a faster one (or an
         // unknown rate) is paced to the director's frame interval as well.
         SDL_DisplayMode mode{};
-        vsyncPaces_ = vsync_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 &&
-                      mode.refresh_rate <= 61;
+        vsyncPaces_ =
+            vsync_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 && mode.refresh_rate <= 61;
         uint32_t id = gles2::newContextId();
         renderer_ = std::make_unique<WindowRenderer>(window_, context_, id);
         if (!renderer_->isReady()) return false;
@@ -156,36 +156,30 @@ private:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
-                case SDL_QUIT:
-                    quit_ = true;
-                    break;
-                case SDL_WINDOWEVENT:
-                    windowEvent(event.window);
-                    break;
+                case SDL_QUIT: quit_ = true; break;
+                case SDL_WINDOWEVENT: windowEvent(event.window); break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                         mouseDown_ = true;
-                        director->getTouchDispatcher().touchBegan(kMouseTouchId, design(event.button.x, event.button.y));
+                        director->getTouchDispatcher().touchBegan(kMouseTouchId,
+                                                                  design(event.button.x, event.button.y));
                     }
                     break;
                 case SDL_MOUSEMOTION:
                     if (mouseDown_)
-                        director->getTouchDispatcher().touchMoved(kMouseTouchId, design(event.motion.x, event.motion.y));
+                        director->getTouchDispatcher().touchMoved(kMouseTouchId,
+                                                                  design(event.motion.x, event.motion.y));
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                         mouseDown_ = false;
-                        director->getTouchDispatcher().touchEnded(kMouseTouchId, design(event.button.x, event.button.y));
+                        director->getTouchDispatcher().touchEnded(kMouseTouchId,
+                                                                  design(event.button.x, event.button.y));
                     }
                     break;
-                case SDL_KEYDOWN:
-                    keyDown(event.key);
-                    break;
-                case SDL_TEXTINPUT:
-                    director->getTextInputDispatcher().insertText(event.text.text);
-                    break;
-                default:
-                    break;
+                case SDL_KEYDOWN: keyDown(event.key); break;
+                case SDL_TEXTINPUT: director->getTextInputDispatcher().insertText(event.text.text); break;
+                default: break;
             }
         }
     }
@@ -199,24 +193,17 @@ private:
             case SDLK_AC_BACK:
                 if (!key.repeat) director->getKeypadDispatcher().dispatchBack();
                 break;
-            case SDLK_BACKSPACE:
-                director->getTextInputDispatcher().deleteBackward();
-                break;
+            case SDLK_BACKSPACE: director->getTextInputDispatcher().deleteBackward(); break;
             case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                director->getTextInputDispatcher().returnPressed();
-                break;
-            default:
-                break;
+            case SDLK_KP_ENTER: director->getTextInputDispatcher().returnPressed(); break;
+            default: break;
         }
     }
 
     void windowEvent(const SDL_WindowEvent& window) {
         auto* director = Director::getInstance();
         switch (window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                director->setFrameSize(drawableSize(window_));
-                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: director->setFrameSize(drawableSize(window_)); break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 if (!minimised_) {
                     minimised_ = true;
@@ -238,8 +225,7 @@ private:
                     director->getTouchDispatcher().touchCancelled(kMouseTouchId, design(x, y));
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 

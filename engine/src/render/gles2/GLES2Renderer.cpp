@@ -113,7 +113,8 @@ void GLES2Renderer::drawBatch(const Batch& batch) {
     // Inside a mask with a threshold, texels at or below it must leave no mark: draw them with
     // the alpha-testing program instead of the node's own.
     if (!clips.empty() && clips.back().drawingMask && clips.back().alphaThreshold < 1 && batch.texture) {
-        if (GLProgram* test = ShaderCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST)) {
+        if (GLProgram* test =
+                ShaderCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST)) {
             test->setUniform1f(GLProgram::UNIFORM_NAME_ALPHA_TEST_VALUE, clips.back().alphaThreshold);
             program = test;
         }
@@ -186,9 +187,7 @@ void GLES2Renderer::onClip(ClipStep step, int level, const std::vector<ClipState
             glClear(GL_STENCIL_BUFFER_BIT);
             applyClipState(level, clips);
             break;
-        case ClipStep::BeginContent:
-            applyClipState(level, clips);
-            break;
+        case ClipStep::BeginContent: applyClipState(level, clips); break;
         case ClipStep::End:
             glStencilMask(bit);
             glClear(GL_STENCIL_BUFFER_BIT);

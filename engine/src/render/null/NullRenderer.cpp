@@ -6,7 +6,10 @@ namespace engine {
 
 void NullRenderer::onBeginFrame(const DisplayMetrics&) { draws_.clear(); }
 
-void NullRenderer::onEndFrame() { lastDraws_.swap(draws_); draws_.clear(); }
+void NullRenderer::onEndFrame() {
+    lastDraws_.swap(draws_);
+    draws_.clear();
+}
 
 void NullRenderer::drawBatch(const Batch& batch) {
     if (!recording_) return;

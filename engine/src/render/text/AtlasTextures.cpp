@@ -56,7 +56,7 @@ bool AtlasTextures::refresh(size_t page, Mirror& mirror, bool rgba) {
         const uint8_t* src = source.coverage.data() + size_t(top) * size_t(width);
         for (size_t i = 0, n = size_t(bottom - top) * size_t(width); i < n; ++i) {
             uint8_t* d = &scratch_[i * 4];
-            d[0] = d[1] = d[2] = 255;   // white, straight alpha: the texture premultiplies it
+            d[0] = d[1] = d[2] = 255;  // white, straight alpha: the texture premultiplies it
             d[3] = src[i];
         }
         return scratch_.data();

@@ -28,7 +28,7 @@ public:
 private:
     struct Mirror {
         Texture2D* texture = nullptr;
-        int dirtyTop = 0, dirtyBottom = 0;   // rows changed in the page since this texture saw it
+        int dirtyTop = 0, dirtyBottom = 0;  // rows changed in the page since this texture saw it
     };
     struct PageTextures {
         Mirror alpha, rgba;

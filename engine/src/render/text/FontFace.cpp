@@ -92,8 +92,8 @@ SizedFont* FontFile::sized(int size64) {
     FT_Library lib = library();
     if (!lib) return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes_.data()), static_cast<FT_Long>(bytes_.size()),
-                           0, &face) != 0) {
+    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes_.data()), static_cast<FT_Long>(bytes_.size()), 0,
+                           &face) != 0) {
         log("FontFile: FreeType can't open \"%s\"", path_.c_str());
         return nullptr;
     }

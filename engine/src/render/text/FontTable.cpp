@@ -46,8 +46,8 @@ FontTable::FontTable() {
     setAlias("bradybun.ttf", {kDejaVu + "DejaVuSans-Bold.ttf", kNoto + "NotoSans-Bold.ttf",
                               kNoto + "NotoSansThai-Bold.ttf", kTlwg + "Loma-Bold.ttf"});
     // The counters' digital font: fixed-width digits keep numbers from jittering as they change.
-    setAlias("RadioLand.ttf", {kDejaVu + "DejaVuSansMono-Bold.ttf", kDejaVu + "DejaVuSans-Bold.ttf",
-                               kNoto + "NotoSansThai-Bold.ttf"});
+    setAlias("RadioLand.ttf",
+             {kDejaVu + "DejaVuSansMono-Bold.ttf", kDejaVu + "DejaVuSans-Bold.ttf", kNoto + "NotoSansThai-Bold.ttf"});
     setAlias("Arial", {kDejaVu + "DejaVuSans.ttf", kNoto + "NotoSans-Regular.ttf"});
     setAlias("Helvetica", {kDejaVu + "DejaVuSans.ttf", kNoto + "NotoSans-Regular.ttf"});
     // The phone's Thai system font: Thai first, Latin after it.

@@ -117,7 +117,9 @@ void blur(Bitmap& b, int radius) {
     p.top = b.top + pad;
     std::vector<int> work(size_t(p.width) * size_t(p.height), 0);
     for (int y = 0; y < b.height; ++y) {
-        for (int x = 0; x < b.width; ++x) work[size_t(y + pad) * size_t(p.width) + size_t(x + pad)] = b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
+        for (int x = 0; x < b.width; ++x)
+            work[size_t(y + pad) * size_t(p.width) + size_t(x + pad)] =
+                b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
     }
     std::vector<int> line(size_t(std::max(p.width, p.height)));
     int window = 2 * radius + 1;
@@ -229,7 +231,8 @@ const AtlasGlyph* GlyphAtlas::find(SizedFont* font, uint32_t glyph, GlyphLook lo
     placed.top = int16_t(bitmap.top);
     if (bitmap.width > 0 && bitmap.height > 0) {
         if (!place(bitmap.width, bitmap.height, placed)) {
-            if (!fullLogged_) log("GlyphAtlas: no room for a %dx%d glyph; it is not drawn", bitmap.width, bitmap.height);
+            if (!fullLogged_)
+                log("GlyphAtlas: no room for a %dx%d glyph; it is not drawn", bitmap.width, bitmap.height);
             fullLogged_ = true;
             return nullptr;
         }

@@ -17,27 +17,30 @@ class SizedFont;
 
 struct AtlasGlyph {
     uint16_t page = 0;
-    uint16_t x = 0, y = 0;     // top left texel of the bitmap in the page (rows go down)
+    uint16_t x = 0, y = 0;  // top left texel of the bitmap in the page (rows go down)
     uint16_t width = 0, height = 0;
-    int16_t left = 0;          // bitmap's left edge right of the glyph origin, pixels
-    int16_t top = 0;           // bitmap's top edge above the baseline, pixels
+    int16_t left = 0;  // bitmap's left edge right of the glyph origin, pixels
+    int16_t top = 0;   // bitmap's top edge above the baseline, pixels
     bool empty() const { return width == 0 || height == 0; }
 };
 
 struct AtlasPage {
     int width = 0, height = 0;
-    std::vector<uint8_t> coverage;   // width * height, row 0 at the top
+    std::vector<uint8_t> coverage;  // width * height, row 0 at the top
     // Rows [dirtyTop, dirtyBottom) changed since the last upload; empty when dirtyTop >= dirtyBottom.
     int dirtyTop = 0, dirtyBottom = 0;
     bool isDirty() const { return dirtyTop < dirtyBottom; }
-    void clearDirty() { dirtyTop = height; dirtyBottom = 0; }
+    void clearDirty() {
+        dirtyTop = height;
+        dirtyBottom = 0;
+    }
 };
 
 // What a glyph looks like in the atlas.
 struct GlyphLook {
-    int stroke64 = 0;        // > 0: with a ring of this half-width (1/64 px) around the outline
-    int blur = 0;            // > 0: blurred by this radius in pixels (silhouettes only)
-    bool silhouette = false; // the whole shape (fill and ring) instead of the ring alone
+    int stroke64 = 0;         // > 0: with a ring of this half-width (1/64 px) around the outline
+    int blur = 0;             // > 0: blurred by this radius in pixels (silhouettes only)
+    bool silhouette = false;  // the whole shape (fill and ring) instead of the ring alone
     bool operator==(const GlyphLook&) const = default;
     // The plain fill, the stroke ring, and a shadow's silhouette (blurred or not).
     static GlyphLook fill() { return {}; }
@@ -56,7 +59,7 @@ public:
     // texels has room around every glyph); one more texel beyond it keeps filtering from
     // reading the next glyph.
     static constexpr int kMargin = 2;
-    static constexpr int kPadding = 2 * (kMargin + 1);   // empty texels between two glyphs' bitmaps
+    static constexpr int kPadding = 2 * (kMargin + 1);  // empty texels between two glyphs' bitmaps
 
     static GlyphAtlas& shared();
 
@@ -83,8 +86,13 @@ private:
             return std::hash<uint64_t>()(h * 0x9E3779B97F4A7C15ull);
         }
     };
-    struct Shelf { int y, height, nextX; };
-    struct PageSpace { std::vector<Shelf> shelves; int nextShelfY = 0; };
+    struct Shelf {
+        int y, height, nextX;
+    };
+    struct PageSpace {
+        std::vector<Shelf> shelves;
+        int nextShelfY = 0;
+    };
 
     bool place(int width, int height, AtlasGlyph& out);
 

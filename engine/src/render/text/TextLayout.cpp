@@ -33,8 +33,10 @@ void decodeUtf8(const std::string& s, std::vector<uint32_t>& cps, std::vector<ui
             uint32_t v = need == 2 ? (c & 0x1F) : need == 3 ? (c & 0x0F) : (c & 0x07);
             bool ok = i + need <= n;
             for (size_t k = 1; ok && k < need; ++k) {
-                if ((p[i + k] & 0xC0) != 0x80) ok = false;
-                else v = (v << 6) | (p[i + k] & 0x3F);
+                if ((p[i + k] & 0xC0) != 0x80)
+                    ok = false;
+                else
+                    v = (v << 6) | (p[i + k] & 0x3F);
             }
             static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
             if (ok && v >= kMin[need] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
@@ -57,10 +59,8 @@ bool followsNeighbours(hb_unicode_funcs_t* uf, uint32_t cp) {
         case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-        case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
-            return true;
-        default:
-            break;
+        case HB_UNICODE_GENERAL_CATEGORY_FORMAT: return true;
+        default: break;
     }
     hb_script_t script = hb_unicode_script(uf, cp);
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
@@ -132,14 +132,18 @@ bool TextLayouter::layout(const std::string& utf8, const std::vector<FontFile*>&
     out.height = params.boxHeight > 0 ? params.boxHeight : textHeight;
 
     float top = out.height;
-    if (params.vAlign == VAlign::Center) top -= (out.height - textHeight) / 2;
-    else if (params.vAlign == VAlign::Bottom) top -= out.height - textHeight;
+    if (params.vAlign == VAlign::Center)
+        top -= (out.height - textHeight) / 2;
+    else if (params.vAlign == VAlign::Bottom)
+        top -= out.height - textHeight;
     for (size_t li = 0; li < out.lines.size(); ++li) {
         LayoutLine& line = out.lines[li];
         line.baseline = top - ascender - gap / 2 - out.lineHeight * static_cast<float>(li);
         float dx = 0;
-        if (params.hAlign == HAlign::Center) dx = (out.width - line.width) / 2;
-        else if (params.hAlign == HAlign::Right) dx = out.width - line.width;
+        if (params.hAlign == HAlign::Center)
+            dx = (out.width - line.width) / 2;
+        else if (params.hAlign == HAlign::Right)
+            dx = out.width - line.width;
         for (uint32_t g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
             out.glyphs[g].x += dx;
             out.glyphs[g].y += line.baseline;
@@ -271,10 +275,8 @@ void TextLayouter::wrapParagraph(float maxWidth, size_t begin, LayoutResult& out
         switch (hb_unicode_general_category(uf, codepoints_[shaped_[g].codepointIndex])) {
             case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
             case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-            case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-                return false;
-            default:
-                return true;
+            case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return false;
+            default: return true;
         }
     };
     const float slack = 0.01f;

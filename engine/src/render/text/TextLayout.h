@@ -22,33 +22,33 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
 struct LayoutParams {
-    int size64 = 64 * 12;     // pixel size, 26.6
-    float boxWidth = 0;       // pixels; 0: no wrapping, the box is as wide as the longest line
-    float boxHeight = 0;      // pixels; 0: as tall as the lines
+    int size64 = 64 * 12;  // pixel size, 26.6
+    float boxWidth = 0;    // pixels; 0: no wrapping, the box is as wide as the longest line
+    float boxHeight = 0;   // pixels; 0: as tall as the lines
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
 };
 
 struct PositionedGlyph {
     SizedFont* font = nullptr;
-    uint32_t glyph = 0;       // glyph index in `font`
-    uint32_t cluster = 0;     // byte offset in the text of the first character it draws
-    float x = 0, y = 0;       // the glyph's origin on its baseline
+    uint32_t glyph = 0;    // glyph index in `font`
+    uint32_t cluster = 0;  // byte offset in the text of the first character it draws
+    float x = 0, y = 0;    // the glyph's origin on its baseline
     uint16_t line = 0;
 };
 
 struct LayoutLine {
     uint32_t firstGlyph = 0, glyphCount = 0;
-    float width = 0;          // without trailing spaces
+    float width = 0;  // without trailing spaces
     float baseline = 0;
 };
 
 struct LayoutResult {
     std::vector<PositionedGlyph> glyphs;
     std::vector<LayoutLine> lines;
-    float width = 0, height = 0;   // the box
+    float width = 0, height = 0;  // the box
     float lineHeight = 0;
-    unsigned missingCharacters = 0; // characters no font of the chain has (drawn as the first font's box glyph)
+    unsigned missingCharacters = 0;  // characters no font of the chain has (drawn as the first font's box glyph)
     void clear() {
         glyphs.clear();
         lines.clear();
@@ -76,9 +76,9 @@ private:
         SizedFont* font;
         uint32_t glyph;
         uint32_t codepointIndex;
-        float pen;        // pen x before the glyph, from the paragraph start
+        float pen;  // pen x before the glyph, from the paragraph start
         float advance;
-        float dx, dy;     // offsets from the pen
+        float dx, dy;  // offsets from the pen
     };
     void shapeParagraph(size_t begin, size_t end, const std::vector<SizedFont*>& sized, LayoutResult& out);
     // Marks where lines may break in codepoints [begin, end): after spaces, and between Thai words.
@@ -92,11 +92,13 @@ private:
     std::vector<float> pen_;
     std::vector<SizedFont*> sized_;
     std::vector<uint8_t> usedFonts_;
-    std::vector<uint8_t> breakBefore_;   // per codepoint of the paragraph being laid out
+    std::vector<uint8_t> breakBefore_;  // per codepoint of the paragraph being laid out
     std::vector<wchar_t> thaiText_;
     std::vector<int> thaiBreaks_;
     // Lines of the paragraph being wrapped: [first, end) glyph ranges into shaped_.
-    struct PendingLine { uint32_t first, end, inkEnd; };
+    struct PendingLine {
+        uint32_t first, end, inkEnd;
+    };
     std::vector<PendingLine> pendingLines_;
 };
 

@@ -14,8 +14,8 @@
 namespace platform::host {
 
 struct HostCallback {
-    std::string classPath;     // "com/ovantis/base/Activity"
-    std::string method;        // "giveCoins"
+    std::string classPath;             // "com/ovantis/base/Activity"
+    std::string method;                // "giveCoins"
     JniType argument = JniType::Void;  // Void: no argument; Int or String: one
     std::function<void(const HostValue& argument)> handler;
 };

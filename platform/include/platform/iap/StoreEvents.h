@@ -49,8 +49,7 @@ public:
 
     // Calls `event` on every handler registered when the event starts that is still registered
     // when its turn comes.
-    template <class Event>
-    void dispatch(Event event) {
+    template <class Event> void dispatch(Event event) {
         const std::vector<StoreEventHandler*> snapshot = handlers_;
         for (StoreEventHandler* handler : snapshot)
             if (isRegistered(handler)) event(*handler);

@@ -30,9 +30,15 @@ namespace {
 std::vector<std::string> gNotifications;
 int gObserverTag;
 
-const char* const kWatched[] = {"givecoin", "sponserpay_coin", "facebook_login", "reward_unityvideo_callback",
-                                "quorv_login", "migme_login", "FacebookHelper_getaccesstoken",
-                                "onCurrencyBalanceChanged", "event_come_to_foreground"};
+const char* const kWatched[] = {"givecoin",
+                                "sponserpay_coin",
+                                "facebook_login",
+                                "reward_unityvideo_callback",
+                                "quorv_login",
+                                "migme_login",
+                                "FacebookHelper_getaccesstoken",
+                                "onCurrencyBalanceChanged",
+                                "event_come_to_foreground"};
 
 std::string hex(const std::string& bytes) {
     std::string out;
@@ -53,7 +59,8 @@ std::string fromJava(JNIEnv* env, jstring text) {
     if (!text) return {};
     const jsize length = env->GetStringLength(text);
     const jchar* units = env->GetStringChars(text, nullptr);
-    std::string out = platform::host::utf16ToUtf8(reinterpret_cast<const char16_t*>(units), static_cast<size_t>(length));
+    std::string out =
+        platform::host::utf16ToUtf8(reinterpret_cast<const char16_t*>(units), static_cast<size_t>(length));
     env->ReleaseStringChars(text, units);
     return out;
 }
@@ -71,7 +78,8 @@ PROBE(void, setUp)(JNIEnv* env, jclass, jstring dataDir) {
         const std::string watched = name;
         engine::NotificationCenter::getInstance()->addObserver(&gObserverTag, watched, [watched](engine::Ref* object) {
             std::string line = watched;
-            if (auto* number = dynamic_cast<engine::Integer*>(object)) line += "=int:" + std::to_string(number->getValue());
+            if (auto* number = dynamic_cast<engine::Integer*>(object))
+                line += "=int:" + std::to_string(number->getValue());
             if (auto* text = dynamic_cast<engine::String*>(object)) line += "=str:" + hex(text->getString());
             gNotifications.push_back(line);
         });
