@@ -1,7 +1,6 @@
 // The board node: children, layout, drops, hints and effects.
 #include "battle/ChessBoard.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,7 +68,6 @@ void setShown(engine::Node* node, bool shown) {
 bool ChessBoard::init() {
     if (!Node::init()) return false;
     centre_ = Global::getVisibleCenter();
-    for (int col = 0; col < 3; ++col) columnLeft_[col] = static_cast<int>(centre_.x + float(kColumnLeft[col]));
     hardLook_ = PlayerInfo::hardMode;
     rect03_ = frameRectOf(kEffect03);
     rect04_ = frameRectOf(kEffect04);
@@ -177,7 +175,7 @@ bool ChessBoard::setChessesByArray(const std::vector<int>& layout) {
 void ChessBoard::reset() {
     for (int cell = 0; cell < kCells; ++cell) {
         ChessData* data = ChessData::create();
-        data->setChessType(layout_[static_cast<size_t>(cell)]);
+        data->setFromLayoutValue(layout_[static_cast<size_t>(cell)]);
         engine::assignRetained(cells_[static_cast<size_t>(cell)], data);
         placeIcon(cell, data->getType(), getCellPosition(cell));
         showLooksFor(cell, data->getType());
@@ -214,29 +212,7 @@ void ChessBoard::placeIcon(int cell, int type, const Vec2& position) {
 
 // --- Hit test and drop ---------------------------------------------------------------------------
 
-int ChessBoard::checkChessPos(const Vec2& point) const {
-    // Truncation towards zero as whole numbers; done in double so any float point is safe.
-    auto inBox = [](double from, double edge) {
-        const double d = std::trunc(from - edge);
-        return d >= 1 && d <= kBoxSize;
-    };
-    int column = -1;
-    for (int col : {1, 2, 0}) {
-        if (inBox(point.x, columnLeft_[col])) {
-            column = col;
-            break;
-        }
-    }
-    int row = -1;
-    for (int r : {0, 1, 2}) {
-        if (inBox(point.y, kRowBottom[r])) {
-            row = r;
-            break;
-        }
-    }
-    if (column < 0 || row < 0) return -1;
-    return row * 3 + column;
-}
+int ChessBoard::checkChessPos(const Vec2& point) const { return BattleRules::cellAtPoint(point.x, point.y, centre_.x); }
 
 void ChessBoard::refuseDrop(const char* why, const Vec2& point) {
     engine::log("ChessBoard: drop at (%.1f, %.1f) refused: %s", double(point.x), double(point.y), why);
@@ -281,7 +257,7 @@ bool ChessBoard::putChess(const Vec2& point, ItemNode* icon) {
     setShown(cellChild(kTagFilledGlow, cell), true);
     Sound::playSFX(Sound::SFX_NUDGE);
 
-    data->setChessType(static_cast<ItemNode::ITEM_TYPE>(dragged));
+    data->setFromDroppedIcon(dragged);
 
     // The dragged icon may be held by nothing but its parent (or be this cell's own icon).
     icon->retain();
@@ -301,29 +277,18 @@ bool ChessBoard::putChess(const Vec2& point, ItemNode* icon) {
 // --- Lines ---------------------------------------------------------------------------------------
 
 std::vector<int> ChessBoard::getResult() const {
-    std::vector<int> results(kLines, 0);
-    for (int line = 0; line < kLines; ++line) {
-        const auto& c = check_case[static_cast<size_t>(line)];
-        results[static_cast<size_t>(line)] =
-            BattleRules::evaluateLine(cells_[c[0]]->getMask(), cells_[c[1]]->getMask(), cells_[c[2]]->getMask());
-    }
-    return results;
+    const BattleRules::LineResults results = BattleRules::evaluateBoard(getCellTypes());
+    return {results.begin(), results.end()};
 }
 
 void ChessBoard::setChessEffect() {
-    std::array<bool, kCells> marked{};
-    for (int line = 0; line < kLines; ++line) {
-        const auto& c = check_case[static_cast<size_t>(line)];
-        const bool lit =
-            BattleRules::isLineLit(cells_[c[0]]->getMask(), cells_[c[1]]->getMask(), cells_[c[2]]->getMask());
-        setShown(getChildByTag(kTagLineEffect + line), lit);
-        if (lit)
-            for (int cell : c) marked[static_cast<size_t>(cell)] = true;
-    }
+    const BattleRules::Hints hints = BattleRules::evaluateHints(getCellTypes());
+    for (int line = 0; line < kLines; ++line)
+        setShown(getChildByTag(kTagLineEffect + line), hints.lines[static_cast<size_t>(line)]);
     for (int cell = 0; cell < kCells; ++cell) {
         engine::Node* hint = cellChild(kTagHint, cell);
         if (!hint) continue;
-        if (!marked[static_cast<size_t>(cell)]) {
+        if (!hints.cells[static_cast<size_t>(cell)]) {
             hint->setVisible(false);
             continue;
         }

@@ -1,9 +1,10 @@
 // The 3x3 board node of a battle: the stage's starting layout (random cells drawn once per
 // stage), the cells' looks and icons, hit-testing and dropping of dragged icons, the hints of
 // completed lines with their flickering line effects, the eight line results, and the
-// turn-start squeeze and blink effects. Leans on battle/rules for masks and line values,
-// ChessData and ItemNode for cell content, Global for the visible centre, PlayerInfo for the
-// hard-mode look, Shader for the grey blocked squares and Sound for the drop sounds.
+// turn-start squeeze and blink effects. Leans on battle/rules for the geometry, the cell under a
+// point, the line values and the hints, ChessData and ItemNode for cell content, Global for the
+// visible centre, PlayerInfo for the hard-mode look, Shader for the grey blocked squares and
+// Sound for the drop sounds.
 //
 // Positions are design units of the 2048-unit-tall screen; x values of the tables below are
 // relative to the visible centre cx, y values are absolute.
@@ -40,25 +41,9 @@ public:
     static constexpr int kZHint = 270;
     static constexpr int kZIcon = 272;
 
-    // Hit boxes: a point hits a cell when 1 <= trunc(x - column left) <= 243 and the same for
-    // y and the row's bottom edge.
-    static constexpr int kBoxSize = 243;
-    static constexpr int kColumnLeft[3] = {-397, -122, 153};  // relative to cx
-    static constexpr int kRowBottom[3] = {998, 728, 458};
-
-    // Cell centres, row by row from the top left: x relative to cx, y absolute.
-    static constexpr std::array<std::array<int, 2>, BattleRules::kCellCount> chess_pos = {{
-        {-275, 1070},
-        {0, 1100},
-        {275, 1070},
-        {-300, 800},
-        {0, 800},
-        {300, 800},
-        {-275, 530},
-        {0, 500},
-        {275, 530},
-    }};
-    // The eight lines in result order.
+    // Cell centres (x relative to cx, y absolute) and the eight lines in result order; the hit
+    // boxes and the line values are those of battle/rules.
+    static constexpr const auto& chess_pos = BattleRules::kCellCentres;
     static constexpr const auto& check_case = BattleRules::kLines;
 
     // The schedule of the line-effect flicker and its period (seconds).
@@ -137,7 +122,6 @@ private:
     std::array<ChessData*, BattleRules::kCellCount> cells_{};  // retained, never none after init
     std::array<int, BattleRules::kCellCount> layout_{};
     engine::Vec2 centre_;  // visible centre when built
-    int columnLeft_[3] = {};
     FrameRect rect03_, rect04_;
     bool hardLook_ = false;
 };

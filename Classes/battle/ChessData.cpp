@@ -3,15 +3,13 @@
 
 #include "engine/base/Log.h"
 
-void ChessData::setChessType(int type) {
-    if (type < 1 || type >= BattleRules::kIconTypeCount) type = BattleRules::ICON_EMPTY;
-    type_ = type;
-    mask_ = BattleRules::matchMask(type);
+void ChessData::setFromLayoutValue(int value) {
+    type_ = value >= 1 && value < BattleRules::kIconTypeCount ? value : BattleRules::ICON_EMPTY;
+    mask_ = BattleRules::matchMask(type_);
 }
 
-void ChessData::setChessType(ItemNode::ITEM_TYPE type) {
-    const int asInt = static_cast<int>(type);
-    setChessType(ItemNode::isDroppableType(asInt) ? asInt : static_cast<int>(BattleRules::ICON_EMPTY));
+void ChessData::setFromDroppedIcon(int iconType) {
+    setFromLayoutValue(ItemNode::isDroppableType(iconType) ? iconType : BattleRules::ICON_EMPTY);
 }
 
 ItemNode* ChessData::generateItemNodeByTypeIndex(int type) {

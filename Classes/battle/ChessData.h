@@ -12,11 +12,15 @@ public:
     ZV_CREATE_FUNC(ChessData)
     bool init() { return true; }
 
-    // Type and mask from the icon table; anything outside 1..8 makes an empty cell.
-    void setChessType(int type);
-    // A dragged icon's type as cell content: 1..5, 7 and 8 stay, a blocked icon (6) leaves
-    // the cell empty, as does anything else.
-    void setChessType(ItemNode::ITEM_TYPE type);
+    // A stage layout value as cell content, type and mask from the icon table; anything outside
+    // 1..8 makes an empty cell (a blocked cell, 6, stays blocked).
+    void setFromLayoutValue(int value);
+    // A dropped icon's type as cell content: 1..5, 7 and 8 stay, a blocked icon (6) leaves the
+    // cell empty, as does anything else.
+    void setFromDroppedIcon(int iconType);
+    // The same two under their table names: an int is a layout value, an ITEM_TYPE a dropped icon.
+    void setChessType(int value) { setFromLayoutValue(value); }
+    void setChessType(ItemNode::ITEM_TYPE iconType) { setFromDroppedIcon(iconType); }
 
     virtual int getType() const { return type_; }
     uint32_t getMask() const { return mask_; }

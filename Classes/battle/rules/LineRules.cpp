@@ -5,6 +5,14 @@
 
 namespace BattleRules {
 
+namespace {
+// The left edge of a column's boxes, a whole unit: trunc(cx + offset), in double precision so
+// even a far-off centre gives a plain number.
+double columnLeftEdge(int column, float centreX) {
+    return std::trunc(static_cast<double>(centreX) + kColumnLeftOffsets[static_cast<size_t>(column)]);
+}
+}  // namespace
+
 int evaluateLine(uint32_t maskA, uint32_t maskB, uint32_t maskC) {
     const uint32_t shared = maskA & maskB & maskC;
     if (shared & kCocoaBit) return ICON_COCOA;
@@ -44,21 +52,20 @@ Hints evaluateHints(const Cells& cells) {
 }
 
 int cellAtPoint(float x, float y, float centreX) {
-    // Truncated in double precision, so far-off points (even infinities) are simply misses.
+    // Far-off points (even infinities and NaN) are simply misses.
     auto inside = [](double distance) {
         const double whole = std::trunc(distance);
         return whole >= 1 && whole <= kCellBoxSize;
     };
     int column = -1, row = -1;
     for (int c : {1, 2, 0}) {  // middle, right, left
-        const double leftEdge = std::trunc(static_cast<double>(centreX)) + kColumnLeftOffsets[c];
-        if (inside(static_cast<double>(x) - leftEdge)) {
+        if (inside(static_cast<double>(x) - columnLeftEdge(c, centreX))) {
             column = c;
             break;
         }
     }
     for (int r = 0; r < 3; ++r) {
-        if (inside(static_cast<double>(y) - kRowBottoms[r])) {
+        if (inside(static_cast<double>(y) - kRowBottoms[static_cast<size_t>(r)])) {
             row = r;
             break;
         }

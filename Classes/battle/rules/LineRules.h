@@ -70,14 +70,28 @@ struct Hints {
 Hints evaluateHints(const Cells& cells);
 
 // --- Board geometry (design units) ----------------------------------------------------------
+// Cell centres, row by row from the top left: x relative to the visible centre's x, y absolute.
+// The icons sit about 50 units below the centres of their touch boxes.
+constexpr std::array<std::array<int, 2>, kCellCount> kCellCentres = {{
+    {-275, 1070},
+    {0, 1100},
+    {275, 1070},
+    {-300, 800},
+    {0, 800},
+    {300, 800},
+    {-275, 530},
+    {0, 500},
+    {275, 530},
+}};
 // Touch boxes of the cells: 243 units square; columns start at these offsets from the visible
 // centre's x, rows (top, middle, bottom) at these heights.
 constexpr int kCellBoxSize = 243;
 constexpr std::array<int, 3> kColumnLeftOffsets = {-397, -122, 153};
 constexpr std::array<int, 3> kRowBottoms = {998, 728, 458};
-// The cell (0..8, row by row from the top left) whose box holds the point, or -1. The board's
-// column edges are whole numbers computed from `centreX`; the distances into a box are truncated
-// towards zero and count from 1 to 243, so a point on a box's left or lower edge hits nothing.
+// The cell (0..8, row by row from the top left) whose box holds the point, or -1. A column's
+// left edge is its offset added to `centreX`, truncated towards zero to a whole unit (so on a
+// screen of odd width the edges stay whole); the distances into a box are truncated too and
+// count from 1 to 243, so a point on a box's left or lower edge hits nothing.
 int cellAtPoint(float x, float y, float centreX);
 
 }  // namespace BattleRules

@@ -83,6 +83,32 @@ TEST_F(BoardTest, ColumnEdgesAreWholeUnitsOnAnOddScreenWidth) {
     EXPECT_FLOAT_EQ(board->getCellPosition(5).x, 877.5f);
 }
 
+TEST_F(BoardTest, HitTestAgreesWithTheBoardRulesEverywhere) {
+    // Screens whose visible centres are whole, half, and arbitrary fractions (a phone of 19.5:9
+    // and one narrower than the board, where the left column's edge is below zero).
+    for (const engine::Size frame :
+         {engine::Size(1080, 1920), engine::Size(1082, 1920), engine::Size(720, 1560), engine::Size(301, 1920)}) {
+        director->setFrameSize(frame);
+        ChessBoard* board = makeBoard();
+        ASSERT_NE(board, nullptr);
+        const float cx = director->getVisibleSize().width / 2;
+        int disagreements = 0, hits = 0;
+        for (float x = cx - 420; x <= cx + 420; x += 0.125f) {
+            for (float y = 440; y <= 1260; y += 3.25f) {
+                const int node = board->checkChessPos(Vec2(x, y));
+                const int rules = BattleRules::cellAtPoint(x, y, cx);
+                if (node >= 0) ++hits;
+                if (node != rules && disagreements++ == 0)
+                    ADD_FAILURE() << "centre " << cx << ": node " << node << ", rules " << rules << " at " << x << ","
+                                  << y;
+            }
+        }
+        EXPECT_EQ(disagreements, 0) << "centre " << cx;
+        EXPECT_GT(hits, 0) << "centre " << cx;
+        board->removeFromParent();
+    }
+}
+
 TEST_F(BoardTest, LayoutOfTheWrongLengthChangesNothing) {
     ChessBoard* board = boardWith({1, 2, 3, 0, 6, 0, 7, 8, 5});
     const std::vector<int> before = typesOf(board);

@@ -107,10 +107,28 @@ TEST(BoardGeometry, CellUnderAPoint) {
     }
 }
 
+TEST(BoardGeometry, ColumnEdgesAreTheCentrePlusTheOffsetTruncated) {
+    // On a screen narrower than the board the left column's edge, 160.5 - 397 = -236.5, becomes
+    // -236 (towards zero), not 160 - 397 = -237: half a unit right of it is still on the edge.
+    const float cx = 160.5f;
+    EXPECT_EQ(BattleRules::cellAtPoint(-235.5f, 800, cx), -1);
+    EXPECT_EQ(BattleRules::cellAtPoint(-235, 800, cx), 3);
+    EXPECT_EQ(BattleRules::cellAtPoint(-236 + 243.9f, 800, cx), 3);
+    EXPECT_EQ(BattleRules::cellAtPoint(-236 + 244, 800, cx), -1);
+    // The other columns of the same screen: 38.5 -> 38 and 313.5 -> 313.
+    EXPECT_EQ(BattleRules::cellAtPoint(38.9f, 800, cx), -1);
+    EXPECT_EQ(BattleRules::cellAtPoint(39, 800, cx), 4);
+    EXPECT_EQ(BattleRules::cellAtPoint(313.9f, 800, cx), -1);
+    EXPECT_EQ(BattleRules::cellAtPoint(314, 800, cx), 5);
+}
+
 TEST(BoardGeometry, EveryCellCentreOfTheBoardLayoutHitsItsOwnBox) {
-    // Icons sit about 50 units below their boxes' centres; the boxes' own centres always hit.
+    // Icons sit about 50 units below their boxes' centres; the boxes' own centres always hit,
+    // and so do the icons' own positions.
     const float cx = 640.5f;
     for (int cell = 0; cell < 9; ++cell) {
+        const auto& centre = BattleRules::kCellCentres[static_cast<size_t>(cell)];
+        EXPECT_EQ(BattleRules::cellAtPoint(cx + float(centre[0]), float(centre[1]), cx), cell);
         const int left = static_cast<int>(cx) + BattleRules::kColumnLeftOffsets[cell % 3];
         const int bottom = BattleRules::kRowBottoms[cell / 3];
         EXPECT_EQ(BattleRules::cellAtPoint(left + 121.5f, bottom + 121.5f, cx), cell);
