@@ -1,6 +1,8 @@
 // The `zolvara` program: the game in a desktop window, or with --headless on virtual time for
 // tests, scripted play-throughs and pictures.
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/GameRandom.h"
 #include "app/HostSetup.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/DesktopWindow.h"
@@ -30,10 +33,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zolvara [--headless [--script FILE] [--seconds S] [--frame WxH] [--data-dir DIR]\n"
+    "usage: zolvara [--seed N] [--headless [--script FILE] [--seconds S] [--frame WxH] [--data-dir DIR]\n"
     "               [--resources DIR] [--clock EPOCH] [--log FILE] [--renderer null|gles2]\n"
     "               [--screenshot-at S FILE] [--services URL [--services-events URL] [--services-ca FILE]]]\n"
-    "       zolvara [--frames N] [--data-dir DIR] [--resources DIR] [--services URL ...]   (desktop window)\n";
+    "       zolvara [--seed N] [--frames N] [--data-dir DIR] [--resources DIR] [--services URL ...]   (desktop window)\n";
 
 // The null renderer of a headless run reports the texture limit of a typical phone, so the run
 // picks the same resource set as the pictures of a GL run.
@@ -157,10 +160,40 @@ int runDesktop(const std::vector<std::string>& args) {
     return engine::runDesktop(options, [&app] { return app.applicationDidFinishLaunching(); });
 }
 
+
+// Takes `--seed N` out of the arguments (both ways to run accept it) and fixes the launch seed
+// of the game's random sequence. False, with `error` set, when N is not a whole number.
+bool takeSeed(std::vector<std::string>& args, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--seed") continue;
+        if (i + 1 >= args.size()) {
+            error = "--seed needs a whole number";
+            return false;
+        }
+        const std::string& text = args[i + 1];
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || errno == ERANGE || value < LONG_MIN || value > LONG_MAX) {
+            error = "--seed needs a whole number, not '" + text + "'";
+            return false;
+        }
+        GameRandom::setLaunchSeed(static_cast<long>(value));
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    std::string seedError;
+    if (!takeSeed(args, seedError)) {
+        std::fprintf(stderr, "zolvara: %s\n%s", seedError.c_str(), kUsage);
+        return 2;
+    }
     for (const std::string& arg : args)
         if (arg == "--headless") return runHeadless(args);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {

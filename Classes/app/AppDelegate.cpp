@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/SettingsKeys.h"
 #include "GameDatas.h"
 #include "app/DisplaySetup.h"
+#include "app/GameRandom.h"
 #include "app/Global.h"
 #include "app/HostBridge.h"
 #include "app/HostSetup.h"
 #include "app/MetapsX.h"
+#include "app/Notifications.h"
 #include "data/PlayerLevelData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -66,7 +69,7 @@ engine::Scene* createFirstScene() {
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kGiveCoinNotification);
+    engine::NotificationCenter::getInstance()->removeObserver(this, Notifications::kGiveCoin);
     platform::iap::StoreEventDispatcher::getInstance()->removeEventHandler(&storeEvents_);
 }
 
@@ -82,7 +85,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Ovantis::initFullScreenAds();
 
     // Every random draw of the game (lrand48) comes from this one sequence.
-    srand48(static_cast<long>(engine::Clock::now()));
+    GameRandom::seedForLaunch();
 
     GameData::loadData();
 
@@ -94,12 +97,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     http->setTimeoutForConnect(kConnectTimeoutSeconds);
     http->setTimeoutForRead(kReadTimeoutSeconds);
 
-    const std::string pushId = engine::UserDefault::getInstance()->getStringForKey("serverpush_dev_id");
+    const std::string pushId = engine::UserDefault::getInstance()->getStringForKey(SettingsKeys::kServerPushDeviceId);
     engine::log("serverpush %s", pushId.c_str());
 
     engine::Scene* first = createFirstScene();
 
-    engine::NotificationCenter::getInstance()->addObserver(this, &AppDelegate::onGiveCoins, kGiveCoinNotification);
+    engine::NotificationCenter::getInstance()->addObserver(this, &AppDelegate::onGiveCoins, Notifications::kGiveCoin);
 
     const std::string bundleId = Ovantis::getBundleId();
     engine::log("Bundle id %s", bundleId.c_str());
@@ -160,7 +163,7 @@ void AppDelegate::onGiveCoins(engine::Ref* object) {
     if (!coins) return;
     PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
     profile->addCocoa(coins->getValue());  // a refused change is logged there; the balance stands
-    engine::NotificationCenter::getInstance()->postNotification(kBalanceChangedNotification,
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kCurrencyBalanceChanged,
                                                                 engine::Integer::create(profile->getCocoa()));
 }
 

@@ -27,8 +27,6 @@ public:
     // The HTTP client's limits, in seconds (the engine's own defaults are far longer).
     static constexpr int kConnectTimeoutSeconds = 5;
     static constexpr int kReadTimeoutSeconds = 10;
-    static constexpr const char* kGiveCoinNotification = "givecoin";
-    static constexpr const char* kBalanceChangedNotification = "onCurrencyBalanceChanged";
 
     AppDelegate();
     // Stops observing and leaves the purchase framework's handlers, so no event reaches a gone

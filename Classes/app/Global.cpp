@@ -1,6 +1,7 @@
 // Shared helpers: the visible area, the sound switch, counted full-screen ads, the promotion stock.
 #include "app/Global.h"
 
+#include "app/SettingsKeys.h"
 #include "app/HostBridge.h"
 #include "app/Sound.h"
 #include "engine/audio/AudioEngine.h"
@@ -65,10 +66,10 @@ engine::Vec2 Global::getVisibleCenter() {
     return engine::Vec2(size.width * 0.5f, size.height * 0.5f);
 }
 
-bool Global::isSoundOn() { return engine::UserDefault::getInstance()->getBoolForKey("isSoundOn", true); }
+bool Global::isSoundOn() { return engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kIsSoundOn, true); }
 
 void Global::setSoundOn(bool on) {
-    engine::UserDefault::getInstance()->setBoolForKey("isSoundOn", on);
+    engine::UserDefault::getInstance()->setBoolForKey(SettingsKeys::kIsSoundOn, on);
     if (on) {
         Sound::startBGM();
     } else {

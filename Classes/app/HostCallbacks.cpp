@@ -2,6 +2,7 @@
 // desktop host and the headless scripts.
 #include "app/HostCallbacks.h"
 
+#include "app/Notifications.h"
 #include "engine/backend/ScriptSteps.h"
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
@@ -18,44 +19,44 @@ void post(const char* name, engine::Ref* object = nullptr) {
 
 }  // namespace
 
-void HostCallbacks::giveCoins(int coins) { post("givecoin", engine::Integer::create(coins)); }
+void HostCallbacks::giveCoins(int coins) { post(Notifications::kGiveCoin, engine::Integer::create(coins)); }
 
 void HostCallbacks::notifySponsorPayCoinAdded(int coins) {
     engine::log("JNI sponsorpay coins");
-    post("sponserpay_coin", engine::Integer::create(coins));
+    post(Notifications::kSponsorPayCoin, engine::Integer::create(coins));
 }
 
 void HostCallbacks::notifyLoginFacebook() {
     engine::log("JNI facebook logged in");
-    post("facebook_login");
+    post(Notifications::kFacebookLogin);
 }
 
-void HostCallbacks::unityVideoAward() { post("reward_unityvideo_callback"); }
-void HostCallbacks::supersonicVideoAward() { post("reward_video_callback"); }
-void HostCallbacks::multiplayerGeneral() { post("multiplayer_callback"); }
-void HostCallbacks::multiplayerConnectFail() { post("multiplayer_ConnectFail"); }
-void HostCallbacks::multiplayerGameStart() { post("multiplayer_GameStart"); }
-void HostCallbacks::multiplayerGameDisconnect() { post("multiplayer_GameDisconnect"); }
-void HostCallbacks::multiplayerGameEnd() { post("multiplayer_GameEnd"); }
-void HostCallbacks::multiplayerInvited() { post("multiplayer_Invited"); }
+void HostCallbacks::unityVideoAward() { post(Notifications::kRewardUnityVideo); }
+void HostCallbacks::supersonicVideoAward() { post(Notifications::kRewardVideo); }
+void HostCallbacks::multiplayerGeneral() { post(Notifications::kMultiplayerGeneral); }
+void HostCallbacks::multiplayerConnectFail() { post(Notifications::kMultiplayerConnectFail); }
+void HostCallbacks::multiplayerGameStart() { post(Notifications::kMultiplayerGameStart); }
+void HostCallbacks::multiplayerGameDisconnect() { post(Notifications::kMultiplayerGameDisconnect); }
+void HostCallbacks::multiplayerGameEnd() { post(Notifications::kMultiplayerGameEnd); }
+void HostCallbacks::multiplayerInvited() { post(Notifications::kMultiplayerInvited); }
 
 void HostCallbacks::multiplayerReceiveMessage(const std::string& message) {
-    post("multiplayer_Ready", engine::String::create(message));
+    post(Notifications::kMultiplayerReady, engine::String::create(message));
 }
 
 void HostCallbacks::migmeLoginStatusChanged(const std::string& status) {
-    post("migme_login", engine::String::create(status));
+    post(Notifications::kMigmeLogin, engine::String::create(status));
 }
 
 void HostCallbacks::quorvLoginStatusChanged(const std::string& status) {
-    post("quorv_login", engine::String::create(status));
+    post(Notifications::kQuorvLogin, engine::String::create(status));
 }
 
-void HostCallbacks::migmeShared() { post("migme_shared"); }
+void HostCallbacks::migmeShared() { post(Notifications::kMigmeShared); }
 void HostCallbacks::duniaPurchaseDone() { engine::log("JNI dunia coin done"); }
 
 void HostCallbacks::facebookAccessToken(const std::string& token) {
-    post("FacebookHelper_getaccesstoken", engine::String::create(token));
+    post(Notifications::kFacebookAccessToken, engine::String::create(token));
 }
 
 void HostCallbacks::earnedTapPoints(int points) {

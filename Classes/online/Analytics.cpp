@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/SettingsKeys.h"
 #include "engine/base/Clock.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
@@ -19,7 +20,6 @@ namespace Ovantis {
 
 namespace {
 Analytics* shared = nullptr;
-constexpr const char* kGeoKey = "ovantis_analytics_ip_geo";
 }  // namespace
 
 Analytics* Analytics::sharedInstance() {
@@ -60,7 +60,7 @@ bool Analytics::init() {
         submit();
     }
 
-    std::string country = engine::UserDefault::getInstance()->getStringForKey(kGeoKey);
+    std::string country = engine::UserDefault::getInstance()->getStringForKey(SettingsKeys::kAnalyticsIpGeo);
     if (!country.empty()) {
         engine::log("countryCode 1 %s", country.c_str());
     } else {
@@ -125,9 +125,9 @@ std::string Analytics::dataText() const {
 
 std::string Analytics::envelope() const {
     auto* store = engine::UserDefault::getInstance();
-    std::string country = store->getStringForKey(kGeoKey);
+    std::string country = store->getStringForKey(SettingsKeys::kAnalyticsIpGeo);
     std::string app = Utils::urlEncode(ServiceHost::bundleId());
-    std::string device = Utils::urlEncode(store->getStringForKey("serverpush_dev_id", "--"));
+    std::string device = Utils::urlEncode(store->getStringForKey(SettingsKeys::kServerPushDeviceId, "--"));
     if (app.empty() || device.empty()) return "";
     // Sent whole: a report cut short would not be JSON any more.
     std::string out = "{ \"device\" : ";
@@ -151,7 +151,7 @@ void Analytics::submit() {
         auto* store = engine::UserDefault::getInstance();
         engine::log("analytics appid or deviceid null return (%s) (%s)",
                     Utils::urlEncode(ServiceHost::bundleId()).c_str(),
-                    Utils::urlEncode(store->getStringForKey("serverpush_dev_id", "--")).c_str());
+                    Utils::urlEncode(store->getStringForKey(SettingsKeys::kServerPushDeviceId, "--")).c_str());
         return;
     }
     engine::log("analytics data : %s", report.c_str());
@@ -175,7 +175,7 @@ void Analytics::onCountry(engine::HttpClient*, engine::HttpResponse* response) {
     }
     std::string country = fitField(JsonAnswer::string(answer.root(), "countryCode"), 50);
     auto* store = engine::UserDefault::getInstance();
-    store->setStringForKey(kGeoKey, country);
+    store->setStringForKey(SettingsKeys::kAnalyticsIpGeo, country);
     store->flush();
     engine::log("countryCode 2 %s", country.c_str());
 }

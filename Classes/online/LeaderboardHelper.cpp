@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/SettingsKeys.h"
+#include "app/Notifications.h"
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/net/HttpResponse.h"
@@ -18,15 +20,7 @@ namespace Ovantis {
 namespace {
 LeaderboardHelper* shared = nullptr;
 
-constexpr const char* kKeyGame = "leaderboard_game";
-constexpr const char* kKeyDeviceName = "leaderboard_devicename";
-constexpr const char* kKeyDisplayName = "leaderboard_displayname";
 
-constexpr const char* kPostScore = "LeaderboardHelper_postscore";
-constexpr const char* kHighScore = "LeaderboardHelper_gethighscore";
-constexpr const char* kRank = "LeaderboardHelper_getrank";
-constexpr const char* kVersion = "LeaderboardHelper_getappversion";
-constexpr const char* kEventProgress = "LeaderboardHelper_geteventprogress";
 
 std::string text(const char* value) { return value ? value : ""; }
 std::string number(int value) { return std::to_string(value); }
@@ -82,9 +76,9 @@ void LeaderboardHelper::getURL(char* buffer, size_t size) {
 bool LeaderboardHelper::init(const char* gameCode) {
     gameCode_ = fitField(gameCode ? std::string(gameCode) : ServiceHost::bundleId(), 100);
     auto* store = engine::UserDefault::getInstance();
-    deviceName_ = fitField(store->getStringForKey(kKeyDeviceName), 100);
-    std::string storedGame = fitField(store->getStringForKey(kKeyGame), 100);
-    displayName_ = fitField(store->getStringForKey(kKeyDisplayName), 100);
+    deviceName_ = fitField(store->getStringForKey(SettingsKeys::kLeaderboardDeviceName), 100);
+    std::string storedGame = fitField(store->getStringForKey(SettingsKeys::kLeaderboardGame), 100);
+    displayName_ = fitField(store->getStringForKey(SettingsKeys::kLeaderboardDisplayName), 100);
     facebookId_.clear();
     if (storedGame != gameCode_) {
         // An identity made for another game code is not ours.
@@ -95,17 +89,17 @@ bool LeaderboardHelper::init(const char* gameCode) {
 
 void LeaderboardHelper::save() {
     auto* store = engine::UserDefault::getInstance();
-    store->setStringForKey(kKeyGame, gameCode_);
-    store->setStringForKey(kKeyDeviceName, deviceName_);
-    store->setStringForKey(kKeyDisplayName, displayName_);
+    store->setStringForKey(SettingsKeys::kLeaderboardGame, gameCode_);
+    store->setStringForKey(SettingsKeys::kLeaderboardDeviceName, deviceName_);
+    store->setStringForKey(SettingsKeys::kLeaderboardDisplayName, displayName_);
     store->flush();
 }
 
 void LeaderboardHelper::reset() {
     auto* store = engine::UserDefault::getInstance();
-    store->setStringForKey(kKeyGame, "");
-    store->setStringForKey(kKeyDeviceName, "");
-    store->setStringForKey(kKeyDisplayName, "");
+    store->setStringForKey(SettingsKeys::kLeaderboardGame, "");
+    store->setStringForKey(SettingsKeys::kLeaderboardDeviceName, "");
+    store->setStringForKey(SettingsKeys::kLeaderboardDisplayName, "");
     store->flush();
     deviceName_.clear();
     displayName_.clear();
@@ -123,16 +117,16 @@ void LeaderboardHelper::submitScore(const std::string& leaderboard, int score, c
                                     const char* email, bool highToLow, const std::string& eventId) {
     if (displayName && !isValidDisplayName(displayName)) {
         engine::log("submit score 0.5");
-        postResponse(kPostScore, OVCSResponse::kRefused);
+        postResponse(Notifications::kLeaderboardPostScore, OVCSResponse::kRefused);
         return;
     }
     UrlEscaper escaper;
     if (!escaper.ok()) {
-        postResponse(kPostScore, OVCSResponse::kRefused);
+        postResponse(Notifications::kLeaderboardPostScore, OVCSResponse::kRefused);
         return;
     }
     std::string pushId =
-        fitEscaped(Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey("serverpush_dev_id")), 200);
+        fitEscaped(Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey(SettingsKeys::kServerPushDeviceId)), 200);
     std::string body = "game=" + escaper.escape(gameCode_, 100) + "&leaderboard=" + escaper.escape(leaderboard, 200) +
                        "&score=" + number(score);
     if (isRegistered()) {
@@ -151,7 +145,7 @@ void LeaderboardHelper::submitScoreAndLinkToFacebook(const std::string& leaderbo
     if (!accessToken || !*accessToken) return;
     UrlEscaper escaper;
     if (!escaper.ok()) {
-        postResponse(kPostScore, OVCSResponse::kRefused);
+        postResponse(Notifications::kLeaderboardPostScore, OVCSResponse::kRefused);
         return;
     }
     std::string body = "game=" + escaper.escape(gameCode_, 100) + "&leaderboard=" + escaper.escape(leaderboard, 200) +
@@ -165,7 +159,7 @@ void LeaderboardHelper::getHighScore(const std::string& leaderboard, int numOfRe
                                      const char* accessToken, const std::string& eventId) {
     UrlEscaper escaper;
     if (!escaper.ok()) {
-        postResponse(kHighScore, OVCSResponse::kRefused);
+        postResponse(Notifications::kLeaderboardHighScore, OVCSResponse::kRefused);
         return;
     }
     std::string query = "?func=bestHighScore&game=" + escaper.escape(gameCode_, 100) +
@@ -183,7 +177,7 @@ void LeaderboardHelper::getHighScore(const std::string& leaderboard, int numOfRe
 void LeaderboardHelper::getRank(const std::string& leaderboard, int score, bool highToLow, const std::string& eventId) {
     UrlEscaper escaper;
     if (!escaper.ok()) {
-        postResponse(kRank, OVCSResponse::kRefused);
+        postResponse(Notifications::kLeaderboardRank, OVCSResponse::kRefused);
         return;
     }
     std::string device = escaper.escape(deviceName_, 200);
@@ -199,7 +193,7 @@ void LeaderboardHelper::getRank(const std::string& leaderboard, int score, bool 
 void LeaderboardHelper::getVersionNum(const std::string& appId) {
     UrlEscaper escaper;
     if (!escaper.ok()) {
-        postResponse(kVersion, OVCSResponse::kRefused);
+        postResponse(Notifications::kLeaderboardAppVersion, OVCSResponse::kRefused);
         return;
     }
     std::string url =
@@ -211,7 +205,7 @@ void LeaderboardHelper::getVersionNum(const std::string& appId) {
 void LeaderboardHelper::getMassiveEventProgress(const std::string& leaderboard, const std::string& eventId) {
     UrlEscaper escaper;
     if (!escaper.ok()) {
-        postResponse(kEventProgress, OVCSResponse::kRefused);
+        postResponse(Notifications::kLeaderboardEventProgress, OVCSResponse::kRefused);
         return;
     }
     std::string query = "?func=rank&game=" + escaper.escape(gameCode_, 100) +
@@ -223,7 +217,7 @@ void LeaderboardHelper::getMassiveEventProgress(const std::string& leaderboard, 
 
 void LeaderboardHelper::onSubmitScore(engine::HttpClient*, engine::HttpResponse* response) {
     std::string body;
-    if (!takeAnswer(response, kPostScore, body)) return;
+    if (!takeAnswer(response, Notifications::kLeaderboardPostScore, body)) return;
     JsonAnswer answer;
     if (!answer.parse(body)) return;  // an unreadable answer changes nothing and tells no one
     const auto& data = JsonAnswer::object(answer.root(), "data");
@@ -242,12 +236,12 @@ void LeaderboardHelper::onSubmitScore(engine::HttpClient*, engine::HttpResponse*
     } else {
         engine::log("LeaderboardHelper: the answer names no player; identity kept");
     }
-    postResponse(kPostScore, OVCSResponse::kSuccess);
+    postResponse(Notifications::kLeaderboardPostScore, OVCSResponse::kSuccess);
 }
 
 void LeaderboardHelper::onHighScore(engine::HttpClient*, engine::HttpResponse* response) {
     std::string body;
-    if (!takeAnswer(response, kHighScore, body)) return;
+    if (!takeAnswer(response, Notifications::kLeaderboardHighScore, body)) return;
     JsonAnswer answer;
     answer.parse(body);
     engine::Array* ranks = engine::Array::create();
@@ -256,35 +250,35 @@ void LeaderboardHelper::onHighScore(engine::HttpClient*, engine::HttpResponse* r
         ranks->addObject(Rank::create(static_cast<int>(i) + 1, JsonAnswer::intFromText(rows[i], "score"),
                                       JsonAnswer::string(rows[i], "displayname")));
     }
-    postResponse(kHighScore, OVCSResponse::kSuccess, ranks);
+    postResponse(Notifications::kLeaderboardHighScore, OVCSResponse::kSuccess, ranks);
 }
 
 void LeaderboardHelper::onRank(engine::HttpClient*, engine::HttpResponse* response) {
     std::string body;
-    if (!takeAnswer(response, kRank, body)) return;
+    if (!takeAnswer(response, Notifications::kLeaderboardRank, body)) return;
     JsonAnswer answer;
     answer.parse(body);
     const auto& data = JsonAnswer::object(answer.root(), "data");
-    postResponse(kRank, OVCSResponse::kSuccess,
+    postResponse(Notifications::kLeaderboardRank, OVCSResponse::kSuccess,
                  Rank::create(JsonAnswer::intFromText(data, "rank"), JsonAnswer::intFromText(data, "score"), ""));
 }
 
 void LeaderboardHelper::onVersion(engine::HttpClient*, engine::HttpResponse* response) {
     std::string body;
-    if (!takeAnswer(response, kVersion, body)) return;
+    if (!takeAnswer(response, Notifications::kLeaderboardAppVersion, body)) return;
     JsonAnswer answer;
     answer.parse(body);
     float version = static_cast<float>(JsonAnswer::textToDouble(JsonAnswer::string(answer.root(), "version")));
-    postResponse(kVersion, OVCSResponse::kSuccess, VersionData::create(version));
+    postResponse(Notifications::kLeaderboardAppVersion, OVCSResponse::kSuccess, VersionData::create(version));
 }
 
 void LeaderboardHelper::onEventProgress(engine::HttpClient*, engine::HttpResponse* response) {
     std::string body;
-    if (!takeAnswer(response, kEventProgress, body)) return;
+    if (!takeAnswer(response, Notifications::kLeaderboardEventProgress, body)) return;
     JsonAnswer answer;
     answer.parse(body);
     const auto& data = JsonAnswer::object(answer.root(), "data");
-    postResponse(kEventProgress, OVCSResponse::kSuccess,
+    postResponse(Notifications::kLeaderboardEventProgress, OVCSResponse::kSuccess,
                  EventProgress::create(JsonAnswer::integer(data, "total"), JsonAnswer::integer(data, "sum")));
 }
 

@@ -1,6 +1,7 @@
 // OVCSHelper: the price list request and its answer.
 #include "online/OVCSHelper.h"
 
+#include "app/Notifications.h"
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/net/HttpResponse.h"
@@ -11,7 +12,6 @@
 
 namespace {
 OVCSHelper* shared = nullptr;
-constexpr const char* kShopItems = "OVCSHelper_getshopitems";
 }  // namespace
 
 ShopItem* ShopItem::create(int price, const std::string& itemId) {
@@ -47,7 +47,7 @@ void OVCSHelper::getShopItems() {
 void OVCSHelper::onShopItems(engine::HttpClient*, engine::HttpResponse* response) {
     if (!response->isSucceed()) {
         engine::log("OVCSHelper: price list request failed (%ld)", response->getResponseCode());
-        Ovantis::postResponse(kShopItems, Ovantis::OVCSResponse::kRefused);
+        Ovantis::postResponse(Notifications::kShopItems, Ovantis::OVCSResponse::kRefused);
         return;
     }
     Ovantis::JsonAnswer answer;
@@ -60,5 +60,5 @@ void OVCSHelper::onShopItems(engine::HttpClient*, engine::HttpResponse* response
         items->addObject(ShopItem::create(price, itemId));
     }
     setItems(items);
-    Ovantis::postResponse(kShopItems, Ovantis::OVCSResponse::kSuccess, items);
+    Ovantis::postResponse(Notifications::kShopItems, Ovantis::OVCSResponse::kSuccess, items);
 }

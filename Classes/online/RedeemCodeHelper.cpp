@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/Notifications.h"
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/net/HttpResponse.h"
@@ -16,10 +17,9 @@ namespace Ovantis {
 
 namespace {
 RedeemCodeHelper* shared = nullptr;
-constexpr const char* kRedeem = "RedeemCodeHelper_redeem";
 
 void post(RedeemCodeResponse* response) {
-    engine::NotificationCenter::getInstance()->postNotification(kRedeem, response);
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kRedeemCode, response);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/BuildSettings.h"
@@ -65,12 +66,12 @@ HostInfo& provider() {
 std::string desktopDeviceId() {
     // A stable id for this installation, made once; the host's own id replaces it on phones.
     auto* store = engine::UserDefault::getInstance();
-    std::string id = store->getStringForKey("zv_desktop_device_id");
+    std::string id = store->getStringForKey(SettingsKeys::kDesktopDeviceId);
     if (id.empty()) {
         std::random_device random;
         static const char hex[] = "0123456789abcdef";
         for (int i = 0; i < 16; ++i) id += hex[random() & 15];
-        store->setStringForKey("zv_desktop_device_id", id);
+        store->setStringForKey(SettingsKeys::kDesktopDeviceId, id);
         store->flush();
     }
     return id;

@@ -1,6 +1,8 @@
 // UserProfileHelper: requests and answers of the user-profile service.
 #include "online/UserProfileHelper.h"
 
+#include "app/SettingsKeys.h"
+#include "app/Notifications.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/storage/UserDefault.h"
@@ -14,15 +16,6 @@ namespace Ovantis {
 namespace {
 UserProfileHelper* shared = nullptr;
 
-constexpr const char* kInitUser = "UserProfileHelper_inituser";
-constexpr const char* kProfile = "UserProfileHelper_profile";
-constexpr const char* kGetProfile = "UserProfileHelper_getuserprofile";
-constexpr const char* kSetValue = "UserProfileHelper_setprofiledata";
-constexpr const char* kGetGameData = "UserProfileHelper_getgamedata";
-constexpr const char* kGetUnclaimed = "UserProfileHelper_getunclaimcoin";
-constexpr const char* kAckUnclaimed = "UserProfileHelper_ackunclaimcoin";
-constexpr const char* kRegisterMigme = "UserProfileHelper_registermigmeid";
-constexpr const char* kRegisterGToken = "UserProfileHelper_registergtokenid";
 }  // namespace
 
 UserProfileData* UserProfileData::create(float value) {
@@ -78,29 +71,29 @@ void UserProfileHelper::post(const char* path, const std::string& body, const ch
         "appID=" + escaper.escape(gameCode_, 100) + "&userID=" + escaper.escape(ServiceHost::udid(), 20)
 
 void UserProfileHelper::initUserRequest() {
-    ZV_PROFILE_PREFIX(kInitUser);
+    ZV_PROFILE_PREFIX(Notifications::kUserProfileInitUser);
     std::string pushId =
-        fitEscaped(Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey("serverpush_dev_id")), 200);
+        fitEscaped(Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey(SettingsKeys::kServerPushDeviceId)), 200);
     std::string body = prefix + "&platform=android&deviceid=" + pushId +
                        "&deviceToken=" + escaper.escape(ServiceHost::gcmRegisterId(), 500);
     post("/qvgames/apis/initUser.php", body, "PARAM_INITUSER: %s", &UserProfileHelper::onInitUser);
 }
 
 void UserProfileHelper::initProfileRequest(const std::string& currency) {
-    ZV_PROFILE_PREFIX(kProfile);
+    ZV_PROFILE_PREFIX(Notifications::kUserProfileProfile);
     std::string body = prefix + "&currencyType=" + escaper.escape(currency, 50) +
                        "&migmeid=" + escaper.escape(ServiceHost::migmeUserId(), 200);
     post("/qvgames/apis/initProfile.php", body, "URL_INITPROFILE: %s", &UserProfileHelper::onInitProfile);
 }
 
 void UserProfileHelper::getUserProfileRequest(const std::string& currency) {
-    ZV_PROFILE_PREFIX(kGetProfile);
+    ZV_PROFILE_PREFIX(Notifications::kUserProfileGetProfile);
     std::string body = prefix + "&currencyType=" + escaper.escape(currency, 50);
     post("/qvgames/apis/getProfile.php", body, "URL_GETPROFILE: %s", &UserProfileHelper::onGetProfile);
 }
 
 void UserProfileHelper::updateUserProfileRequest(const std::string& currency, int newValue) {
-    ZV_PROFILE_PREFIX(kSetValue);
+    ZV_PROFILE_PREFIX(Notifications::kUserProfileSetValue);
     std::string body = prefix + "&currencyType=" + escaper.escape(currency, 50) +
                        "&newValue=" + std::to_string(newValue) +
                        "&migmeid=" + escaper.escape(ServiceHost::migmeUserId(), 200);
@@ -108,39 +101,39 @@ void UserProfileHelper::updateUserProfileRequest(const std::string& currency, in
 }
 
 void UserProfileHelper::getUserGameDataRequest(const std::string& key) {
-    ZV_PROFILE_PREFIX(kGetGameData);
+    ZV_PROFILE_PREFIX(Notifications::kUserProfileGetGameData);
     std::string body = prefix + "&dataKey=" + escaper.escape(key, 50);
     post("/qvgames/apis/getData.php", body, "URL_GETGAMEDATA data: %s", &UserProfileHelper::onGetGameData);
 }
 
 void UserProfileHelper::updateUserGameDataRequest(const std::string& key, int newValue) {
-    ZV_PROFILE_PREFIX(kSetValue);
+    ZV_PROFILE_PREFIX(Notifications::kUserProfileSetValue);
     std::string body = prefix + "&dataKey=" + escaper.escape(key, 50) + "&newValue=" + std::to_string(newValue);
     post("/qvgames/apis/setData.php", body, "URL_SETGAMEDATA: %s", &UserProfileHelper::onSetValue);
 }
 
 void UserProfileHelper::getUnclaimCoinRequest(const std::string& key) {
-    ZV_PROFILE_PREFIX(kGetUnclaimed);
+    ZV_PROFILE_PREFIX(Notifications::kUserProfileGetUnclaimed);
     std::string body = prefix + "&dataKey=" + escaper.escape(key, 50);
     post("/qvgames/apis/getclaimmigmecoin.php", body, "URL_GETUNCLAIMCOIN data: %s",
          &UserProfileHelper::onGetUnclaimed);
 }
 
 void UserProfileHelper::ackUnclaimCoinRequest(const std::string& key, int claimValue) {
-    ZV_PROFILE_PREFIX(kAckUnclaimed);
+    ZV_PROFILE_PREFIX(Notifications::kUserProfileAckUnclaimed);
     std::string body = prefix + "&dataKey=" + escaper.escape(key, 50) + "&claimValue=" + std::to_string(claimValue);
     post("/qvgames/apis/ackclaimmigmecoin.php", body, "URL_ACKUNCLAIMCOIN: %s", &UserProfileHelper::onAckUnclaimed);
 }
 
 void UserProfileHelper::registerMigmeRequest(const std::string& migmeId, const std::string& email) {
-    ZV_PROFILE_PREFIX(kRegisterMigme);
+    ZV_PROFILE_PREFIX(Notifications::kUserProfileRegisterMigme);
     std::string body =
         prefix + "&currencyType=cocoa&migmeID=" + escaper.escape(migmeId, 50) + "&email=" + escaper.escape(email, 200);
     post("/qvgames/apis/registerMigme.php", body, "URL_REGISTERMIGME: %s", &UserProfileHelper::onRegisterMigme);
 }
 
 void UserProfileHelper::registerGTokenRequest(const std::string& gtokenId, const std::string& email) {
-    ZV_PROFILE_PREFIX(kRegisterGToken);
+    ZV_PROFILE_PREFIX(Notifications::kUserProfileRegisterGToken);
     std::string body = prefix + "&currencyType=cocoa&gtokenID=" + escaper.escape(gtokenId, 50) +
                        "&email=" + escaper.escape(email, 200);
     post("/qvgames/apis/registerGToken.php", body, "URL_REGISTERGTOKEN: %s", &UserProfileHelper::onRegisterGToken);
@@ -172,43 +165,43 @@ void UserProfileHelper::finishWithStatus(engine::HttpResponse* response, const c
 }
 
 void UserProfileHelper::onInitUser(engine::HttpClient*, engine::HttpResponse* response) {
-    finishWithStatus(response, kInitUser, Reply::kNone);
+    finishWithStatus(response, Notifications::kUserProfileInitUser, Reply::kNone);
 }
 void UserProfileHelper::onInitProfile(engine::HttpClient*, engine::HttpResponse* response) {
-    finishWithStatus(response, kProfile, Reply::kProfileZero);
+    finishWithStatus(response, Notifications::kUserProfileProfile, Reply::kProfileZero);
 }
 void UserProfileHelper::onGetProfile(engine::HttpClient*, engine::HttpResponse* response) {
-    finishWithStatus(response, kGetProfile, Reply::kProfileValue);
+    finishWithStatus(response, Notifications::kUserProfileGetProfile, Reply::kProfileValue);
 }
 void UserProfileHelper::onSetValue(engine::HttpClient*, engine::HttpResponse* response) {
-    finishWithStatus(response, kSetValue, Reply::kGameDataZero);
+    finishWithStatus(response, Notifications::kUserProfileSetValue, Reply::kGameDataZero);
 }
 void UserProfileHelper::onGetGameData(engine::HttpClient*, engine::HttpResponse* response) {
-    finishWithStatus(response, kGetGameData, Reply::kGameDataValue);
+    finishWithStatus(response, Notifications::kUserProfileGetGameData, Reply::kGameDataValue);
 }
 void UserProfileHelper::onRegisterMigme(engine::HttpClient*, engine::HttpResponse* response) {
-    finishWithStatus(response, kRegisterMigme, Reply::kProfileZero);
+    finishWithStatus(response, Notifications::kUserProfileRegisterMigme, Reply::kProfileZero);
 }
 void UserProfileHelper::onRegisterGToken(engine::HttpClient*, engine::HttpResponse* response) {
-    finishWithStatus(response, kRegisterGToken, Reply::kProfileZero);
+    finishWithStatus(response, Notifications::kUserProfileRegisterGToken, Reply::kProfileZero);
 }
 
 // The unclaimed-coin answers carry no status to check.
 void UserProfileHelper::onGetUnclaimed(engine::HttpClient*, engine::HttpResponse* response) {
     std::string body;
-    if (!takeAnswer(response, kGetUnclaimed, body)) return;
+    if (!takeAnswer(response, Notifications::kUserProfileGetUnclaimed, body)) return;
     JsonAnswer answer;
     answer.parse(body, "UserProfileHelper_getunclaimcoin ");
-    postResponse(kGetUnclaimed, OVCSResponse::kSuccess,
+    postResponse(Notifications::kUserProfileGetUnclaimed, OVCSResponse::kSuccess,
                  UserGameData::create(static_cast<float>(JsonAnswer::doubleFromText(answer.root(), "value"))));
 }
 
 void UserProfileHelper::onAckUnclaimed(engine::HttpClient*, engine::HttpResponse* response) {
     std::string body;
-    if (!takeAnswer(response, kAckUnclaimed, body)) return;
+    if (!takeAnswer(response, Notifications::kUserProfileAckUnclaimed, body)) return;
     JsonAnswer answer;
     answer.parse(body, "UserProfileHelper_ackunclaimcoin ");
-    postResponse(kAckUnclaimed, OVCSResponse::kSuccess, UserGameData::create(0));
+    postResponse(Notifications::kUserProfileAckUnclaimed, OVCSResponse::kSuccess, UserGameData::create(0));
 }
 
 }  // namespace Ovantis

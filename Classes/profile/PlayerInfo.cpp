@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "app/SettingsKeys.h"
 #include "GameDatas.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -82,20 +83,20 @@ void PlayerInfo::load() {
     engine::assignRetained(equipedItems_, engine::Array::create());
 
     const engine::UserDefault& s = store();
-    cocoa_ = s.getIntegerForKey("cocoa", 0);
-    level_ = s.getIntegerForKey("level", 1);
-    exp_ = s.getIntegerForKey("exp", 0);
-    stamina_ = s.getIntegerForKey("stamina", 0);
-    stageNumber1_ = s.getIntegerForKey("stageNumber", 0);
-    clearNumber1_ = s.getIntegerForKey("clearNumber", 0);
-    stageNumber2_ = s.getIntegerForKey("stageNumber2", 0);
-    clearNumber2_ = s.getIntegerForKey("clearNumber2", 0);
-    referralCocoa_[0] = s.getBoolForKey("referral_cocoa1", false);
-    referralCocoa_[1] = s.getBoolForKey("referral_cocoa2", false);
-    referralCocoa_[2] = s.getBoolForKey("referral_cocoa3", false);
-    referral_ = s.getIntegerForKey("referral", 0);
-    referralId_ = s.getStringForKey("referralid", "");
-    showReferralInput_ = s.getBoolForKey("referral_input", true);
+    cocoa_ = s.getIntegerForKey(SettingsKeys::kCocoa, 0);
+    level_ = s.getIntegerForKey(SettingsKeys::kLevel, 1);
+    exp_ = s.getIntegerForKey(SettingsKeys::kExp, 0);
+    stamina_ = s.getIntegerForKey(SettingsKeys::kStamina, 0);
+    stageNumber1_ = s.getIntegerForKey(SettingsKeys::kStageNumber, 0);
+    clearNumber1_ = s.getIntegerForKey(SettingsKeys::kClearNumber, 0);
+    stageNumber2_ = s.getIntegerForKey(SettingsKeys::kStageNumber2, 0);
+    clearNumber2_ = s.getIntegerForKey(SettingsKeys::kClearNumber2, 0);
+    referralCocoa_[0] = s.getBoolForKey(SettingsKeys::kReferralCocoa1, false);
+    referralCocoa_[1] = s.getBoolForKey(SettingsKeys::kReferralCocoa2, false);
+    referralCocoa_[2] = s.getBoolForKey(SettingsKeys::kReferralCocoa3, false);
+    referral_ = s.getIntegerForKey(SettingsKeys::kReferral, 0);
+    referralId_ = s.getStringForKey(SettingsKeys::kReferralId, "");
+    showReferralInput_ = s.getBoolForKey(SettingsKeys::kReferralInput, true);
 
     // A profile from a build with more levels is brought back within this build's table.
     if (!GameData::playerLevelDataMap1.empty()) {
@@ -111,11 +112,11 @@ void PlayerInfo::load() {
     setExp(level_, exp_, level_ == 1 && exp_ == 0);
 
     lastRecoverTime_ =
-        s.hasKey("savetime") ? s.getIntegerForKey("savetime", 0) : static_cast<int>(engine::Clock::now());
+        s.hasKey(SettingsKeys::kSaveTime) ? s.getIntegerForKey(SettingsKeys::kSaveTime, 0) : static_cast<int>(engine::Clock::now());
     startRecoverStamina();
 
-    storedItems_ = s.getStringForKey("items", "1,2");
-    storedEquipedItems_ = s.getStringForKey("equipedItems", "1,2");
+    storedItems_ = s.getStringForKey(SettingsKeys::kItems, "1,2");
+    storedEquipedItems_ = s.getStringForKey(SettingsKeys::kEquipedItems, "1,2");
     keepStoredItemTexts_ = GameData::itemDataMap.empty();
     if (keepStoredItemTexts_)
         engine::log("player profile loaded before the item table; its item lists are kept as stored");
@@ -139,33 +140,33 @@ void PlayerInfo::setReferralCocoa(int tier, bool granted) {
 
 bool PlayerInfo::save() {
     engine::UserDefault& s = store();
-    s.setIntegerForKey("level", level_);
-    s.setIntegerForKey("exp", exp_);
-    s.setIntegerForKey("stamina", stamina_);
-    s.setIntegerForKey("cocoa", cocoa_);
-    s.setIntegerForKey("stageNumber", stageNumber1_);
-    s.setIntegerForKey("clearNumber", clearNumber1_);
-    s.setIntegerForKey("stageNumber2", stageNumber2_);
-    s.setIntegerForKey("clearNumber2", clearNumber2_);
+    s.setIntegerForKey(SettingsKeys::kLevel, level_);
+    s.setIntegerForKey(SettingsKeys::kExp, exp_);
+    s.setIntegerForKey(SettingsKeys::kStamina, stamina_);
+    s.setIntegerForKey(SettingsKeys::kCocoa, cocoa_);
+    s.setIntegerForKey(SettingsKeys::kStageNumber, stageNumber1_);
+    s.setIntegerForKey(SettingsKeys::kClearNumber, clearNumber1_);
+    s.setIntegerForKey(SettingsKeys::kStageNumber2, stageNumber2_);
+    s.setIntegerForKey(SettingsKeys::kClearNumber2, clearNumber2_);
     if (keepStoredItemTexts_ && items_->count() == 0 && equipedItems_->count() == 0) {
-        s.setStringForKey("items", storedItems_);
-        s.setStringForKey("equipedItems", storedEquipedItems_);
+        s.setStringForKey(SettingsKeys::kItems, storedItems_);
+        s.setStringForKey(SettingsKeys::kEquipedItems, storedEquipedItems_);
     } else {
-        s.setStringForKey("items", userRecordStringFromItems(items_));
-        s.setStringForKey("equipedItems", userRecordStringFromItems(equipedItems_));
+        s.setStringForKey(SettingsKeys::kItems, userRecordStringFromItems(items_));
+        s.setStringForKey(SettingsKeys::kEquipedItems, userRecordStringFromItems(equipedItems_));
     }
-    s.setIntegerForKey("savetime", lastRecoverTime_);
+    s.setIntegerForKey(SettingsKeys::kSaveTime, lastRecoverTime_);
     return s.flush();
 }
 
 bool PlayerInfo::saveReferralData() {
     engine::UserDefault& s = store();
-    s.setStringForKey("referralid", referralId_);
-    s.setIntegerForKey("referral", referral_);
-    s.setBoolForKey("referral_input", showReferralInput_);
-    s.setBoolForKey("referral_cocoa1", referralCocoa_[0]);
-    s.setBoolForKey("referral_cocoa2", referralCocoa_[1]);
-    s.setBoolForKey("referral_cocoa3", referralCocoa_[2]);
+    s.setStringForKey(SettingsKeys::kReferralId, referralId_);
+    s.setIntegerForKey(SettingsKeys::kReferral, referral_);
+    s.setBoolForKey(SettingsKeys::kReferralInput, showReferralInput_);
+    s.setBoolForKey(SettingsKeys::kReferralCocoa1, referralCocoa_[0]);
+    s.setBoolForKey(SettingsKeys::kReferralCocoa2, referralCocoa_[1]);
+    s.setBoolForKey(SettingsKeys::kReferralCocoa3, referralCocoa_[2]);
     return s.flush();
 }
 
@@ -352,7 +353,7 @@ void PlayerInfo::recoverStamina(float) {
         stamina_ += static_cast<int>(points);
     lastRecoverTime_ = static_cast<int>(lastRecoverTime_ + points * kStaminaRecoverySeconds);
     engine::UserDefault& s = store();
-    s.setIntegerForKey("stamina", stamina_);
-    s.setIntegerForKey("savetime", lastRecoverTime_);
+    s.setIntegerForKey(SettingsKeys::kStamina, stamina_);
+    s.setIntegerForKey(SettingsKeys::kSaveTime, lastRecoverTime_);
     s.flush();
 }

@@ -1,6 +1,7 @@
 // The store events of the game.
 #include "shop/EventHandler.h"
 
+#include "app/Notifications.h"
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/events/NotificationCenter.h"
@@ -17,7 +18,7 @@ void EventHandler::onBillingNotSupported() { engine::log("store event: billing n
 void EventHandler::onCurrencyBalanceChanged(platform::iap::VirtualCurrency* currency, int balance, int amountAdded) {
     engine::log("store event: %s balance %d (%+d)", idOf(currency), balance, amountAdded);
     PlayerInfo::sharedPlayerInfo()->addCocoa(amountAdded);
-    engine::NotificationCenter::getInstance()->postNotification("onCurrencyBalanceChanged",
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kCurrencyBalanceChanged,
                                                                 engine::Integer::create(balance));
 }
 

@@ -1,10 +1,9 @@
 // The language screen's layout and its row presses.
 #include "text/LanguageScene.h"
 
-#include <cstring>
-
 #include "app/Global.h"
 #include "app/HostBridge.h"
+#include "app/Screens.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
@@ -15,9 +14,6 @@
 #include "text/StaticData.h"
 
 namespace {
-LanguageScene::SceneFactory titleSceneFactory;
-
-constexpr const char* kTitleSceneClass = "TitleScene";
 // Row texts from the top row down.
 constexpr const char* kRowKeys[5] = {"info_english", "language_vn", "info_malaysia", "info_thai", "info_bahasa"};
 
@@ -85,14 +81,7 @@ void Language::onLanguageChosen(int tag) {
         engine::log("language row %d is not a language", tag);
     }
 
-    engine::Director* director = engine::Director::getInstance();
-    engine::Scene* running = director->getRunningScene();
-    if (running && std::strcmp(running->getClassName(), kTitleSceneClass) == 0) return;
-    if (!titleSceneFactory) {
-        engine::log("no title screen to go to after the language choice");
-        return;
-    }
-    if (engine::Scene* title = titleSceneFactory()) director->replaceScene(title);
+    if (!Screens::isRunning(ScreenId::Title)) Screens::show(ScreenId::Title);
 }
 
 LanguageScene* LanguageScene::scene() { return LanguageScene::create(); }
@@ -104,5 +93,3 @@ bool LanguageScene::init() {
     addChild(layer);
     return true;
 }
-
-void LanguageScene::setTitleSceneFactory(SceneFactory factory) { titleSceneFactory = std::move(factory); }

@@ -5,8 +5,6 @@
 // menu, nine-slice sprite and label nodes.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 
@@ -45,11 +43,6 @@ public:
     ZV_CREATE_FUNC(LanguageScene)
     bool init() override;
     const char* getClassName() const override { return "LanguageScene"; }
-
-    // Makes the title scene the language screen leads to. The title screen registers itself here;
-    // without it the language screen stays where it is (logged).
-    using SceneFactory = std::function<engine::Scene*()>;
-    static void setTitleSceneFactory(SceneFactory factory);
 
 protected:
     LanguageScene() = default;

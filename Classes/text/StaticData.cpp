@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/storage/FileUtils.h"
@@ -34,7 +35,7 @@ const LanguageEntry& entryFor(int index) {
 StaticData* StaticData::sharedStaticData() {
     if (!sharedInstance) {
         sharedInstance = new StaticData();
-        sharedInstance->ChangeLanguage(engine::UserDefault::getInstance()->getIntegerForKey("current_lang", ENGLISH));
+        sharedInstance->ChangeLanguage(engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kCurrentLang, ENGLISH));
     }
     return sharedInstance;
 }
@@ -57,7 +58,7 @@ void StaticData::ChangeLanguage(int index) {
     engine::Dictionary* table = engine::FileUtils::getInstance()->getDictionaryFromFile(path_);
     if (!table) engine::log("text table %s is missing or unreadable; texts are empty", path_.c_str());
     engine::assignRetained(table_, table);
-    engine::UserDefault::getInstance()->setIntegerForKey("current_lang", index);
+    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::kCurrentLang, index);
 }
 
 std::string StaticData::textForKey(const std::string& key) const {

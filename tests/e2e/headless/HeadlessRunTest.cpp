@@ -56,6 +56,10 @@ TEST(HeadlessRunTest, UnknownFlagsAndMissingScriptsAreRefused) {
     TempDir dir;
     EXPECT_EQ(runProcess(ZV_ZOLVARA, {"--headless", "--frames", "3"}).exitCode, 2);
     EXPECT_EQ(runProcess(ZV_ZOLVARA, {"--headless", "--script", dir.file("none.txt")}).exitCode, 2);
+    for (const char* seed : {"", "abc", "12x", "99999999999999999999"})
+        EXPECT_EQ(runProcess(ZV_ZOLVARA, {"--headless", "--seconds", "0.1", "--seed", seed}).exitCode, 2) << seed;
+    EXPECT_EQ(runProcess(ZV_ZOLVARA, {"--headless", "--seconds", "0.1", "--seed"}).exitCode, 2);
+    EXPECT_EQ(runProcess(ZV_ZOLVARA, {"--headless", "--seconds", "0.1", "--seed", "-12"}).exitCode, 0);
 }
 
 TEST(HeadlessRunTest, QuitEndsTheRunBeforeTheRestOfTheScript) {

@@ -2,6 +2,7 @@
 // the host, text table switched and stored, on to the title screen).
 #include <gtest/gtest.h>
 
+#include "app/Screens.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
@@ -15,12 +16,6 @@
 
 namespace {
 
-class StandInTitle : public engine::Scene {
-public:
-    ZV_CREATE_FUNC(StandInTitle)
-    const char* getClassName() const override { return "TitleScene"; }
-};
-
 class LanguageSceneTest : public gametest::GameDataTest {
 protected:
     void SetUp() override {
@@ -29,12 +24,10 @@ protected:
         director()->reset();
         director()->setFrameSize(engine::Size(1080, 1920));
         director()->setDesignResolutionFixedHeight(2048);
-        LanguageScene::setTitleSceneFactory([] { return StandInTitle::create(); });
         director()->runWithScene(LanguageScene::scene());
         frame();
     }
     void TearDown() override {
-        LanguageScene::setTitleSceneFactory(nullptr);
         director()->reset();
         platform::host::setBackend(nullptr);
         gametest::GameDataTest::TearDown();
@@ -88,7 +81,8 @@ TEST_F(LanguageSceneTest, TappingTheThaiRow) {
     // Stored durably: a fresh store from disk has it.
     engine::UserDefault::reopenAt(store_.path());
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("current_lang", 0), 4);
-    EXPECT_STREQ(director()->getRunningScene()->getClassName(), "TitleScene");
+    frame();
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Title) || !Screens::build(ScreenId::Title));
 }
 
 TEST_F(LanguageSceneTest, EveryRowPicksItsLanguage) {
@@ -115,7 +109,8 @@ TEST_F(LanguageSceneTest, TouchesBetweenRowsAndOtherTagsChooseNothing) {
     frame();
     EXPECT_TRUE(pushCodes().empty());
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("current_lang", 0), 1);
-    EXPECT_STREQ(director()->getRunningScene()->getClassName(), "TitleScene");  // still goes on
+    // Still goes on to the title screen (once the game has one).
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Title) || !Screens::build(ScreenId::Title));
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// The screen table: one row per screen with its name, how to build it and how to recognise it.
+// A screen whose scene is not part of the game yet has a row without a builder, so asking for
+// it is logged and changes nothing.
+#include "app/Screens.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transition.h"
+#include "text/LanguageScene.h"
+
+namespace {
+
+struct ScreenEntry {
+    const char* name;
+    engine::Scene* (*build)();  // none while the screen is not part of the game
+    bool (*recognises)(const engine::Scene* scene);
+};
+
+template <class SceneClass> bool isA(const engine::Scene* scene) {
+    return dynamic_cast<const SceneClass*>(scene) != nullptr;
+}
+
+bool nothing(const engine::Scene*) { return false; }
+
+ScreenEntry entryFor(ScreenId id) {
+    switch (id) {
+        case ScreenId::Splash: return {"Splash", nullptr, nothing};
+        case ScreenId::PromotionEvent: return {"PromotionEvent", nullptr, nothing};
+        case ScreenId::InternalBanner: return {"InternalBanner", nullptr, nothing};
+        case ScreenId::Language:
+            return {"Language", [] { return static_cast<engine::Scene*>(LanguageScene::scene()); },
+                    isA<LanguageScene>};
+        case ScreenId::Title: return {"Title", nullptr, nothing};
+        case ScreenId::Ending: return {"Ending", nullptr, nothing};
+        case ScreenId::StageSelect: return {"StageSelect", nullptr, nothing};
+        case ScreenId::Battle: return {"Battle", nullptr, nothing};
+        case ScreenId::Inventory: return {"Inventory", nullptr, nothing};
+        case ScreenId::PlayerStatus: return {"PlayerStatus", nullptr, nothing};
+        case ScreenId::Shop: return {"Shop", nullptr, nothing};
+        case ScreenId::Settings: return {"Settings", nullptr, nothing};
+        case ScreenId::Ranking: return {"Ranking", nullptr, nothing};
+        case ScreenId::Login: return {"Login", nullptr, nothing};
+    }
+    return {"unknown", nullptr, nothing};
+}
+
+engine::Scene* withTransition(engine::Scene* scene, ScreenTransition transition) {
+    switch (transition) {
+        case ScreenTransition::None: return scene;
+        case ScreenTransition::MoveInFromTop: return engine::TransitionMoveInT::create(0.5f, scene);
+        case ScreenTransition::MoveInFromBottom: return engine::TransitionMoveInB::create(0.5f, scene);
+        case ScreenTransition::JumpZoom: return engine::TransitionJumpZoom::create(0.2f, scene);
+        case ScreenTransition::FlipX: return engine::TransitionFlipX::create(0.5f, scene);
+    }
+    return scene;
+}
+
+}  // namespace
+
+namespace Screens {
+
+const char* name(ScreenId id) { return entryFor(id).name; }
+
+engine::Scene* build(ScreenId id) {
+    const ScreenEntry entry = entryFor(id);
+    if (!entry.build) {
+        engine::log("screens: no %s screen to show", entry.name);
+        return nullptr;
+    }
+    engine::Scene* scene = entry.build();
+    if (!scene) engine::log("screens: the %s screen could not be built", entry.name);
+    return scene;
+}
+
+bool show(ScreenId id, ScreenTransition transition) { return present(build(id), transition); }
+
+bool present(engine::Scene* scene, ScreenTransition transition) {
+    if (!scene) return false;
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getRunningScene()) {
+        // The first scene of a run has nothing to move in over.
+        director->runWithScene(scene);
+        return true;
+    }
+    engine::Scene* next = withTransition(scene, transition);
+    if (!next) {
+        engine::log("screens: the transition could not be built; showing the screen at once");
+        next = scene;
+    }
+    director->replaceScene(next);
+    return true;
+}
+
+bool isScreen(const engine::Scene* scene, ScreenId id) { return scene && entryFor(id).recognises(scene); }
+
+bool isRunning(ScreenId id) {
+    const engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (const auto* transition = dynamic_cast<const engine::TransitionScene*>(running))
+        running = transition->getInScene();
+    return isScreen(running, id);
+}
+
+}  // namespace Screens
