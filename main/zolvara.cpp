@@ -36,7 +36,8 @@ constexpr const char* kUsage =
     "usage: zolvara [--seed N] [--headless [--script FILE] [--seconds S] [--frame WxH] [--data-dir DIR]\n"
     "               [--resources DIR] [--clock EPOCH] [--log FILE] [--renderer null|gles2]\n"
     "               [--screenshot-at S FILE] [--services URL [--services-events URL] [--services-ca FILE]]]\n"
-    "       zolvara [--seed N] [--frames N] [--data-dir DIR] [--resources DIR] [--services URL ...]   (desktop window)\n";
+    "       zolvara [--seed N] [--frames N] [--data-dir DIR] [--resources DIR] [--services URL ...]   (desktop "
+    "window)\n";
 
 // The null renderer of a headless run reports the texture limit of a typical phone, so the run
 // picks the same resource set as the pictures of a GL run.
@@ -159,7 +160,6 @@ int runDesktop(const std::vector<std::string>& args) {
     AppDelegate app;
     return engine::runDesktop(options, [&app] { return app.applicationDidFinishLaunching(); });
 }
-
 
 // Takes `--seed N` out of the arguments (both ways to run accept it) and fixes the launch seed
 // of the game's random sequence. False, with `error` set, when N is not a whole number.

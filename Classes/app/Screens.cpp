@@ -29,8 +29,7 @@ ScreenEntry entryFor(ScreenId id) {
         case ScreenId::PromotionEvent: return {"PromotionEvent", nullptr, nothing};
         case ScreenId::InternalBanner: return {"InternalBanner", nullptr, nothing};
         case ScreenId::Language:
-            return {"Language", [] { return static_cast<engine::Scene*>(LanguageScene::scene()); },
-                    isA<LanguageScene>};
+            return {"Language", [] { return static_cast<engine::Scene*>(LanguageScene::scene()); }, isA<LanguageScene>};
         case ScreenId::Title: return {"Title", nullptr, nothing};
         case ScreenId::Ending: return {"Ending", nullptr, nothing};
         case ScreenId::StageSelect: return {"StageSelect", nullptr, nothing};

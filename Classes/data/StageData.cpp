@@ -8,10 +8,6 @@ StageData* StageData::create() {
     return engine::createWithInit(record, record->init());
 }
 
-StageData::~StageData() {
-    for (EnemyData* enemy : enemys_) enemy->release();
-}
-
 void StageData::setReward(int index, int itemId) {
     if (index >= 0 && index < static_cast<int>(rewardProbability_.size())) rewardProbability_[index] = itemId;
 }
@@ -21,7 +17,5 @@ void StageData::setChessCell(int index, int value) {
 }
 
 void StageData::addEnemy(EnemyData* enemy) {
-    if (!enemy) return;
-    enemy->retain();
-    enemys_.push_back(enemy);
+    enemys_.pushBack(enemy);
 }

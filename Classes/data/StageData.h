@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Ref.h"
 
 class EnemyData;
@@ -15,7 +16,6 @@ class StageData : public engine::Ref {
 public:
     static StageData* create();
     bool init() { return true; }
-    ~StageData() override;
 
     virtual int getStageId() const { return stageId_; }
     // "mission_" followed by the id text as written in the file (leading zeros kept).
@@ -28,7 +28,7 @@ public:
     // The board's nine starting cells, a copy the caller may change.
     virtual std::vector<int> getChessOrder() const { return {chessOrder_.begin(), chessOrder_.end()}; }
     // Enemies from the last met to the first met: the battle takes them from the back.
-    virtual const std::vector<EnemyData*>& getEnemys() const { return enemys_; }
+    virtual const engine::Vector<EnemyData*>& getEnemys() const { return enemys_; }
 
     void setStageId(int v) { stageId_ = v; }
     void setStageName(const std::string& v) { stageName_ = v; }
@@ -51,5 +51,5 @@ private:
     int backGround_ = 0;
     std::array<int, 3> rewardProbability_{};
     std::array<int, 9> chessOrder_{};
-    std::vector<EnemyData*> enemys_;
+    engine::Vector<EnemyData*> enemys_;
 };

@@ -32,11 +32,7 @@ void OVCSHelper::purgeSharedHelper() {
     shared = nullptr;
 }
 
-OVCSHelper::~OVCSHelper() {
-    if (items_) items_->release();
-}
-
-void OVCSHelper::setItems(engine::Array* items) { engine::assignRetained(items_, items); }
+void OVCSHelper::setItems(engine::Array* items) { items_ = items; }
 
 void OVCSHelper::getShopItems() {
     Ovantis::sendServiceRequest(Ovantis::Endpoints::price() + "/price/getItemData.php", engine::HttpRequest::Type::POST,

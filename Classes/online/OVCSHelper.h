@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -38,6 +39,5 @@ public:
 
 private:
     OVCSHelper() = default;
-    ~OVCSHelper() override;
-    engine::Array* items_ = nullptr;
+    engine::RefPtr<engine::Array> items_;
 };

@@ -15,13 +15,8 @@ OVCSResponse* OVCSResponse::create(eErrorCode code, engine::Ref* data, const std
 OVCSResponse::OVCSResponse(eErrorCode code, const std::string& message)
     : code_(code), message_(message.substr(0, kMessageSize)) {}
 
-OVCSResponse::~OVCSResponse() {
-    if (data_) data_->release();
-}
-
 void OVCSResponse::setData(engine::Ref* data) {
-    if (data == data_) return;
-    engine::assignRetained(data_, data);
+    data_ = data;
 }
 
 void postResponse(const std::string& name, OVCSResponse::eErrorCode code, engine::Ref* data) {

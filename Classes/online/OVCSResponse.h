@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Ref.h"
 
 namespace Ovantis {
@@ -19,7 +20,6 @@ public:
 
     // Autoreleased; `data` (may be none) is retained. The message is cut at 200 characters.
     static OVCSResponse* create(eErrorCode code, engine::Ref* data = nullptr, const std::string& message = "");
-    ~OVCSResponse() override;
 
     eErrorCode getErrorCode() const { return code_; }
     engine::Ref* getData() const { return data_; }
@@ -32,7 +32,7 @@ public:
 private:
     OVCSResponse(eErrorCode code, const std::string& message);
     eErrorCode code_;
-    engine::Ref* data_ = nullptr;
+    engine::RefPtr<engine::Ref> data_;
     std::string message_;
 };
 

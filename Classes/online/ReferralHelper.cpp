@@ -25,11 +25,9 @@ ReferralHelper* ReferralHelper::create() {
     return engine::createWithInit(helper, helper->init());
 }
 
-ReferralHelper::~ReferralHelper() {
-    if (player_) player_->release();
-}
+ReferralHelper::~ReferralHelper() = default;
 
-void ReferralHelper::setPlayer(PlayerInfo* player) { engine::assignRetained(player_, player); }
+void ReferralHelper::setPlayer(PlayerInfo* player) { player_ = player; }
 
 void ReferralHelper::start(PlayerInfo* player, std::function<void()> finished) {
     setPlayer(player);

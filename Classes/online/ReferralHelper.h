@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ public:
 private:
     ReferralHelper() = default;
     void finish();
-    PlayerInfo* player_ = nullptr;
+    engine::RefPtr<PlayerInfo> player_;
     std::function<void()> finished_;
 };
 

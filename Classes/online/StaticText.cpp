@@ -15,13 +15,9 @@ StaticText* StaticText::create(const std::string& plistFile) {
 bool StaticText::initWithFile(const std::string& plistFile) {
     engine::Dictionary* dictionary = engine::FileUtils::getInstance()->getDictionaryFromFile(plistFile);
     if (!dictionary) return false;
-    engine::assignRetained(dictionary_, dictionary);
+    dictionary_ = dictionary;
     engine::log("Text ok %d", static_cast<int>(dictionary_->count()));
     return true;
-}
-
-StaticText::~StaticText() {
-    if (dictionary_) dictionary_->release();
 }
 
 const char* StaticText::getValue(const std::string& key) const {

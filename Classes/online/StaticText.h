@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -16,7 +17,6 @@ class StaticText : public engine::Ref {
 public:
     // None when the file does not load as a dictionary.
     static StaticText* create(const std::string& plistFile);
-    ~StaticText() override;
     // The text under `key`; none when the key is missing or its value is not a text.
     const char* getValue(const std::string& key) const;
     size_t count() const;
@@ -24,7 +24,7 @@ public:
 private:
     StaticText() = default;
     bool initWithFile(const std::string& plistFile);
-    engine::Dictionary* dictionary_ = nullptr;
+    engine::RefPtr<engine::Dictionary> dictionary_;
 };
 
 }  // namespace Ovantis

@@ -10,16 +10,12 @@ StepAction* StepAction::create(engine::ActionInterval* action, int steps) {
 
 bool StepAction::init(engine::ActionInterval* action, int steps) {
     if (!action || steps < 1) return false;
-    engine::assignRetained(inner_, action);
+    inner_ = action;
     steps_ = steps;
     currentStep_ = 1;
     innerDuration_ = action->getDuration();
     stepElapsed_ = 0;
     return initWithDuration(innerDuration_);
-}
-
-StepAction::~StepAction() {
-    if (inner_) inner_->release();
 }
 
 StepAction* StepAction::clone() const { return create(inner_->clone(), steps_); }

@@ -3,6 +3,7 @@
 // the next step mark, at most one jump per frame (a ticking clock hand, a stop-motion sprite).
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 
 namespace Ovantis {
@@ -11,7 +12,6 @@ class StepAction : public engine::ActionInterval {
 public:
     // None when `action` is none or `steps` < 1.
     static StepAction* create(engine::ActionInterval* action, int steps);
-    ~StepAction() override;
 
     StepAction* clone() const override;
     StepAction* copyWithZone() const { return clone(); }
@@ -29,7 +29,7 @@ protected:
     bool init(engine::ActionInterval* action, int steps);
 
 private:
-    engine::ActionInterval* inner_ = nullptr;
+    engine::RefPtr<engine::ActionInterval> inner_;
     int steps_ = 1;
     int currentStep_ = 1;
     double innerDuration_ = 0;

@@ -45,10 +45,6 @@ void StaticData::purgeSharedStaticData() {
     sharedInstance = nullptr;
 }
 
-StaticData::~StaticData() {
-    if (table_) table_->release();
-}
-
 const char* StaticData::fileForLanguage(int index) { return entryFor(index).file; }
 const char* StaticData::pushCodeForLanguage(int index) { return entryFor(index).pushCode; }
 
@@ -57,7 +53,7 @@ void StaticData::ChangeLanguage(int index) {
     path_ = fileForLanguage(index);
     engine::Dictionary* table = engine::FileUtils::getInstance()->getDictionaryFromFile(path_);
     if (!table) engine::log("text table %s is missing or unreadable; texts are empty", path_.c_str());
-    engine::assignRetained(table_, table);
+    table_ = table;
     engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::kCurrentLang, index);
 }
 

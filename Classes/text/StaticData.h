@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -21,7 +22,6 @@ public:
     static StaticData* sharedStaticData();
     // Drops the shared table so the next use reloads from the store (tests, headless runs).
     static void purgeSharedStaticData();
-    ~StaticData() override;
 
     // The current table's file name.
     virtual const std::string& getStaticDAtaPath() const { return path_; }
@@ -48,6 +48,6 @@ private:
     StaticData() = default;
 
     std::string path_;
-    engine::Dictionary* table_ = nullptr;
+    engine::RefPtr<engine::Dictionary> table_;
     int language_ = ENGLISH;
 };

@@ -16,9 +16,9 @@
 namespace {
 
 constexpr ScreenId kEveryScreen[] = {
-    ScreenId::Splash,      ScreenId::PromotionEvent, ScreenId::InternalBanner, ScreenId::Language, ScreenId::Title,
-    ScreenId::Ending,      ScreenId::StageSelect,    ScreenId::Battle,         ScreenId::Inventory,
-    ScreenId::PlayerStatus, ScreenId::Shop,          ScreenId::Settings,       ScreenId::Ranking,  ScreenId::Login,
+    ScreenId::Splash, ScreenId::PromotionEvent, ScreenId::InternalBanner, ScreenId::Language,  ScreenId::Title,
+    ScreenId::Ending, ScreenId::StageSelect,    ScreenId::Battle,         ScreenId::Inventory, ScreenId::PlayerStatus,
+    ScreenId::Shop,   ScreenId::Settings,       ScreenId::Ranking,        ScreenId::Login,
 };
 // The screens the game has today; each must build.
 const std::set<ScreenId> kBuiltScreens = {ScreenId::Language};
@@ -56,7 +56,8 @@ TEST_F(ScreensTest, EachScreenBuildsASceneRecognisedAsItselfOnly) {
             continue;
         }
         for (ScreenId other : kEveryScreen)
-            EXPECT_EQ(Screens::isScreen(scene, other), other == id) << Screens::name(id) << " / " << Screens::name(other);
+            EXPECT_EQ(Screens::isScreen(scene, other), other == id)
+                << Screens::name(id) << " / " << Screens::name(other);
     }
 }
 

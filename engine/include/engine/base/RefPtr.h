@@ -26,8 +26,8 @@ public:
     RefPtr(T* object) : object_(object) { retainHeld(); }
     RefPtr(const RefPtr& other) : object_(other.object_) { retainHeld(); }
     RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefPtr(const RefPtr<U>& other) : object_(other.get()) {
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> RefPtr(const RefPtr<U>& other)
+        : object_(other.get()) {
         retainHeld();
     }
     ~RefPtr() { releaseHeld(); }
@@ -87,6 +87,7 @@ template <class T> class Vector;
 template <class T> class Vector<T*> {
 public:
     using iterator = typename std::vector<T*>::const_iterator;
+    using reverse_iterator = typename std::vector<T*>::const_reverse_iterator;
 
     Vector() = default;
     Vector(std::initializer_list<T*> objects) {
@@ -152,6 +153,8 @@ public:
 
     // None past the end.
     T* at(size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+    // Unchecked, as for std::vector.
+    T* operator[](size_t index) const { return items_[index]; }
     T* front() const { return items_.empty() ? nullptr : items_.front(); }
     T* back() const { return items_.empty() ? nullptr : items_.back(); }
     bool contains(const T* object) const {
@@ -163,6 +166,8 @@ public:
     bool empty() const { return items_.empty(); }
     iterator begin() const { return items_.begin(); }
     iterator end() const { return items_.end(); }
+    reverse_iterator rbegin() const { return items_.rbegin(); }
+    reverse_iterator rend() const { return items_.rend(); }
 
 private:
     void retainAll() {
