@@ -1,0 +1,38 @@
+// The tutorial overlay laid over a screen: it shows the current step (highlight frames, arrow,
+// finger, the hero's speech box), lets touches through only inside the step's pass rectangle
+// and moves the script on a tap where the step allows it. Game events (a drop, a resolved
+// turn, a button of the player bar) move it with setCurrentTutorialByIndex. Step 26 ends the
+// tutorial for good. Leans on TutorialData, TaviroDialogBox, the screen registry and the store.
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/core/Layer.h"
+#include "tutorial/TutorialData.h"
+
+class TutorialLayer : public engine::Layer {
+public:
+    static constexpr int kTouchPriority = -131;
+    static constexpr int kDialogZ = 500;
+    static constexpr TutorialData::TUTORIAL_INDEX kLastStep = 26;
+
+    ZV_CREATE_FUNC(TutorialLayer)
+    bool init() override;
+    const char* getClassName() const override { return "TutorialLayer"; }
+
+    // Shows step `index` in place of the current one.
+    void setCurrentTutorialByIndex(TutorialData::TUTORIAL_INDEX index);
+    TutorialData::TUTORIAL_INDEX getCurrentTutorialIndex() const { return currentIndex_; }
+    TutorialData* getCurrentTutorialData() const { return current_; }
+
+    bool onTouchBegan(engine::Touch* touch) override;
+
+protected:
+    TutorialLayer() = default;
+
+private:
+    void addFinger(TutorialData::TUTORIAL_INDEX index);
+    void finishTutorial();
+
+    engine::RefPtr<TutorialData> current_;
+    TutorialData::TUTORIAL_INDEX currentIndex_ = TutorialData::kNoStep;
+};
