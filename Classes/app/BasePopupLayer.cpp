@@ -1,0 +1,58 @@
+// The popup box, the family's buttons and the exit block.
+#include "app/BasePopupLayer.h"
+
+#include "GameDatas.h"
+#include "app/FrameBox.h"
+#include "app/Global.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scale9Sprite.h"
+
+namespace {
+const engine::Rect kBoxInsets(100, 0, 55, 1298);
+const engine::Rect kButtonInsets(35, 35, 30, 302);
+}  // namespace
+
+bool BasePopupLayer::init() {
+    if (!engine::Layer::init()) return false;
+    Global::loadGameSprite(this);
+    box_ = FrameBox::create("info_box.png", kBoxInsets, engine::Size(kBoxWidth, kBoxHeight));
+    if (!box_) return false;
+    const engine::Size visible = Global::getVisibleSize();
+    box_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    box_->setPosition(visible.width / 2, visible.height - kBoxTopGap - kBoxHeight / 2);
+    addChild(box_);
+    setKeypadEnabled(true);
+    return true;
+}
+
+engine::Vec2 BasePopupLayer::getBoxOrigin() const {
+    return box_->getPosition() - engine::Vec2(kBoxWidth / 2, kBoxHeight / 2);
+}
+
+void BasePopupLayer::placeContent(engine::Node* content, float lift) {
+    content->setPosition(getBoxOrigin() + content->getPosition() + engine::Vec2(0, lift));
+    addChild(content);
+}
+
+engine::ControlButton* BasePopupLayer::createButton(const std::string& text, ButtonCallback callback) {
+    engine::Scale9Sprite* look =
+        FrameBox::create("purchase_button.png", kButtonInsets, engine::Size(kButtonWidth, kButtonHeight));
+    if (!look) return nullptr;
+    engine::ControlButton* button = engine::ControlButton::create(Global::createLabel(text, kButtonLabelSize), look);
+    if (!button) return nullptr;
+    if (callback) button->addTargetWithActionForControlEvents(std::move(callback), engine::Control::TOUCH_DOWN);
+    button->setPreferredSize(engine::Size(kButtonWidth, kButtonHeight));
+    button->setTouchPriority(kButtonTouchPriority);
+    button->setZoomOnTouchDown(false);
+    return button;
+}
+
+void BasePopupLayer::onEnter() {
+    engine::Layer::onEnter();
+    GameData::bExitBlock = true;
+}
+
+void BasePopupLayer::onExit() {
+    GameData::bExitBlock = false;
+    engine::Layer::onExit();
+}
