@@ -6,6 +6,7 @@
 #include <jni.h>
 
 #include "app/AppDelegate.h"
+#include "app/DataDirectory.h"
 #include "engine/backend/AndroidGlue.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
@@ -23,6 +24,8 @@ void registerGame() {
     // directory) gets the ones this build generated.
     auto* files = engine::FileUtils::getInstance();
     if (files->getResourceRoot() == ".") files->setResourceRoot(ZV_DEFAULT_RESOURCES);
+    // Likewise the saved data, unless the host named its place first.
+    if (!files->hasWritablePath()) files->setWritablePath(DataDirectory::defaultPath());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/SettingsKeys.h"
 #include "GameDatas.h"
 #include "app/DisplaySetup.h"
+#include "app/GameFonts.h"
 #include "app/GameRandom.h"
 #include "app/Global.h"
 #include "app/HostBridge.h"
@@ -74,6 +75,7 @@ AppDelegate::~AppDelegate() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    GameFonts::install();
     useHostForServices();
     Ovantis::applyServicesTrust();
 

@@ -31,14 +31,25 @@ std::string Endpoints::price() { return setting("PriceServer"); }
 bool pointServicesAt(const std::string& baseUrl, const std::string& eventsUrl, const std::string& caBundle) {
     std::string base = baseUrl;
     while (!base.empty() && base.back() == '/') base.pop_back();
-    size_t colon = base.rfind(':');
-    if (base.rfind("http://", 0) != 0 || colon == std::string::npos || colon < 7) {
+    // http://HOST:PORT[/path], the port all digits, 1 to 65535.
+    const bool http = base.rfind("http://", 0) == 0;
+    const std::string authority = http ? base.substr(7, base.find('/', 7) - 7) : "";
+    const size_t colon = authority.rfind(':');
+    if (!http || colon == std::string::npos || colon == 0) {
         engine::log("online: --services needs an address like http://127.0.0.1:8780, got \"%s\"", baseUrl.c_str());
         return false;
     }
-    int port = std::atoi(base.c_str() + colon + 1);
-    if (port <= 0 || port >= 65535) {
+    const std::string portText = authority.substr(colon + 1);
+    const bool digits =
+        !portText.empty() && portText.size() <= 5 && portText.find_first_not_of("0123456789") == std::string::npos;
+    const int port = digits ? std::stoi(portText) : 0;
+    if (port < 1 || port > 65535) {
         engine::log("online: --services address has no usable port: \"%s\"", baseUrl.c_str());
+        return false;
+    }
+    if (eventsUrl.empty() && port == 65535) {
+        engine::log(
+            "online: --services at port 65535 leaves no next port for the event server; give --services-events");
         return false;
     }
     std::string events = eventsUrl.empty() ? "https://localhost:" + std::to_string(port + 1) : eventsUrl;

@@ -10,7 +10,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/core/Animate.h"
+#include "engine/nodes/Animate.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"

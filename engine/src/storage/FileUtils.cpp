@@ -2,8 +2,6 @@
 // access. Leans on FileLayer::posix for every file call and PropertyList for the XML form.
 #include "engine/storage/FileUtils.h"
 
-#include <cstdlib>
-
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/storage/FileLayer.h"
@@ -16,13 +14,6 @@ namespace {
 std::string withoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
-}
-
-std::string defaultWritablePath() {
-    if (const char* data = std::getenv("ZV_DATA_DIR"); data && *data) return data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zolvara";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zolvara";
-    return "./zolvara-data";
 }
 
 }  // namespace
@@ -63,7 +54,12 @@ void FileUtils::setWritablePath(const std::string& directory) {
 }
 
 std::string FileUtils::getWritablePath() const {
-    if (writablePath_.empty()) writablePath_ = withoutTrailingSlashes(defaultWritablePath());
+    if (writablePath_.empty()) {
+        // The program names its data directory before anything is saved; writing into the
+        // working directory beats losing a save, and the log says so.
+        engine::log("files: no writable directory was set; using the working directory");
+        writablePath_ = ".";
+    }
     if (!FileLayer::posix()->makeDirectories(writablePath_)) {
         engine::log("files: the writable directory %s can't be created", writablePath_.c_str());
     }

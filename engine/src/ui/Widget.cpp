@@ -143,7 +143,7 @@ Node* buildWidget(const rapidjson::Value& spec, const std::string& file) {
         }
         node = sprite;
     } else if (type == "label") {
-        node = Label::createWithTTF(kf::text(spec, "text", ""), kf::text(spec, "font", "bradybun.ttf"),
+        node = Label::createWithTTF(kf::text(spec, "text", ""), kf::text(spec, "font", WidgetReader::getDefaultFont()),
                                     static_cast<float>(kf::number(spec, "fontSize", 48)));
         if (!node) node = Widget::create();
     } else {
@@ -206,6 +206,16 @@ bool readText(const rapidjson::Value& v, std::string& out) {
 }
 
 }  // namespace
+
+namespace {
+std::string& defaultFont() {
+    static std::string font = "Arial";
+    return font;
+}
+}  // namespace
+
+void WidgetReader::setDefaultFont(const std::string& fontName) { defaultFont() = fontName; }
+const std::string& WidgetReader::getDefaultFont() { return defaultFont(); }
 
 Widget* WidgetReader::widgetFromFile(const std::string& file) {
     rapidjson::Document doc;

@@ -142,3 +142,34 @@ TEST(HeadlessRunTest, ScreenshotsWritePicturesOfTheScreen) {
 }
 
 }  // namespace
+
+// What the argument parsers can't see on their own: a script that is a directory, and the
+// game's services address. Each stops the real program with exit code 2 and says why.
+TEST(HeadlessRunTest, UnusableFlagValuesStopTheProgramBeforeItStarts) {
+    TempDir dir;
+    const std::string data = dir.file("data");
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--headless", "--script", dir.path(), "--data-dir", data}, "is not a file"},
+        {{"--headless", "--data-dir", "", "--seconds", "0"}, "--data-dir needs a value"},
+        {{"--headless", "--seconds", "1e17", "--data-dir", data}, "--seconds"},
+        {{"--headless", "--services", "http://127.0.0.1:8780abc", "--data-dir", data}, "--services"},
+        {{"--headless", "--services", "http://127.0.0.1:65536", "--data-dir", data}, "--services"},
+        {{"--headless", "--services", "http://127.0.0.1:65535", "--data-dir", data}, "--services"},
+        {{"--headless", "--services-events", "https://localhost:1", "--data-dir", data}, "go with --services"},
+        {{"--frames", "-1", "--data-dir", data}, "--frames"},
+        {{"--frames", "abc", "--data-dir", data}, "--frames"},
+    };
+    for (const Case& c : cases) {
+        auto run = runProcess(ZV_ZOLVARA, c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args[1] << " " << c.args[2] << "\n" << run.standardError;
+        EXPECT_NE(run.standardError.find(c.said), std::string::npos) << run.standardError;
+    }
+    // The highest port is usable once the event server has an address of its own.
+    auto run = runProcess(ZV_ZOLVARA, {"--headless", "--services", "http://127.0.0.1:65535", "--services-events",
+                                       "https://localhost:65534", "--seconds", "0.1", "--data-dir", data});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+}

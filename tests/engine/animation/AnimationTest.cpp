@@ -10,7 +10,7 @@
 #include "engine/actions/ActionTestSupport.h"
 #include "engine/base/Values.h"
 #include "engine/core/ActionInterval.h"
-#include "engine/core/Animate.h"
+#include "engine/nodes/Animate.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrame.h"

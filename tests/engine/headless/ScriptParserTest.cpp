@@ -1,6 +1,9 @@
-// The headless driver's script and argument parsing.
+// The headless driver's script and argument parsing, the desktop program's arguments, and the
+// flags higher layers register with both.
 #include <gtest/gtest.h>
 
+#include "engine/backend/DesktopWindow.h"
+#include "engine/backend/DriverFlags.h"
 #include "engine/backend/HeadlessDriver.h"
 #include "engine/backend/ScriptSteps.h"
 
@@ -70,5 +73,119 @@ TEST(HeadlessArgumentsTest, ParsesFlagsAndRejectsBadValues) {
                                          {"--clock", "soon"}}) {
         engine::HeadlessOptions o;
         EXPECT_FALSE(engine::parseHeadlessArguments(bad, o, error)) << bad[0];
+    }
+}
+
+TEST(HeadlessArgumentsTest, RegisteredFlagsReachTheirHandlersInCommandLineOrder) {
+    std::vector<std::string> seen;
+    engine::registerDriverFlag("--probe", {1, [&](const std::vector<std::string>& values, std::string& error) {
+                                               if (values[0] == "refused") return error = "no thanks", false;
+                                               seen.push_back(values[0]);
+                                               return true;
+                                           }});
+    engine::HeadlessOptions options;
+    std::string error;
+    ASSERT_TRUE(engine::parseHeadlessArguments({"--probe", "a", "--seconds", "1", "--probe", "b"}, options, error))
+        << error;
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(*options.seconds, 1);
+
+    engine::DesktopOptions desktop;
+    ASSERT_TRUE(engine::parseDesktopArguments({"--frames", "3", "--probe", "c"}, desktop, error)) << error;
+    EXPECT_EQ(seen.back(), "c");
+    EXPECT_EQ(desktop.frames, 3);
+
+    EXPECT_FALSE(engine::parseHeadlessArguments({"--probe", "refused"}, options, error));
+    EXPECT_EQ(error, "no thanks");
+    EXPECT_FALSE(engine::parseDesktopArguments({"--probe"}, desktop, error));
+    EXPECT_EQ(error, "--probe needs a value");
+    EXPECT_FALSE(engine::parseDesktopArguments({"--unheard-of"}, desktop, error));
+    EXPECT_EQ(error, "unknown option --unheard-of");
+}
+
+// Every number the programs read is plain decimal within a stated bound; anything else stops
+// the run before it starts.
+TEST(HeadlessArgumentsTest, NumbersAreDecimalAndWithinTheirBounds) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        Args args;
+        bool accepted;
+    };
+    const Case headless[] = {
+        {{"--seconds", "1000000"}, true},
+        {{"--seconds", "1.5e2"}, true},
+        {{"--seconds", "1e300"}, false},
+        {{"--seconds", "1e17"}, false},
+        {{"--seconds", "0x10"}, false},
+        {{"--seconds", " 5"}, false},
+        {{"--seconds", "5s"}, false},
+        {{"--seconds", "inf"}, false},
+        {{"--seconds", "nan"}, false},
+        {{"--seconds", "-1"}, false},
+        {{"--frame", "4096x4096"}, true},
+        {{"--frame", "16384x16384"}, false},
+        {{"--frame", "4097x100"}, false},
+        {{"--frame", "0x10"}, false},
+        {{"--frame", "720.5x1280"}, false},
+        {{"--frame", "+720x1280"}, false},
+        {{"--frame", "720x"}, false},
+        {{"--clock", "2147483647"}, true},
+        {{"--clock", "1e300"}, false},
+        {{"--clock", "2147483648"}, false},
+        {{"--clock", "0x5"}, false},
+        {{"--clock", "-5"}, false},
+        {{"--screenshot-at", "1e300", "a.png"}, false},
+        {{"--screenshot-at", "1", ""}, false},
+        {{"--data-dir", ""}, false},
+        {{"--script", ""}, false},
+        {{"--resources", ""}, false},
+        {{"--log", ""}, false},
+    };
+    for (const Case& c : headless) {
+        engine::HeadlessOptions options;
+        std::string error;
+        EXPECT_EQ(engine::parseHeadlessArguments(c.args, options, error), c.accepted)
+            << c.args[0] << " '" << c.args[1] << "': " << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find(c.args[0]), std::string::npos) << error;
+        }
+    }
+    const Case desktop[] = {
+        {{"--frames", "3"}, true},
+        {{"--frames", "abc"}, false},
+        {{"--frames", "-1"}, false},
+        {{"--frames", "0"}, false},
+        {{"--frames", "1e3"}, false},
+        {{"--frames", "0x10"}, false},
+        {{"--frames", "99999999999999999999"}, false},
+        {{"--data-dir", ""}, false},
+    };
+    for (const Case& c : desktop) {
+        engine::DesktopOptions options;
+        std::string error;
+        EXPECT_EQ(engine::parseDesktopArguments(c.args, options, error), c.accepted)
+            << c.args[0] << " '" << c.args[1] << "': " << error;
+    }
+    struct Line {
+        const char* script;
+        const char* error;  // nullptr: accepted
+    };
+    for (const Line& c : {
+             Line{"wait 1000000\n", nullptr},
+             Line{"tap -100000 100000\n", nullptr},
+             Line{"wait 1e300\n", "line 1: a duration is at most 1000000 seconds"},
+             Line{"wait 1e17\n", "line 1: a duration is at most 1000000 seconds"},
+             Line{"drag 0 0 1 1 1e9\n", "line 1: a duration is at most 1000000 seconds"},
+             Line{"wait-network 1e300\n", "line 1: a duration is at most 1000000 seconds"},
+             Line{"wait 0x10\n", "line 1: '0x10' is not a number"},
+             Line{"tap inf 5\n", "line 1: 'inf' is not a number"},
+             Line{"tap 1e300 5\n", "line 1: a coordinate is at most 100000 design units from the origin"},
+         }) {
+        std::vector<ScriptStepLine> steps;
+        std::string error;
+        EXPECT_EQ(parseScript(c.script, steps, error), c.error == nullptr) << c.script << error;
+        if (c.error) {
+            EXPECT_EQ(error, c.error) << c.script;
+        }
     }
 }

@@ -4,8 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
-
 #include "StorageTestSupport.h"
 #include "engine/storage/FileUtils.h"
 
@@ -95,53 +93,6 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithASlash) {
     struct stat info {};
     ASSERT_EQ(::stat((dir_ / "data/nested").c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
-    files_->setWritablePath(saved);
-}
-
-TEST_F(FileUtilsTest, DefaultWritablePathFollowsTheEnvironment) {
-    const std::string saved = files_->getWritablePath();
-    struct Saved {
-        const char* name;
-        std::string value;
-        bool set;
-    };
-    std::vector<Saved> environment;
-    for (const char* name : {"ZV_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
-        const char* value = std::getenv(name);
-        environment.push_back({name, value ? value : "", value != nullptr});
-    }
-    struct Case {
-        const char* dataDir;  // nullptr: unset
-        const char* xdg;
-        const char* home;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"/data", "/xdg", "/home", "/data/"},
-        {"", "/xdg", "/home", "/xdg/zolvara/"},
-        {nullptr, nullptr, "/home", "/home/.local/share/zolvara/"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
-        auto put = [&](const char* name, const char* value) {
-            if (value)
-                ::setenv(name, (value[0] ? dir_.path() + value : std::string()).c_str(), 1);
-            else
-                ::unsetenv(name);
-        };
-        put("ZV_DATA_DIR", c.dataDir);
-        put("XDG_DATA_HOME", c.xdg);
-        put("HOME", c.home);
-        files_->setWritablePath("");
-        EXPECT_EQ(files_->getWritablePath(), dir_.path() + c.expected);
-        EXPECT_TRUE(storage_test::exists(dir_.path() + c.expected));
-    }
-    for (const Saved& s : environment) {
-        if (s.set)
-            ::setenv(s.name, s.value.c_str(), 1);
-        else
-            ::unsetenv(s.name);
-    }
     files_->setWritablePath(saved);
 }
 

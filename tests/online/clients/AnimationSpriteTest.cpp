@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/actions/ActionTestSupport.h"
-#include "engine/core/Animate.h"
+#include "engine/nodes/Animate.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrame.h"

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 
@@ -15,11 +16,18 @@ namespace engine {
 
 struct DesktopOptions {
     Size windowSize{1280, 720};  // window points (pixels at 1x); resizable afterwards
-    std::string title = "Zol Vara";
+    std::string title;
     // Stop after this many frames (0: run until the window is closed or the director ends).
     long frames = 0;
     bool vsync = true;
+    std::string dataDir;       // --data-dir DIR: the writable directory (empty: the program's default)
+    std::string resourcesDir;  // --resources DIR: the resource root (empty: the program's default)
 };
+
+// Parses the desktop program's arguments: --frames N (a whole number from 1 to 1000000000),
+// --data-dir DIR and --resources DIR (never an empty word); a flag the window does not know goes
+// to the layer that registered it (DriverFlags.h). False with an error text otherwise.
+bool parseDesktopArguments(const std::vector<std::string>& args, DesktopOptions& options, std::string& error);
 
 // Opens the window and its context, hands the frame size and the renderer to the director,
 // calls `launch` (the application's start: design resolution, first scene; false stops the

@@ -5,6 +5,7 @@
 //   background | foreground | dump-scene FILE | dump-settings FILE | screenshot FILE | quit |
 //   wait-network S (up to S real seconds for the web requests in flight to be answered)
 // plus the steps registered by higher layers (ScriptSteps.h). Coordinates are design units.
+// Flags the driver does not know belong to higher layers too (DriverFlags.h).
 #pragma once
 
 #include <functional>
@@ -26,12 +27,12 @@ struct HeadlessOptions {
     std::string logFile;
     std::string renderer;  // "null" or "gles2"; empty: null unless a picture is asked for
     std::vector<std::pair<double, std::string>> screenshotsAt;  // (seconds, file)
-    std::string servicesUrl;                                    // --services URL: every web service at one emulator
-    std::string servicesEventsUrl;                              // --services-events URL: its https event server
-    std::string servicesCa;  // --services-ca FILE: the authority its certificates come from
 };
 
-// Parses the arguments after `--headless`. False with an error text on an unknown flag or a bad value.
+// Parses the program's arguments (`--headless` among them). A flag the driver does not know goes
+// to the layer that registered it (DriverFlags.h). False with an error text on an unknown flag,
+// a missing or empty value, or a number that is malformed or out of its stated bound: seconds
+// from 0 to 1000000, whole frame sides from 1 to 4096, a clock from 0 to 2147483647.
 bool parseHeadlessArguments(const std::vector<std::string>& args, HeadlessOptions& options, std::string& error);
 
 struct ScriptStepLine {
@@ -42,7 +43,11 @@ struct ScriptStepLine {
 
 // Splits a script into steps and checks each step's name and arguments. On the first bad line:
 // false and an error "line N: ...".
+// Durations are at most 1000000 seconds; coordinates at most 100000 design units from the origin.
 bool parseScript(const std::string& text, std::vector<ScriptStepLine>& steps, std::string& error);
+// Reads a script file (a regular file of at most 4 MiB) and parses it; false with an error naming
+// the file or the line.
+bool parseScriptFile(const std::string& path, std::vector<ScriptStepLine>& steps, std::string& error);
 
 // What the driver needs from the layers it can't see: pictures come from the renderer backend.
 struct HeadlessHooks {

@@ -9,7 +9,7 @@
 //                     that sends nothing or trickles is cut off when it runs out (default 60);
 //   body cap          bytes of answer body accepted; more fails the transfer (default 8 MiB).
 // TLS always verifies the peer certificate and the host name; the CA bundle is a setting so a
-// local services emulator's own authority can be trusted.
+// local test server's own authority can be trusted.
 //
 // Lifetime: `destroyInstance` (or `cancelAll`) stops the transfers in flight and drops their
 // completions without calling anyone. Requests retain their target; plain-function callbacks

@@ -1,6 +1,6 @@
 // Frame animations: a list of sprite frames shown one after another (Animation), and the shared
 // cache of named animations (AnimationCache) that game code and animation files fill. The
-// action that plays one on a sprite is engine::Animate (core/Animate.h). Leans on SpriteFrame
+// action that plays one on a sprite is engine::Animate (nodes/Animate.h). Leans on SpriteFrame
 // and the sprite frame cache (frame names in animation files), FileUtils and PropertyList.
 //
 // The animation file format read by AnimationCache::addAnimationsWithFile is described in

@@ -29,7 +29,7 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Node {
 public:
-    // `fontName`: a file ("bradybun.ttf", looked up as is and under "fonts/") or a system font
+    // `fontName`: a file ("title.ttf", looked up as is and under "fonts/") or a system font
     // name ("Arial", "Thonburi"). `fontSize` in design units (typically 50-150 for a 2048-high
     // design). `dimensions` (0, 0): no box; width > 0 wraps at that width; height 0 follows the text.
     static Label* createWithTTF(const std::string& text, const std::string& fontName, float fontSize,

@@ -1,10 +1,12 @@
-// Which font files a label's font name stands for. The game asks for fonts by the names it
-// shipped with ("bradybun.ttf", "RadioLand.ttf") and by phone system font names ("Arial",
-// "Thonburi"); a name always resolves to a chain of existing files, best first:
+// Which font files a label's font name stands for. A game asks for fonts by the file names it
+// ships and by phone system font names ("Arial", "Helvetica", "Thonburi", and the generic
+// "sans-serif-bold" and "monospace-bold"); a name always resolves to a chain of existing files,
+// best first:
 //
 //   1. the game's own file: the name itself, then "fonts/<name>" (and "<name>.ttf" forms for
 //      bare names), found through FileUtils;
-//   2. the system files the name is an alias of (fixed paths, no fontconfig);
+//   2. the system files the name is an alias of (fixed paths, no fontconfig); a game makes its
+//      own file names aliases of system fonts for resource sets that lack the files;
 //   3. the common fallbacks, which together cover Latin, Vietnamese and Thai.
 //
 // A label shapes each character with the first file of its chain that has it, so Thai text in
@@ -31,6 +33,9 @@ public:
     // The system files a name stands for when the game has no file of that name. Names match
     // without regard to case and to a ".ttf"/".otf" ending ("arial" = "Arial.ttf").
     void setAlias(const std::string& fontName, std::vector<std::string> files);
+    // Makes `fontName` stand for the files of the system font `systemFontName` (the stand-in of a
+    // game's own font). False, logged, when that is no system font name.
+    bool aliasToSystemFont(const std::string& fontName, const std::string& systemFontName);
     // The files tried after a name's own ones, in order.
     void setFallbacks(std::vector<std::string> files) {
         fallbacks_ = std::move(files);

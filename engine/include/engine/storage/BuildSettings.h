@@ -18,7 +18,7 @@ public:
     static std::string get(const std::string& key);
     static int getInt(const std::string& key, int defaultValue = 0);
     static bool has(const std::string& key);
-    // Replaces a value for this run (the driver's --services, tests).
+    // Replaces a value for this run (a program's flags, tests).
     static void override(const std::string& key, const std::string& value);
     // Drops every `override` entry (tests).
     static void clearOverrides();

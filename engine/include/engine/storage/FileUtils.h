@@ -25,10 +25,11 @@ public:
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
     // Where the game may write (the settings store, recorded notifications, ...). Created when
-    // missing. The path ends with "/", so a file name can be appended directly. Unless set, it is
-    // $ZV_DATA_DIR, else $XDG_DATA_HOME/zolvara, else ~/.local/share/zolvara.
+    // missing. The path ends with "/", so a file name can be appended directly. The program sets
+    // it before anything is saved; unset, it is the working directory (logged).
     void setWritablePath(const std::string& directory);
     std::string getWritablePath() const;
+    bool hasWritablePath() const { return !writablePath_.empty(); }
 
     // Whole contents of a resource or an absolute path; false when missing or unreadable.
     bool getContents(const std::string& name, std::string& out) const;

@@ -49,6 +49,9 @@ public:
     // such tree or action.
     static bool playAction(const std::string& file, const std::string& actionName, bool loop = false);
     static WidgetAction* getAction(const std::string& file, const std::string& actionName);
+    // The font of a label whose entry names none ("Arial" until a game sets its own).
+    static void setDefaultFont(const std::string& fontName);
+    static const std::string& getDefaultFont();
 };
 
 // A named keyframe action of a widget tree: play it once or looping from a chosen time, stop it.

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
 
+#include "backend/ArgumentParsing.h"
 #include "engine/backend/ScriptSteps.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -23,20 +25,23 @@
 namespace engine {
 namespace {
 
-bool parseNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
-}
+using arguments::kMaxCoordinate;
+using arguments::kMaxSeconds;
+using arguments::parseDecimal;
+
+// The largest frame side: the texture limit the headless renderers report, so every run's
+// frame can also be pictured; larger frames only cost time and memory.
+constexpr long long kMaxFrameSide = 4096;
+// The virtual clock counts 32-bit seconds, as the game stores its times: at most early 2038.
+constexpr double kMaxClock = 2147483647;
 
 bool parseFrame(const std::string& text, Size& out) {
     auto x = text.find('x');
-    double w = 0, h = 0;
-    if (x == std::string::npos || !parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h))
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !arguments::parseWholeNumber(text.substr(0, x), 1, kMaxFrameSide, w) ||
+        !arguments::parseWholeNumber(text.substr(x + 1), 1, kMaxFrameSide, h))
         return false;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
-    out = Size(static_cast<float>(std::floor(w)), static_cast<float>(std::floor(h)));
+    out = Size(static_cast<float>(w), static_cast<float>(h));
     return true;
 }
 
@@ -112,14 +117,8 @@ constexpr int kScriptTouchId = 0;
 }  // namespace
 
 bool parseHeadlessArguments(const std::vector<std::string>& args, HeadlessOptions& options, std::string& error) {
-    auto value = [&](size_t& i, std::string& out) {
-        if (i + 1 >= args.size()) {
-            error = args[i] + " needs a value";
-            return false;
-        }
-        out = args[++i];
-        return true;
-    };
+    auto value = [&](size_t& i, std::string& out) { return arguments::takeValue(args, i, out, error); };
+    const std::string secondsBound = std::to_string(static_cast<long long>(kMaxSeconds));
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         std::string text;
@@ -130,18 +129,23 @@ bool parseHeadlessArguments(const std::vector<std::string>& args, HeadlessOption
             if (!value(i, options.scriptPath)) return false;
         } else if (flag == "--seconds") {
             if (!value(i, text)) return false;
-            if (!parseNumber(text, n) || n < 0) return error = "--seconds needs a number of seconds >= 0", false;
+            if (!parseDecimal(text, n) || n < 0 || n > kMaxSeconds)
+                return error = "--seconds needs a number of seconds from 0 to " + secondsBound, false;
             options.seconds = n;
         } else if (flag == "--frame") {
             if (!value(i, text)) return false;
-            if (!parseFrame(text, options.frameSize)) return error = "--frame needs WIDTHxHEIGHT in pixels", false;
+            if (!parseFrame(text, options.frameSize))
+                return error = "--frame needs WIDTHxHEIGHT in whole pixels, each from 1 to " +
+                               std::to_string(kMaxFrameSide),
+                       false;
         } else if (flag == "--data-dir") {
             if (!value(i, options.dataDir)) return false;
         } else if (flag == "--resources") {
             if (!value(i, options.resourcesDir)) return false;
         } else if (flag == "--clock") {
             if (!value(i, text)) return false;
-            if (!parseNumber(text, n) || n < 0) return error = "--clock needs epoch seconds", false;
+            if (!parseDecimal(text, n) || n < 0 || n > kMaxClock)
+                return error = "--clock needs epoch seconds from 0 to 2147483647", false;
             options.clockEpoch = n;
         } else if (flag == "--log") {
             if (!value(i, options.logFile)) return false;
@@ -150,18 +154,12 @@ bool parseHeadlessArguments(const std::vector<std::string>& args, HeadlessOption
             if (options.renderer != "null" && options.renderer != "gles2")
                 return error = "--renderer is null or gles2", false;
         } else if (flag == "--screenshot-at") {
-            if (i + 2 >= args.size()) return error = "--screenshot-at needs SECONDS FILE", false;
-            if (!parseNumber(args[i + 1], n) || n < 0) return error = "--screenshot-at needs seconds >= 0", false;
+            if (i + 2 >= args.size() || args[i + 2].empty()) return error = "--screenshot-at needs SECONDS FILE", false;
+            if (!parseDecimal(args[i + 1], n) || n < 0 || n > kMaxSeconds)
+                return error = "--screenshot-at needs seconds from 0 to " + secondsBound, false;
             options.screenshotsAt.emplace_back(n, args[i + 2]);
             i += 2;
-        } else if (flag == "--services") {
-            if (!value(i, options.servicesUrl)) return false;
-        } else if (flag == "--services-events") {
-            if (!value(i, options.servicesEventsUrl)) return false;
-        } else if (flag == "--services-ca") {
-            if (!value(i, options.servicesCa)) return false;
-        } else {
-            error = "unknown option " + flag;
+        } else if (!arguments::takeRegisteredFlag(args, i, error)) {
             return false;
         }
     }
@@ -197,17 +195,47 @@ bool parseScript(const std::string& text, std::vector<ScriptStepLine>& steps, st
         size_t expected = static_cast<size_t>(shape->second.numbers) + (shape->second.needsFile ? 1 : 0);
         if (step.args.size() != expected)
             return fail("'" + step.name + "' takes " + std::to_string(expected) + " argument(s)");
+        // Every step with numbers ends with a duration or is all coordinates.
+        const bool endsWithDuration = step.name == "wait" || step.name == "drag" || step.name == "wait-network";
         for (int i = 0; i < shape->second.numbers; ++i) {
+            const std::string& word = step.args[static_cast<size_t>(i)];
             double n = 0;
-            if (!parseNumber(step.args[static_cast<size_t>(i)], n))
-                return fail("'" + step.args[static_cast<size_t>(i)] + "' is not a number");
+            if (!parseDecimal(word, n)) return fail("'" + word + "' is not a number");
+            if (endsWithDuration && i == shape->second.numbers - 1) {
+                if (n < 0) return fail("a duration can't be negative");
+                if (n > kMaxSeconds)
+                    return fail("a duration is at most " + std::to_string(static_cast<long long>(kMaxSeconds)) +
+                                " seconds");
+            } else if (std::fabs(n) > kMaxCoordinate) {
+                return fail("a coordinate is at most " + std::to_string(static_cast<long long>(kMaxCoordinate)) +
+                            " design units from the origin");
+            }
         }
-        if ((step.name == "wait" || step.name == "drag" || step.name == "wait-network") &&
-            number(step, step.args.size() - 1) < 0)
-            return fail("a duration can't be negative");
         steps.push_back(std::move(step));
     }
     return true;
+}
+
+bool parseScriptFile(const std::string& path, std::vector<ScriptStepLine>& steps, std::string& error) {
+    constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(path, failure)) {
+        error =
+            std::filesystem::exists(path, failure) ? "script " + path + " is not a file" : "cannot read script " + path;
+        return false;
+    }
+    if (std::filesystem::file_size(path, failure) > kMaxScriptBytes || failure) {
+        error = "script " + path + " is larger than 4 MiB";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    return parseScript(text.str(), steps, error);
 }
 
 HeadlessDriver::HeadlessDriver(HeadlessOptions options, HeadlessHooks hooks)
@@ -241,7 +269,7 @@ void HeadlessDriver::runFor(double seconds) {
 }
 
 void HeadlessDriver::waitForNetwork(double realSeconds) {
-    // Virtual time runs far ahead of the services' real answers; here the run gives them real
+    // Virtual time runs far ahead of the servers' real answers; here the run gives them real
     // time, a frame every couple of milliseconds, until every request sent so far is answered.
     using Wall = std::chrono::steady_clock;
     auto deadline = Wall::now() + std::chrono::duration<double>(realSeconds);

@@ -42,17 +42,18 @@ FontTable* FontTable::getInstance() {
 }
 
 FontTable::FontTable() {
-    // The game's rounded title font is bold; its stand-ins are bold too, Thai included.
-    setAlias("bradybun.ttf", {kDejaVu + "DejaVuSans-Bold.ttf", kNoto + "NotoSans-Bold.ttf",
-                              kNoto + "NotoSansThai-Bold.ttf", kTlwg + "Loma-Bold.ttf"});
-    // The counters' digital font: fixed-width digits keep numbers from jittering as they change.
-    setAlias("RadioLand.ttf",
-             {kDejaVu + "DejaVuSansMono-Bold.ttf", kDejaVu + "DejaVuSans-Bold.ttf", kNoto + "NotoSansThai-Bold.ttf"});
+    // The phone's system fonts, by the names a game asks for them, and generic faces for the
+    // stand-ins of a game's own font files.
     setAlias("Arial", {kDejaVu + "DejaVuSans.ttf", kNoto + "NotoSans-Regular.ttf"});
     setAlias("Helvetica", {kDejaVu + "DejaVuSans.ttf", kNoto + "NotoSans-Regular.ttf"});
     // The phone's Thai system font: Thai first, Latin after it.
     setAlias("Thonburi", {kNoto + "NotoSansThai-Regular.ttf", kTlwg + "Loma.ttf", kTlwg + "Garuda.ttf",
                           kDejaVu + "DejaVuSans.ttf"});
+    setAlias("sans-serif-bold", {kDejaVu + "DejaVuSans-Bold.ttf", kNoto + "NotoSans-Bold.ttf",
+                                 kNoto + "NotoSansThai-Bold.ttf", kTlwg + "Loma-Bold.ttf"});
+    // Fixed-width digits, bold, with a bold Thai face after them.
+    setAlias("monospace-bold",
+             {kDejaVu + "DejaVuSansMono-Bold.ttf", kDejaVu + "DejaVuSans-Bold.ttf", kNoto + "NotoSansThai-Bold.ttf"});
     fallbacks_ = {kDejaVu + "DejaVuSans.ttf", kNoto + "NotoSans-Regular.ttf", kNoto + "NotoSansThai-Regular.ttf",
                   kTlwg + "Loma.ttf", kTlwg + "Garuda.ttf"};
 }
@@ -69,6 +70,17 @@ std::string FontTable::aliasKey(const std::string& fontName) {
 void FontTable::setAlias(const std::string& fontName, std::vector<std::string> files) {
     aliases_[aliasKey(fontName)] = std::move(files);
     resolved_.clear();
+}
+
+bool FontTable::aliasToSystemFont(const std::string& fontName, const std::string& systemFontName) {
+    auto system = aliases_.find(aliasKey(systemFontName));
+    if (system == aliases_.end()) {
+        log("FontTable: \"%s\" is no system font; \"%s\" keeps its own files", systemFontName.c_str(),
+            fontName.c_str());
+        return false;
+    }
+    setAlias(fontName, system->second);
+    return true;
 }
 
 const std::vector<std::string>& FontTable::resolve(const std::string& fontName) const {

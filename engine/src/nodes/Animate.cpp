@@ -2,7 +2,7 @@
 // double precision, when the action is made; each step finds the frame whose start has been
 // reached (within the action epsilon) and swaps the sprite's frame only when it changes.
 // Leans on Animation, Sprite and Seconds.h (through Animation's delays).
-#include "engine/core/Animate.h"
+#include "engine/nodes/Animate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,70 @@
+// The game's flags: read by the engine's drivers, kept here, applied before launch.
+#include "app/ProgramFlags.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "app/GameRandom.h"
+#include "engine/backend/DriverFlags.h"
+#include "online/Services.h"
+
+namespace {
+
+struct Given {
+    std::string servicesUrl, servicesEventsUrl, servicesCa;
+};
+
+Given& given() {
+    static Given values;
+    return values;
+}
+
+// A flag with one value, kept in `target`.
+void registerText(const char* name, std::string Given::*target) {
+    engine::registerDriverFlag(name, {1, [target](const std::vector<std::string>& values, std::string&) {
+                                          given().*target = values[0];
+                                          return true;
+                                      }});
+}
+
+// --seed N: a whole number (sign allowed) that fits the sequence's seed.
+bool takeSeed(const std::vector<std::string>& values, std::string& error) {
+    const std::string& text = values[0];
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || value < LONG_MIN || value > LONG_MAX) {
+        error = "--seed needs a whole number, not '" + text + "'";
+        return false;
+    }
+    GameRandom::setLaunchSeed(static_cast<long>(value));
+    return true;
+}
+
+}  // namespace
+
+void ProgramFlags::registerAll() {
+    engine::registerDriverFlag("--seed", {1, takeSeed});
+    registerText("--services", &Given::servicesUrl);
+    registerText("--services-events", &Given::servicesEventsUrl);
+    registerText("--services-ca", &Given::servicesCa);
+}
+
+bool ProgramFlags::applyBeforeLaunch(std::string& error) {
+    const Given& flags = given();
+    if (flags.servicesUrl.empty() && !(flags.servicesEventsUrl.empty() && flags.servicesCa.empty())) {
+        error = "--services-events and --services-ca go with --services";
+        return false;
+    }
+    // Every service endpoint at one local emulator, before anything asks for them.
+    if (!flags.servicesUrl.empty() &&
+        !Ovantis::pointServicesAt(flags.servicesUrl, flags.servicesEventsUrl, flags.servicesCa)) {
+        // The reason is logged just before.
+        error = "--services can't use \"" + flags.servicesUrl + "\"";
+        return false;
+    }
+    return true;
+}
+
+const std::string& ProgramFlags::servicesUrl() { return given().servicesUrl; }

@@ -1,0 +1,25 @@
+// Extra command-line flags of the headless and desktop programs, registered by the layers above
+// the engine (a game adds its own: a seed, its servers, a saved state to start from). The drivers' argument
+// parsers know only their own flags; any other flag is looked up here, its values are taken from
+// the command line and handed to its handler at once, in command-line order. A handler checks
+// the values and keeps them for its own layer to act on; false with an error text stops the
+// program before it starts (exit code 2).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct DriverFlag {
+    size_t valueCount = 1;  // words taken after the flag
+    std::function<bool(const std::vector<std::string>& values, std::string& error)> handle;
+};
+
+// Registering a name twice replaces the earlier flag.
+void registerDriverFlag(const std::string& name, DriverFlag flag);
+// The flag registered under `name`, or none.
+const DriverFlag* findDriverFlag(const std::string& name);
+
+}  // namespace engine
