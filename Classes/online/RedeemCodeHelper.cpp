@@ -85,9 +85,18 @@ void RedeemCodeHelper::submit(const char* code, std::string id) {
     }
     std::string device = ServiceHost::udid();
     engine::log(" deviceid return  (%s)", device.c_str());
-    std::string data = "appID=" + appId + "&id=" + (!id.empty() ? Utils::urlEncode(id) : appId) +
-                       "&code=" + escapedCode + "&v=" + Utils::urlEncode(version) +
-                       "&platform=android&userID=" + Utils::urlEncode(device);
+    // The player's id takes the upper-case escaping every other id of the services gets.
+    std::string escapedId = appId;
+    if (!id.empty()) {
+        UrlEscaper escaper;
+        if (!escaper.ok()) {
+            post(RedeemCodeResponse::create(RedeemCodeResponse::kRejected, ""));
+            return;
+        }
+        escapedId = escaper.escape(id, 500);
+    }
+    std::string data = "appID=" + appId + "&id=" + escapedId + "&code=" + escapedCode +
+                       "&v=" + Utils::urlEncode(version) + "&platform=android&userID=" + Utils::urlEncode(device);
     char base[600];
     getURL(base, sizeof base);
     std::string url = base;
@@ -115,8 +124,10 @@ void RedeemCodeHelper::onRedeem(engine::HttpClient*, engine::HttpResponse* respo
     JsonAnswer answer;
     answer.parse(body);
     const auto& root = answer.root();
-    post(RedeemCodeResponse::fromAnswer(fitField(JsonAnswer::string(root, "status"), 200),
-                                        JsonAnswer::integer(root, "value"),
+    // Some answers carry the status as the number 0 rather than the text "0": both mean the same.
+    std::string status = JsonAnswer::string(root, "status");
+    if (JsonAnswer::has(root, "status") && root["status"].IsInt64()) status = std::to_string(root["status"].GetInt64());
+    post(RedeemCodeResponse::fromAnswer(fitField(status, 200), JsonAnswer::integer(root, "value"),
                                         fitField(JsonAnswer::string(root, "message"), 500)));
 }
 

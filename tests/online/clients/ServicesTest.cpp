@@ -237,6 +237,40 @@ TEST_F(ServicesTest, RedeemWithAnIdSendsItInTheQueryToo) {
     EXPECT_EQ(request.query, data);
 }
 
+TEST_F(ServicesTest, RedeemEscapesThePlayersIdInUpperCase) {
+    Heard heard("RedeemCodeHelper_redeem");
+    Ovantis::RedeemCodeHelper::sharedInstance()->submit("X", "r\xc3\xa9 f/1");
+    ASSERT_TRUE(heard.wait());
+    EXPECT_NE(only("/qvgames/apis/redeem.php").body.find("&id=r%C3%A9%20f%2F1&"), std::string::npos);
+}
+
+TEST_F(ServicesTest, RedeemStatusReadsAsTextOrWholeNumber) {
+    struct Case {
+        const char* body;
+        int error;
+        const char* parameter;
+    };
+    const Case cases[] = {
+        {R"({"status": "0", "message": "give:cocoa_5"})", RedeemCodeResponse::kSuccess, "give:cocoa_5"},
+        {R"({"status": 0, "message": "give:item_3"})", RedeemCodeResponse::kSuccess, "give:item_3"},
+        {R"({"status": 0.5, "message": "give:item_3"})", RedeemCodeResponse::kRejected, ""},
+        {R"({"status": 7, "message": "give:item_3"})", RedeemCodeResponse::kRejected, ""},
+        {R"({"status": "used"})", RedeemCodeResponse::kUsed, ""},
+    };
+    for (const Case& c : cases) {
+        Heard heard("RedeemCodeHelper_redeem");
+        engine::HttpResponse* response = engine::HttpResponse::create(nullptr);
+        response->setSucceed(true);
+        response->setResponseCode(200);
+        response->setResponseData(c.body);
+        Ovantis::RedeemCodeHelper::sharedInstance()->onRedeem(nullptr, response);
+        auto* answer = dynamic_cast<RedeemCodeResponse*>(heard.last);
+        ASSERT_NE(answer, nullptr) << c.body;
+        EXPECT_EQ(answer->getErrorCode(), c.error) << c.body;
+        EXPECT_EQ(answer->getParameter(), c.parameter) << c.body;
+    }
+}
+
 TEST_F(ServicesTest, RedeemLogLinesMaskThePlayersCode) {
     std::vector<std::string> lines;
     engine::setLogSink(
