@@ -106,6 +106,24 @@ double JsonAnswer::doubleFromText(const rapidjson::Value& object, const char* na
     return value->IsNumber() ? value->GetDouble() : 0;
 }
 
+bool JsonAnswer::readIntFromText(const rapidjson::Value& object, const char* name, int& out) {
+    const auto* value = find(object, name);
+    if (!value) return false;
+    if (value->IsNumber()) {
+        out = integer(object, name);
+        return true;
+    }
+    if (!value->IsString()) return false;
+    const std::string text(value->GetString(), value->GetStringLength());
+    const size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    errno = 0;
+    const long parsed = std::strtol(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || parsed > INT_MAX || parsed < INT_MIN) return false;
+    out = static_cast<int>(parsed);
+    return true;
+}
+
 const rapidjson::Value& JsonAnswer::object(const rapidjson::Value& object, const char* name) {
     const auto* value = find(object, name);
     return value && value->IsObject() ? *value : emptyObject();

@@ -26,6 +26,10 @@ public:
     // A member sent as decimal text ("rank": "12"); numbers are accepted too; invalid text gives 0.
     static int intFromText(const rapidjson::Value& object, const char* name);
     static double doubleFromText(const rapidjson::Value& object, const char* name);
+    // The same member read strictly into `out`: a whole-number text (an optional sign, then
+    // digits, within the int range) or a JSON number (truncated). False, `out` untouched, for
+    // anything else: absent, "", "12abc", true, an object.
+    static bool readIntFromText(const rapidjson::Value& object, const char* name, int& out);
     // The member when it is an object / array, else a shared empty one.
     static const rapidjson::Value& object(const rapidjson::Value& object, const char* name);
     static const rapidjson::Value& array(const rapidjson::Value& object, const char* name);

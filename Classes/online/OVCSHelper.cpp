@@ -47,13 +47,23 @@ void OVCSHelper::onShopItems(engine::HttpClient*, engine::HttpResponse* response
         return;
     }
     Ovantis::JsonAnswer answer;
-    answer.parse(Ovantis::answerText(response));
+    const bool parsed = answer.parse(Ovantis::answerText(response), "OVCSHelper ");
+    const auto& root = answer.root();
+    // An answer that is not the price list (a captive portal's page, a broken body) is a failed
+    // request: the stock then has no server offers, and the list held stays as it was.
+    if (!parsed || !root.IsObject() || !root.HasMember("items") || !root["items"].IsArray()) {
+        engine::log("OVCSHelper: the price list answer has no \"items\" list");
+        Ovantis::postResponse(Notifications::kShopItems, Ovantis::OVCSResponse::kRefused);
+        return;
+    }
     engine::Array* items = engine::Array::create();
-    const auto& list = Ovantis::JsonAnswer::array(answer.root(), "items");
-    for (const auto& entry : list.GetArray()) {
-        std::string itemId = Ovantis::JsonAnswer::string(entry, "itemid");
-        int price = Ovantis::JsonAnswer::intFromText(entry, "price") / 10;
-        items->addObject(ShopItem::create(price, itemId));
+    for (const auto& entry : root["items"].GetArray()) {
+        int tenths = 0;
+        if (!entry.IsObject() || !Ovantis::JsonAnswer::readIntFromText(entry, "price", tenths)) {
+            engine::log("OVCSHelper: a price list entry without a readable price; skipped");
+            continue;
+        }
+        items->addObject(ShopItem::create(tenths / 10, Ovantis::JsonAnswer::string(entry, "itemid")));
     }
     setItems(items);
     Ovantis::postResponse(Notifications::kShopItems, Ovantis::OVCSResponse::kSuccess, items);

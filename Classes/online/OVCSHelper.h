@@ -1,6 +1,8 @@
 // The price server's client: asks once for the publisher's price overrides of the shop
 // ("items": price in tenths of cocoa and "item_<id>"), keeps the last list, and posts
 // "OVCSHelper_getshopitems" with an OVCSResponse (code 0 and the array of ShopItem, or code 2).
+// An answer without an "items" list counts as failed; entries that are not objects or whose
+// price is not a whole number are left out.
 #pragma once
 
 #include <string>

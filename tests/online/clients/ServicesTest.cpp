@@ -325,8 +325,12 @@ TEST_F(ServicesTest, RedeemWithoutAnswerVersionOrWithTheLocalCode) {
 // --- Price list ---------------------------------------------------------------------------------
 
 TEST_F(ServicesTest, PriceListInWholeCocoa) {
+    // Entries that are not objects, or whose price is no whole number, are left out; a price
+    // without an "item_" id still comes through (the stock generator skips it).
     emulator().configure(R"({"prices": [{"price": "55", "itemid": "item_12"}, {"price": "0", "itemid": "item_3"},
-                                        {"itemid": "bonus_1"}, {"price": 7}]})");
+                                        {"itemid": "bonus_1"}, {"price": 7}, {"price": "-50", "itemid": "item_4"},
+                                        {"price": "free", "itemid": "item_5"}, {"price": "", "itemid": "item_6"},
+                                        "item_7", 12, {"price": true, "itemid": "item_8"}]})");
     Heard heard("OVCSHelper_getshopitems");
     OVCSHelper::sharedHelper()->getShopItems();
     ASSERT_TRUE(heard.wait());
@@ -336,20 +340,29 @@ TEST_F(ServicesTest, PriceListInWholeCocoa) {
     ASSERT_EQ(heard.code(), OVCSResponse::kSuccess);
     auto* items = heard.data<engine::Array>();
     ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->count(), 4u);
-    const std::pair<int, const char*> expected[] = {{5, "item_12"}, {0, "item_3"}, {0, "bonus_1"}, {0, ""}};
-    for (size_t i = 0; i < 4; ++i) {
-        auto* item = static_cast<ShopItem*>(items->objectAtIndex(i));
-        EXPECT_EQ(item->getPrice(), expected[i].first) << i;
-        EXPECT_EQ(item->getItemId(), expected[i].second) << i;
+    const std::vector<std::pair<int, std::string>> expected = {{5, "item_12"}, {0, "item_3"}, {0, ""}, {-5, "item_4"}};
+    std::vector<std::pair<int, std::string>> got;
+    for (engine::Ref* object : items->items()) {
+        auto* item = static_cast<ShopItem*>(object);
+        got.emplace_back(item->getPrice(), item->getItemId());
     }
+    EXPECT_EQ(got, expected);
     EXPECT_EQ(OVCSHelper::sharedHelper()->getItems(), items);
 
-    emulator().setFault("/price/getItemData.php", "500");
-    Heard failed("OVCSHelper_getshopitems");
+    // A failed request, and answers that are no price list, are failures; the list held stays.
+    for (const char* mode : {"500", "garbage"}) {
+        emulator().setFault("/price/getItemData.php", mode);
+        Heard failed("OVCSHelper_getshopitems");
+        OVCSHelper::sharedHelper()->getShopItems();
+        ASSERT_TRUE(failed.wait()) << mode;
+        EXPECT_EQ(failed.code(), OVCSResponse::kRefused) << mode;
+        EXPECT_EQ(OVCSHelper::sharedHelper()->getItems(), items) << mode;
+    }
+    emulator().answerWith("/price/getItemData.php", R"({"items": {"price": "10"}})");
+    Heard notAList("OVCSHelper_getshopitems");
     OVCSHelper::sharedHelper()->getShopItems();
-    ASSERT_TRUE(failed.wait());
-    EXPECT_EQ(failed.code(), OVCSResponse::kRefused);
+    ASSERT_TRUE(notAList.wait());
+    EXPECT_EQ(notAList.code(), OVCSResponse::kRefused);
 }
 
 // --- Analytics ----------------------------------------------------------------------------------
