@@ -14,6 +14,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
+#include "fixtures/ShopFixture.h"
 #include "game/data/GameDataFixture.h"
 #include "online/OVCSHelper.h"
 #include "online/OVCSResponse.h"
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         const char* tz = std::getenv("TZ");
         if (tz) savedTz_ = tz;
-        useTable(std::vector<std::pair<int, int>>(std::begin(kShopTable), std::end(kShopTable)));
+        shoptest::useItemTable(std::vector<std::pair<int, int>>(std::begin(kShopTable), std::end(kShopTable)));
     }
     void TearDown() override {
         GameData::clearData();
@@ -55,20 +56,6 @@ protected:
             unsetenv("TZ");
         tzset();
         engine::Director::getInstance()->reset();
-    }
-    // The item table holds these (id, rarity) records.
-    static void useTable(const std::vector<std::pair<int, int>>& records) {
-        GameData::clearData();
-        std::string xml = "<root>";
-        for (auto [id, rarity] : records)
-            xml += "<Item><ID>" + std::to_string(id) + "</ID><Name>item " + std::to_string(id) + "</Name><Rare>" +
-                   std::to_string(rarity) + "</Rare>" + slots() + "</Item>";
-        GameData::readItems(xml + "</root>", GameData::itemDataMap);
-    }
-    static std::string slots() {
-        std::string text;
-        for (int i = 1; i <= 8; ++i) text += "<Slot" + std::to_string(i) + ">1</Slot" + std::to_string(i) + ">";
-        return text;
     }
     static void at(const char* zone, int year, int month, int day, int hour, int minute) {
         setenv("TZ", zone, 1);
@@ -96,22 +83,6 @@ protected:
         return out;
     }
     std::optional<std::string> savedTz_;
-};
-
-// Receives the stock the way the splash does.
-class StockReceiver : public engine::Ref {
-public:
-    static StockReceiver* create() {
-        auto* receiver = new StockReceiver();
-        receiver->autorelease();
-        return receiver;
-    }
-    void onStock(engine::Array* stock) {
-        ++calls;
-        received = stock;
-    }
-    int calls = 0;
-    engine::RefPtr<engine::Array> received;
 };
 
 // Worked by hand: the seed is the local day number; each draw sets seed = seed * (seed + 3)
@@ -162,9 +133,9 @@ TEST_F(GizmekShopItemGeneratorTest, TheDaysSixKindsAndTheDealForTwoDatesAndZones
     for (const Case& c : cases) {
         at(c.zone, 2026, c.month, c.day, c.hour, c.minute);
         EXPECT_EQ(GizmekShopItemGenerator::daySeed(engine::Clock::now()), c.seed) << c.zone;
-        StockReceiver* receiver = StockReceiver::create();
+        shoptest::StockReceiver* receiver = shoptest::StockReceiver::create();
         GizmekShopItemGenerator* generator = GizmekShopItemGenerator::create();
-        generator->generate(false, receiver, &StockReceiver::onStock);
+        generator->generate(false, receiver, &shoptest::StockReceiver::onStock);
         ASSERT_EQ(receiver->calls, 1) << c.zone;
         EXPECT_EQ(offers(receiver->received), c.stock) << c.zone;
         // A second device in the same zone on the same day gets the same stock.
@@ -230,9 +201,9 @@ TEST_F(GizmekShopItemGeneratorTest, AFailedPriceListGivesTheDrawnStockAndTheDeal
 }
 
 TEST_F(GizmekShopItemGeneratorTest, WithoutFillTheStockIsTheServerOffersAlone) {
-    StockReceiver* receiver = StockReceiver::create();
+    shoptest::StockReceiver* receiver = shoptest::StockReceiver::create();
     GizmekShopItemGenerator* generator = GizmekShopItemGenerator::create();
-    generator->generate(false, receiver, &StockReceiver::onStock, false);
+    generator->generate(false, receiver, &shoptest::StockReceiver::onStock, false);
     ASSERT_EQ(receiver->calls, 1);
     EXPECT_EQ(receiver->received->count(), 0u);
 }
@@ -249,7 +220,7 @@ TEST_F(GizmekShopItemGeneratorTest, PoolsLeaveOutTheStartingItemsAndWhatIsOffere
 TEST_F(GizmekShopItemGeneratorTest, ADryPoolGivesNoOfferAndNoDeal) {
     // No gold to sell: the two gold draws give nothing, the four others still come, and with
     // fewer than six drawn there is no deal.
-    useTable({{1, 1}, {2, 2}, {4, 2}, {5, 3}, {7, 2}, {8, 3}, {10, 2}, {11, 3}});
+    shoptest::useItemTable({{1, 1}, {2, 2}, {4, 2}, {5, 3}, {7, 2}, {8, 3}, {10, 2}, {11, 3}});
     at("Asia/Ho_Chi_Minh", 2026, 3, 10, 23, 30);
     GizmekShopItemGenerator* generator = GizmekShopItemGenerator::create();
     generator->fillItems2();
@@ -258,7 +229,7 @@ TEST_F(GizmekShopItemGeneratorTest, ADryPoolGivesNoOfferAndNoDeal) {
     for (const Offer& offer : stock) EXPECT_NE(GameData::itemDataMap[offer.itemId]->getRarity(), 1);
 
     // Exactly six sellable kinds: all six are drawn and nothing is left for the deal.
-    useTable({{3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 3}, {8, 3}});
+    shoptest::useItemTable({{3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 3}, {8, 3}});
     GizmekShopItemGenerator* full = GizmekShopItemGenerator::create();
     full->fillItems2();
     EXPECT_EQ(full->getItems().size(), 6u);
@@ -269,7 +240,7 @@ TEST_F(GizmekShopItemGeneratorTest, TheDealsRedrawsEndWhenTheGeneratorCycles) {
     // changes once it is even. On day 20523 the six are 5 3 6 7 10 8 and every redraw gives 5, so
     // unbounded redraws would never end; after the bounded ones the walk goes on from 5 through
     // 6, 7, 8 to 9, the first kind not drawn (copper: half of 2 is 1).
-    useTable({{3, 1}, {4, 1}, {5, 1}, {6, 2}, {7, 2}, {8, 3}, {9, 3}, {10, 3}});
+    shoptest::useItemTable({{3, 1}, {4, 1}, {5, 1}, {6, 2}, {7, 2}, {8, 3}, {9, 3}, {10, 3}});
     at("Asia/Ho_Chi_Minh", 2026, 3, 10, 23, 30);
     GizmekShopItemGenerator* generator = GizmekShopItemGenerator::create();
     generator->fillItems2();

@@ -5,29 +5,18 @@
 
 #include "GameDatas.h"
 #include "engine/base/Values.h"
+#include "fixtures/ShopFixture.h"
 #include "shop/GizmekShopItemGenerator.h"
 
 namespace {
-
-class StockReceiver : public engine::Ref {
-public:
-    static StockReceiver* create() {
-        auto* receiver = new StockReceiver();
-        receiver->autorelease();
-        return receiver;
-    }
-    void onStock(engine::Array* stock) { received = stock; }
-    engine::RefPtr<engine::Array> received;
-};
 
 class ShopStockTest : public onlinetest::OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
-        std::string xml = "<root>";
-        for (int id = 1; id <= 16; ++id)
-            xml += "<Item><ID>" + std::to_string(id) + "</ID><Rare>" + std::to_string(id % 3 + 1) + "</Rare></Item>";
-        GameData::readItems(xml + "</root>", GameData::itemDataMap);
+        std::vector<std::pair<int, int>> table;
+        for (int id = 1; id <= 16; ++id) table.emplace_back(id, id % 3 + 1);
+        shoptest::useItemTable(table);
     }
     void TearDown() override {
         GameData::clearData();
@@ -35,13 +24,13 @@ protected:
     }
     // The stock a returning player gets now, through the price server.
     engine::Array* stock() {
-        receiver_ = StockReceiver::create();
+        receiver_ = shoptest::StockReceiver::create();
         generator_ = GizmekShopItemGenerator::create();
-        generator_->generate(true, receiver_.get(), &StockReceiver::onStock);
+        generator_->generate(true, receiver_.get(), &shoptest::StockReceiver::onStock);
         EXPECT_TRUE(onlinetest::pumpUntil([&] { return receiver_->received != nullptr; }));
         return receiver_->received;
     }
-    engine::RefPtr<StockReceiver> receiver_;
+    engine::RefPtr<shoptest::StockReceiver> receiver_;
     engine::RefPtr<GizmekShopItemGenerator> generator_;
 };
 
