@@ -5,7 +5,6 @@
 #include "app/Global.h"
 #include "data/ItemData.h"
 #include "engine/base/Log.h"
-#include "engine/core/ActionInstant.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -137,17 +136,9 @@ InfoLayer* InfoLayer::showOver(engine::Node* scene, PlayerItem* item) {
     return info;
 }
 
-void InfoLayer::onTouchEnded(engine::Touch*) { close(); }
+void InfoLayer::onTouchEnded(engine::Touch*) { removeFromParent(); }
 
-// The back key reaches the scene's player bar after this layer: closing at the next frame keeps
-// the bar from taking the same press as a way out of the scene.
-void InfoLayer::keyBackClicked() { close(); }
-
-void InfoLayer::close() {
-    if (closing_) return;
-    closing_ = true;
-    runAction(engine::RemoveSelf::create());
-}
+void InfoLayer::keyBackClicked() { removeFromParent(); }
 
 void InfoLayer::onEnter() {
     engine::Layer::onEnter();

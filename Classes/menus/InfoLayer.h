@@ -37,8 +37,4 @@ public:
 
 protected:
     InfoLayer() = default;
-
-private:
-    void close();
-    bool closing_ = false;
 };

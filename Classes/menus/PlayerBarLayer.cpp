@@ -7,6 +7,7 @@
 
 #include "GameDatas.h"
 #include "app/BaseUIScene.h"
+#include "app/ConfirmPopupLayer.h"
 #include "app/Global.h"
 #include "app/HostBridge.h"
 #include "app/Notifications.h"
@@ -214,6 +215,7 @@ void PlayerBarLayer::refreshPlayerData() {
 }
 
 void PlayerBarLayer::update(float) {
+    exitBlockedThisFrame_ = GameData::bExitBlock;
     PlayerInfo* player = PlayerInfo::sharedPlayerInfo();
     const int stamina = player->getStamina();
     if (stamina == lastStamina_) return;
@@ -329,8 +331,10 @@ void PlayerBarLayer::onMenuButtonPress(engine::Ref* sender, engine::Control::Eve
 
 void PlayerBarLayer::keyBackClicked() {
     // A confirmation on the bar answers the back key itself; an open overlay blocks leaving.
-    if (getChildByTag(kConfirmationTag)) return;
-    if (GameData::bExitBlock) return;
+    // The bar hears the key after the overlays opened later, which close on it and clear the
+    // block: the block as it stood when the frame began counts too.
+    if (dynamic_cast<ConfirmPopupLayer*>(getChildByTag(kConfirmationTag))) return;
+    if (GameData::bExitBlock || exitBlockedThisFrame_) return;
     Screens::show(ScreenId::Ending, ScreenTransition::JumpZoom);
 }
 

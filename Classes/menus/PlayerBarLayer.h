@@ -100,6 +100,7 @@ private:
     DISPLAY_MODE mode_ = kModePlain;
     int lastStamina_ = -1;  // never a real stamina, so the first update draws
     float separatorHeight_ = 0;
+    bool exitBlockedThisFrame_ = false;  // GameData::bExitBlock at the bar's last update
     engine::Label* expLabel_ = nullptr;
     engine::Label* staminaLabel_ = nullptr;
     engine::Scale9Sprite* expGauge_ = nullptr;

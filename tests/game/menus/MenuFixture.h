@@ -1,6 +1,6 @@
-// What the menu-screen tests share: the build's generated resources (every sheet, widget and
-// the real data tables), a fresh settings store and profile per test, a 720 x 1280 phone, a
-// recording host, a virtual clock, and helpers to touch the screen and find nodes.
+// What the menu-screen tests add to the whole-screen fixture: a virtual clock (the stamina and
+// the daily bonus follow it), the run-wide values of Global and the mode flag back at their
+// start, and helpers to touch nodes, find them and write profile keys.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,39 +8,27 @@
 #include <functional>
 #include <string>
 
-#include "GameDatas.h"
-#include "app/DisplaySetup.h"
 #include "app/Global.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transition.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "fixtures/ScreenFixture.h"
 #include "game/data/GameDataFixture.h"
-#include "platform/host/RecordingHost.h"
 #include "profile/PlayerInfo.h"
-#include "text/StaticData.h"
 
 namespace menutest {
 
 // 2026-12-24 12:00 UTC.
 constexpr double kNoon = 1798113600;
 
-class MenuSceneTest : public ::testing::Test {
+class MenuSceneTest : public screentest::ScreenTest {
 protected:
     void SetUp() override {
-        previousRoot_ = engine::FileUtils::getInstance()->getResourceRoot();
-        engine::FileUtils::getInstance()->setResourceRoot(std::string(ZV_BINARY_DIR) + "/Resources");
-        engine::UserDefault::reopenAt(store_.path());
+        screentest::ScreenTest::SetUp();
         engine::Clock::setVirtual(kNoon);
-        StaticData::purgeSharedStaticData();
-        GameData::clearData();
-        GameData::loadData();
-        GameData::bExitBlock = false;
         Global::adsNum = 0;
         Global::adStatus = 0;
         Global::nextLevel = 0;
@@ -48,24 +36,12 @@ protected:
         Global::setPromotionItems(nullptr);
         PlayerInfo::hardMode = false;
         PlayerInfo::purgeSharedPlayerInfo();
-        host_ = platform::host::RecordingHost::install();
-        director()->reset();
-        director()->setFrameSize(engine::Size(720, 1280));
-        DisplaySetup::apply(4096);  // the 1024 resource set of a phone
     }
     void TearDown() override {
-        director()->reset();
-        PlayerInfo::purgeSharedPlayerInfo();
-        platform::host::setBackend(nullptr);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        StaticData::purgeSharedStaticData();
-        GameData::clearData();
+        screentest::ScreenTest::TearDown();
         engine::Clock::useSystem();
-        engine::FileUtils::getInstance()->setResourceRoot(previousRoot_);
     }
 
-    static engine::Director* director() { return engine::Director::getInstance(); }
     static void frame() {
         engine::Clock::advance(1.0 / 60);
         director()->mainLoop(1.0 / 60);
@@ -79,6 +55,7 @@ protected:
         if (auto* transition = dynamic_cast<engine::TransitionScene*>(running)) return transition->getInScene();
         return running;
     }
+    using screentest::ScreenTest::tap;
     static void tap(float x, float y) {
         director()->getTouchDispatcher().touchBegan(1, engine::Vec2(x, y));
         frame();
@@ -124,10 +101,6 @@ protected:
         engine::UserDefault::getInstance()->setStringForKey(key, value);
     }
     static PlayerInfo* player() { return PlayerInfo::sharedPlayerInfo(); }
-
-    gametest::TempDir store_;
-    std::string previousRoot_;
-    std::shared_ptr<platform::host::RecordingHost> host_;
 };
 
 }  // namespace menutest

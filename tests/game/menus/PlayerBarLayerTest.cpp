@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/BaseUIScene.h"
+#include "app/MessagePopupLayer.h"
 #include "app/Notifications.h"
 #include "app/Screens.h"
 #include "app/SettingsKeys.h"
@@ -179,6 +180,17 @@ TEST_F(PlayerBarLayerTest, EquippedItemOpensItsInformationWhichTheBackKeyClosesA
     frame();
     EXPECT_EQ(scene_->getChildByTag(InfoLayer::kSceneTag), nullptr);
     EXPECT_FALSE(GameData::bExitBlock);
+    EXPECT_FALSE(log.contains("Ending"));
+    EXPECT_EQ(director()->getRunningScene(), scene_);
+}
+
+TEST_F(PlayerBarLayerTest, BackKeyClosesAPopupWithoutLeavingTheScene) {
+    show();
+    scene_->addChild(MessagePopupLayer::create("hello", "OK"), 1000, 77);
+    frame();
+    gametest::LogCapture log;
+    back();
+    EXPECT_EQ(scene_->getChildByTag(77), nullptr);
     EXPECT_FALSE(log.contains("Ending"));
     EXPECT_EQ(director()->getRunningScene(), scene_);
 }
