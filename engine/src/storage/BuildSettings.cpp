@@ -40,7 +40,7 @@ bool readFile(const std::string& path, std::map<std::string, std::string>& value
     std::string text;
     FileLayer::ReadResult read = FileLayer::posix()->read(path, text);
     if (read == FileLayer::ReadResult::missing) return true;
-    if (read == FileLayer::ReadResult::error) return false;
+    if (read != FileLayer::ReadResult::ok) return false;
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError()) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,14 @@ namespace engine {
 namespace {
 
 class PosixFileLayer final : public FileLayer {
+    static ReadResult refuseLarge(int fd, const std::string& path, std::string& out) {
+        engine::log("files: %s is larger than %zu bytes; not read", path.c_str(), kMaxFileBytes);
+        ::close(fd);
+        out.clear();
+        out.shrink_to_fit();
+        return ReadResult::tooLarge;
+    }
+
 public:
     ReadResult read(const std::string& path, std::string& out) override {
         out.clear();
@@ -33,6 +42,7 @@ public:
             ::close(fd);
             return ReadResult::error;
         }
+        if (static_cast<uintmax_t>(info.st_size) > kMaxFileBytes) return refuseLarge(fd, path, out);
         if (info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
         char buffer[65536];
         for (;;) {
@@ -45,6 +55,8 @@ public:
                 out.clear();
                 return ReadResult::error;
             }
+            // The size can grow while the file is read (or be unknown, as for a pipe).
+            if (out.size() + static_cast<size_t>(got) > kMaxFileBytes) return refuseLarge(fd, path, out);
             out.append(buffer, static_cast<size_t>(got));
         }
         ::close(fd);

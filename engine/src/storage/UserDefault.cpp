@@ -8,21 +8,24 @@
 // A flush writes "UserDefault.dat.tmp", fsyncs it, keeps the intact current file as the backup
 // (a hard link renamed over "UserDefault.dat.bak", or a copy where links aren't possible),
 // renames the new file over "UserDefault.dat" and fsyncs the directory.
-// Leans on FileLayer (all file calls), FileUtils (the default directory) and Clock (names of
-// files kept aside).
+// Leans on FileLayer (all file calls), FileUtils (the default directory), Clock (names of
+// files kept aside) and NotificationCenter (a save that failed).
 #include "engine/storage/UserDefault.h"
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cinttypes>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/base/Clock.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/storage/FileLayer.h"
 #include "engine/storage/FileUtils.h"
 
@@ -32,6 +35,9 @@ namespace {
 
 constexpr const char* kFileName = "UserDefault.dat";
 constexpr const char* kHeader = "zolvara-settings 1\n";
+// A read that fails is tried this often, a short pause apart, before the file counts as unread.
+constexpr int kReadAttempts = 3;
+constexpr std::chrono::milliseconds kReadRetryPause{20};
 
 constexpr std::array<uint32_t, 256> makeCrcTable() {
     std::array<uint32_t, 256> table{};
@@ -228,66 +234,123 @@ void UserDefault::moveAside(const std::string& path) {
         aside = path + ".corrupt-" + std::to_string(Clock::now()) + "-" + std::to_string(n);
     }
     if (files_->rename(path, aside)) {
-        engine::log("settings store: kept the unreadable %s as %s", path.c_str(), aside.c_str());
+        engine::log("settings store: kept the damaged %s as %s", path.c_str(), aside.c_str());
         files_->fsyncDirectory(directory_);
     } else {
-        engine::log("settings store: couldn't move the unreadable %s aside", path.c_str());
+        engine::log("settings store: couldn't move the damaged %s aside", path.c_str());
     }
 }
 
-int UserDefault::loadFile(const std::string& path, Entries& out) {
+UserDefault::Load UserDefault::loadFile(const std::string& path, Entries& out) {
     std::string bytes;
-    FileLayer::ReadResult result = files_->read(path, bytes);
-    if (result == FileLayer::ReadResult::missing) return 0;
-    if (result == FileLayer::ReadResult::ok && parse(bytes, out)) return 1;
-    engine::log("settings store: %s is damaged or unreadable (%zu bytes)", path.c_str(), bytes.size());
+    FileLayer::ReadResult result = FileLayer::ReadResult::error;
+    // A read that fails (too many open files, an I/O error) says nothing about what the file holds.
+    for (int attempt = 0; attempt < kReadAttempts && result == FileLayer::ReadResult::error; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(kReadRetryPause);
+        result = files_->read(path, bytes);
+    }
+    switch (result) {
+        case FileLayer::ReadResult::missing: return Load::missing;
+        case FileLayer::ReadResult::error:
+            engine::log("settings store: %s could not be read; it is left as it is and nothing is saved over it",
+                        path.c_str());
+            return Load::unread;
+        case FileLayer::ReadResult::ok:
+            if (parse(bytes, out)) return Load::good;
+            engine::log("settings store: %s is damaged (%zu bytes)", path.c_str(), bytes.size());
+            break;
+        case FileLayer::ReadResult::tooLarge:
+            engine::log("settings store: %s is damaged (larger than any store file)", path.c_str());
+            break;
+    }
     moveAside(path);
-    return -1;
+    return Load::damaged;
 }
 
 void UserDefault::load() {
     entries_.clear();
     cleanStaleTemporaries();
     Entries loaded;
-    int current = loadFile(path_, loaded);
-    if (current == 1) {
+    const Load current = loadFile(path_, loaded);
+    if (current == Load::good) {
         entries_ = std::move(loaded);
         return;
     }
-    int backup = loadFile(backupPath_, loaded);
-    if (backup == 1) {
+    if (current == Load::unread) unreadPath_ = path_;
+    const Load backup = loadFile(backupPath_, loaded);
+    if (backup == Load::good) {
         engine::log("settings store: restored %zu entries from the backup %s", loaded.size(), backupPath_.c_str());
         entries_ = std::move(loaded);
         return;
     }
-    if (current == -1 || backup == -1) {
+    // With no current file to save over, the unread backup is the one to protect.
+    if (backup == Load::unread && unreadPath_.empty()) unreadPath_ = backupPath_;
+    if (current == Load::damaged || backup == Load::damaged) {
         engine::log("settings store: no intact copy in %s; starting empty (damaged files kept aside)",
                     directory_.c_str());
     }
 }
 
+bool UserDefault::catchUpWithUnreadFile() {
+    if (unreadPath_.empty()) return true;
+    Entries onDisk;
+    switch (loadFile(unreadPath_, onDisk)) {
+        case Load::unread: return false;
+        case Load::good:
+            for (auto& [key, change] : changes_) {
+                if (change)
+                    onDisk[key] = std::move(*change);
+                else
+                    onDisk.erase(key);
+            }
+            entries_ = std::move(onDisk);
+            engine::log("settings store: %s reads again; this run's changes are saved on top of it",
+                        unreadPath_.c_str());
+            break;
+        case Load::missing:
+        case Load::damaged: break;  // nothing left to keep: what is in memory is all there is
+    }
+    unreadPath_.clear();
+    changes_.clear();
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Saving
 
+bool UserDefault::cannotSave() {
+    NotificationCenter::getInstance()->postNotification(kCannotSaveEvent);
+    return false;
+}
+
 bool UserDefault::flush() {
+    if (!catchUpWithUnreadFile()) {
+        engine::log("settings store: can't save while %s can't be read; the changes are kept in memory",
+                    unreadPath_.c_str());
+        return cannotSave();
+    }
     const std::string data = serialize(entries_);
+    if (data.size() > FileLayer::kMaxFileBytes) {
+        engine::log("settings store: can't save %zu bytes, more than a store file may hold", data.size());
+        return cannotSave();
+    }
     const std::string temporary = path_ + ".tmp";
     if (!files_->makeDirectories(directory_)) {
         engine::log("settings store: can't save, directory %s is not usable", directory_.c_str());
-        return false;
+        return cannotSave();
     }
 
     int handle = files_->openForWrite(temporary);
     if (handle < 0) {
         engine::log("settings store: can't save, %s can't be created", temporary.c_str());
-        return false;
+        return cannotSave();
     }
     bool written = files_->write(handle, data.data(), data.size()) && files_->fsync(handle);
     written = files_->close(handle) && written;
     if (!written) {
         files_->remove(temporary);
         engine::log("settings store: save failed while writing; the previous file is kept");
-        return false;
+        return cannotSave();
     }
 
     // The file about to be replaced becomes the backup generation, but only while it is intact:
@@ -309,8 +372,12 @@ bool UserDefault::flush() {
         if (!kept) {
             files_->remove(temporary);
             engine::log("settings store: save failed while keeping the backup; the previous file is kept");
-            return false;
+            return cannotSave();
         }
+    } else if (read == FileLayer::ReadResult::error) {
+        files_->remove(temporary);
+        engine::log("settings store: can't save, the current file could not be read to keep it as the backup");
+        return cannotSave();
     } else if (read != FileLayer::ReadResult::missing) {
         engine::log("settings store: the current file is damaged; it is kept aside, not backed up");
         moveAside(path_);
@@ -319,7 +386,7 @@ bool UserDefault::flush() {
     if (!files_->rename(temporary, path_)) {
         files_->remove(temporary);
         engine::log("settings store: save failed while replacing the file; the previous file is kept");
-        return false;
+        return cannotSave();
     }
     if (!files_->fsyncDirectory(directory_)) {
         engine::log(
@@ -332,7 +399,7 @@ bool UserDefault::flush() {
 // ---------------------------------------------------------------------------------------------
 // Entries
 
-const std::pair<char, std::string>* UserDefault::find(const std::string& key) const {
+const UserDefault::Entry* UserDefault::find(const std::string& key) const {
     auto it = entries_.find(key);
     return it == entries_.end() ? nullptr : &it->second;
 }
@@ -372,14 +439,20 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return entry ? entry->second : defaultValue;
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { entries_[key] = {'b', value ? "true" : "false"}; }
-void UserDefault::setIntegerForKey(const std::string& key, int value) { entries_[key] = {'i', std::to_string(value)}; }
-void UserDefault::setFloatForKey(const std::string& key, float value) { entries_[key] = {'f', formatReal(value, 9)}; }
-void UserDefault::setDoubleForKey(const std::string& key, double value) {
-    entries_[key] = {'d', formatReal(value, 17)};
+void UserDefault::put(const std::string& key, char tag, std::string text) {
+    if (!unreadPath_.empty()) changes_[key] = Entry{tag, text};
+    entries_[key] = {tag, std::move(text)};
 }
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { entries_[key] = {'s', value}; }
-void UserDefault::deleteValueForKey(const std::string& key) { entries_.erase(key); }
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) { put(key, 'b', value ? "true" : "false"); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) { put(key, 'i', std::to_string(value)); }
+void UserDefault::setFloatForKey(const std::string& key, float value) { put(key, 'f', formatReal(value, 9)); }
+void UserDefault::setDoubleForKey(const std::string& key, double value) { put(key, 'd', formatReal(value, 17)); }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) { put(key, 's', value); }
+void UserDefault::deleteValueForKey(const std::string& key) {
+    if (!unreadPath_.empty()) changes_[key] = std::nullopt;
+    entries_.erase(key);
+}
 
 std::string UserDefault::toJson() const {
     std::string out = "{";

@@ -132,3 +132,31 @@ TEST(AtomicWrite, AFailingCallLeavesTheOldFileWhole) {
         EXPECT_EQ(storage_test::readRaw(path), "new");
     }
 }
+
+// A file past the bound is refused before its bytes are read, however it grew that large: a
+// sparse file of a terabyte, one byte too many, a pipe that never ends.
+TEST_F(FileUtilsTest, WholeFileReadsRefuseFilesPastTheBound) {
+    const std::string path = dir_ / "huge.plist";
+    struct Case {
+        const char* name;
+        off_t size;
+    };
+    const Case cases[] = {{"sparse terabyte", off_t(1) << 40},
+                          {"one byte over", off_t(engine::FileLayer::kMaxFileBytes) + 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage_test::writeRaw(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
+        storage_test::LogCapture log;
+        std::string out = "stale";
+        EXPECT_EQ(engine::FileLayer::posix()->read(path, out), engine::FileLayer::ReadResult::tooLarge);
+        EXPECT_TRUE(out.empty());
+        EXPECT_FALSE(files_->getContents(path, out));
+        EXPECT_EQ(files_->getDictionaryFromFile(path), nullptr);
+        EXPECT_TRUE(log.contains("larger than")) << log.all();
+    }
+    ASSERT_EQ(::truncate(path.c_str(), off_t(engine::FileLayer::kMaxFileBytes)), 0);
+    std::string out;
+    EXPECT_EQ(engine::FileLayer::posix()->read(path, out), engine::FileLayer::ReadResult::ok);
+    EXPECT_EQ(out.size(), engine::FileLayer::kMaxFileBytes);
+}

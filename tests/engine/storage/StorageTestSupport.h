@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -94,8 +95,13 @@ public:
     void failAt(Op op, int nth, bool forever) {
         faultOp_ = op;
         faultAt_ = calls_[op] + nth;
-        forever_ = forever;
+        faultUntil_ = forever ? INT_MAX : faultAt_;
         armed_ = true;
+    }
+    // Fails the next `times` calls of `op`, then lets them through again.
+    void failNext(Op op, int times) {
+        failAt(op, 1, false);
+        faultUntil_ = faultAt_ + times - 1;
     }
     void heal() { armed_ = false; }
     int calls(Op op) const {
@@ -144,7 +150,7 @@ public:
 private:
     bool fails(Op op) {
         int n = ++calls_[op];
-        bool hit = armed_ && op == faultOp_ && (n == faultAt_ || (forever_ && n > faultAt_));
+        bool hit = armed_ && op == faultOp_ && n >= faultAt_ && n <= faultUntil_;
         if (hit) ++failures_;
         return hit;
     }
@@ -153,7 +159,7 @@ private:
     std::map<Op, int> calls_;
     Op faultOp_ = Op::open;
     int faultAt_ = 0;
-    bool forever_ = false;
+    int faultUntil_ = 0;
     bool armed_ = false;
     int failures_ = 0;
 };

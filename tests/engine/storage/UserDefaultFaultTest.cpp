@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "StorageTestSupport.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/storage/UserDefault.h"
 
 using engine::FileLayer;
@@ -127,21 +128,46 @@ TEST(UserDefaultFaults, EveryFailingCallOfASaveKeepsTheOldState) {
     }
 }
 
-TEST(UserDefaultFaults, UnreadableFileAtStartIsKeptAsideAndTheBackupUsed) {
-    ScratchDir dir;
-    writeOldState(dir);  // current generation: level 2, backup: level 1
-    const std::string current = storage_test::readRaw(dir / "UserDefault.dat");
-    auto files = std::make_shared<FaultyFileLayer>();
-    files->failAt(Op::read, 1, false);
-    storage_test::LogCapture log;
-    UserDefault store(dir.path(), files);
-    EXPECT_EQ(store.getIntegerForKey("level"), 1);
-    EXPECT_TRUE(log.contains("unreadable")) << log.all();
-    // The file that couldn't be read is still there under another name, byte for byte.
-    bool kept = false;
-    for (const auto& name : storage_test::listDir(dir.path()))
-        if (name.find(".corrupt-") != std::string::npos) kept = storage_test::readRaw(dir / name) == current;
-    EXPECT_TRUE(kept);
+// A file that can't be read (permission, too many open files, an I/O error) is not damaged:
+// it is read again, never moved aside, and never saved over while it stays unread. Once it
+// reads, this run's changes are saved on top of what it holds.
+TEST(UserDefaultFaults, AReadErrorIsRetriedAndNeverTakenForDamage) {
+    struct Case {
+        const char* name;
+        int failingReads;  // consecutive failing reads from the first; -1 for every read
+    };
+    for (const Case& c : {Case{"one failed read", 1}, Case{"two failed reads", 2}, Case{"every read", -1}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        writeOldState(dir);  // current generation: level 2, backup: level 1
+        const std::string current = storage_test::readRaw(dir / "UserDefault.dat");
+        const std::string backup = storage_test::readRaw(dir / "UserDefault.dat.bak");
+        auto files = std::make_shared<FaultyFileLayer>();
+        if (c.failingReads < 0)
+            files->failAt(Op::read, 1, true);
+        else
+            files->failNext(Op::read, c.failingReads);
+        storage_test::LogCapture log;
+        UserDefault store(dir.path(), files);
+        EXPECT_FALSE(leftovers(dir)) << "nothing is moved aside";
+        if (c.failingReads > 0) {
+            EXPECT_EQ(store.getIntegerForKey("level"), 2) << "a read that fails is tried again";
+            continue;
+        }
+        EXPECT_TRUE(log.contains("could not be read")) << log.all();
+        store.setIntegerForKey("coins", 5);
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(storage_test::readRaw(dir / "UserDefault.dat"), current);
+        EXPECT_EQ(storage_test::readRaw(dir / "UserDefault.dat.bak"), backup);
+        EXPECT_FALSE(leftovers(dir));
+
+        files->heal();
+        EXPECT_TRUE(store.flush());
+        const std::string saved = jsonOnDisk(dir);
+        EXPECT_NE(saved.find("\"level\":2"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("\"items\":\"old\""), std::string::npos) << saved;
+        EXPECT_NE(saved.find("\"coins\":5"), std::string::npos) << saved;
+    }
 }
 
 TEST(UserDefaultFaults, UnusableDirectoryFailsTheSaveWithALogLine) {
@@ -153,4 +179,60 @@ TEST(UserDefaultFaults, UnusableDirectoryFailsTheSaveWithALogLine) {
     EXPECT_FALSE(store.flush());
     EXPECT_TRUE(log.contains("not usable")) << log.all();
     EXPECT_EQ(storage_test::readRaw(dir / "file"), "not a directory");
+}
+
+// A save that can't be made tells the game (which tells the player), keeps every change in
+// memory, and the first save that works afterwards writes all of them.
+TEST(UserDefaultFaults, FailedSavesAreAnnouncedAndCaughtUpOnceWritable) {
+    ScratchDir dir;
+    storage_test::writeRaw(dir / "data", "a file where the directory should be");
+    int announced = 0;
+    int marker = 0;
+    engine::NotificationCenter::getInstance()->addObserver(&marker, UserDefault::kCannotSaveEvent,
+                                                           [&](engine::Ref*) { ++announced; });
+    UserDefault store(dir / "data", FileLayer::posix());
+    store.setIntegerForKey("level", 7);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(announced, 1);
+    store.setStringForKey("items", "1,2");
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(announced, 2);
+
+    ASSERT_EQ(::unlink((dir / "data").c_str()), 0);
+    store.setBoolForKey("is_new_user", false);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(announced, 2);
+    UserDefault reopened(dir / "data", FileLayer::posix());
+    EXPECT_EQ(reopened.getIntegerForKey("level"), 7);
+    EXPECT_EQ(reopened.getStringForKey("items"), "1,2");
+    EXPECT_FALSE(reopened.getBoolForKey("is_new_user", true));
+
+    // A store beyond what a store file may hold is not written (it could not be read back).
+    reopened.setStringForKey("huge", std::string(FileLayer::kMaxFileBytes, 'h'));
+    EXPECT_FALSE(reopened.flush());
+    EXPECT_EQ(announced, 3);
+    EXPECT_EQ(UserDefault(dir / "data", FileLayer::posix()).getIntegerForKey("level"), 7);
+    engine::NotificationCenter::getInstance()->removeAllObservers(&marker);
+}
+
+// A store file of absurd size (a sparse terabyte) is damage: kept aside unread, and the last
+// good copy is used.
+TEST(UserDefaultFaults, AnOversizedFileIsDamageAndTheBackupIsUsed) {
+    for (off_t size : {off_t(1) << 40, off_t(FileLayer::kMaxFileBytes) + 1}) {
+        SCOPED_TRACE(size);
+        ScratchDir dir;
+        writeOldState(dir);
+        ASSERT_EQ(::truncate((dir / "UserDefault.dat").c_str(), size), 0);
+        storage_test::LogCapture log;
+        UserDefault store(dir.path(), FileLayer::posix());
+        EXPECT_EQ(store.getIntegerForKey("level"), 1);
+        EXPECT_TRUE(log.contains("damaged")) << log.all();
+        bool keptAside = false;
+        for (const auto& name : storage_test::listDir(dir.path()))
+            if (name.find(".corrupt-") != std::string::npos) {
+                struct stat info {};
+                keptAside = ::stat((dir / name).c_str(), &info) == 0 && info.st_size == size;
+            }
+        EXPECT_TRUE(keptAside);
+    }
 }

@@ -13,12 +13,17 @@ namespace engine {
 
 class FileLayer {
 public:
-    enum class ReadResult { ok, missing, error };
+    enum class ReadResult { ok, missing, error, tooLarge };
+
+    // No file the game reads whole (settings, tables, pictures, fonts, records) comes near this;
+    // a larger one is damaged or hostile and is refused before any memory is taken for it.
+    static constexpr size_t kMaxFileBytes = size_t(8) << 20;
 
     virtual ~FileLayer() = default;
 
     // Whole contents of `path`. `missing` when there is no such file, `error` when it exists but
-    // can't be read (a directory, an I/O error).
+    // can't be read (a directory, a permission, an I/O error), `tooLarge` when it holds more than
+    // kMaxFileBytes (`out` stays empty).
     virtual ReadResult read(const std::string& path, std::string& out) = 0;
     // Creates or truncates `path` for writing; a handle >= 0, or -1.
     virtual int openForWrite(const std::string& path) = 0;

@@ -7,11 +7,17 @@
 // "UserDefault.dat.bak", the generation before it. Each file is self-checking (a header, length-
 // prefixed entries and a trailer with the entry count and a CRC-32), so a truncated, zero-filled
 // or garbage file is recognised; it is then renamed aside ("UserDefault.dat.corrupt-<time>"),
-// never deleted, and the backup is used. Leans on FileLayer for every file-system call.
+// never deleted, and the backup is used. So is a file larger than FileLayer::kMaxFileBytes.
+// A file that exists but can't be read (a permission, too many open files, an I/O error) is not
+// damage: the read is tried again, and if it still fails the store goes on with what it could
+// read and saves nothing over that file until it reads again; this run's changes then go on top
+// of what it holds. Leans on FileLayer for every file-system call.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -20,6 +26,10 @@ class FileLayer;
 
 class UserDefault {
 public:
+    // Posted (on the calling thread, with no object) by every `flush` that could not make the
+    // store durable; the game tells the player that progress can't be saved right now.
+    static constexpr const char* kCannotSaveEvent = "UserDefault_cannotSave";
+
     // The store of this process, opened on first use in FileUtils' writable directory.
     static UserDefault* getInstance();
     // Closes the store of this process so the next getInstance() opens `directory` afresh
@@ -41,7 +51,8 @@ public:
     void deleteValueForKey(const std::string& key);
 
     // Writes the whole store durably. False (with a log line) when any write, fsync or rename
-    // failed; the file on disk is then the one from before.
+    // failed; the file on disk is then the one from before, every change stays in memory and the
+    // next flush tries again.
     bool flush();
 
     // Every entry as one JSON object (values as JSON numbers, booleans or strings).
@@ -60,18 +71,30 @@ public:
     static bool parse(const std::string& bytes, Entries& out);
 
 private:
+    using Entry = std::pair<char, std::string>;
+    // One generation read and checked; a damaged one is already moved aside.
+    enum class Load { good, missing, damaged, unread };
+
     void load();
     void cleanStaleTemporaries();
-    // Reads and checks one generation: 1 good, 0 missing, -1 unreadable (already moved aside).
-    int loadFile(const std::string& path, Entries& out);
+    Load loadFile(const std::string& path, Entries& out);
     void moveAside(const std::string& path);
-    const std::pair<char, std::string>* find(const std::string& key) const;
+    // Reads the file that could not be read at start again; true once nothing stands in the
+    // way of a save (this run's changes then sit on top of what it held).
+    bool catchUpWithUnreadFile();
+    bool cannotSave();
+    void put(const std::string& key, char tag, std::string text);
+    const Entry* find(const std::string& key) const;
 
     std::string directory_;
     std::string path_;
     std::string backupPath_;
     std::shared_ptr<FileLayer> files_;
     Entries entries_;
+    // The generation that could not be read at start ("" when none), and what this run changed
+    // since (an empty value: deleted), to be laid over it once it reads.
+    std::string unreadPath_;
+    std::map<std::string, std::optional<Entry>> changes_;
 };
 
 }  // namespace engine
