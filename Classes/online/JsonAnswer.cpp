@@ -1,14 +1,13 @@
 // JsonAnswer: defensive member reads over RapidJSON documents.
 #include "online/JsonAnswer.h"
 
-#include <rapidjson/error/en.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 
 namespace Ovantis {
@@ -35,46 +34,12 @@ int clampToInt(double value) {
 }
 }  // namespace
 
-namespace {
-// The deepest nesting of arrays and objects in `text`, counting only brackets outside strings.
-int nestingDepth(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-}  // namespace
-
 bool JsonAnswer::parse(const std::string& body, const char* logPrefix) {
     // No service answer nests deeply; a body that does is hostile or broken and is refused whole.
-    if (nestingDepth(body) > kMaxDepth) {
-        engine::log("%sGetParseError nesting deeper than %d\n", logPrefix ? logPrefix : "", kMaxDepth);
-        document_.SetNull();
-        return false;
-    }
-    document_.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
-    if (document_.HasParseError()) {
-        engine::log("%sGetParseError %s\n", logPrefix ? logPrefix : "",
-                    rapidjson::GetParseError_En(document_.GetParseError()));
-        document_.SetNull();
-        return false;
-    }
-    return true;
+    std::string error;
+    if (engine::parseJson(body, document_, error, kMaxDepth)) return true;
+    engine::log("%sGetParseError %s\n", logPrefix ? logPrefix : "", error.c_str());
+    return false;
 }
 
 bool JsonAnswer::has(const rapidjson::Value& object, const char* name) { return find(object, name) != nullptr; }

@@ -1,10 +1,13 @@
-// Reading the services' JSON answers safely: the whole body is parsed with RapidJSON's
-// iterative parser (a hostile, deeply nested answer cannot overflow the stack), and every
-// member is type-checked before it is read. Nesting is capped, so deep answers are refused. Absent, null or wrongly typed members read as the
-// defaults of the service protocol: "" for texts, 0 for numbers, an empty object or array.
+// Reading the services' JSON answers safely: the whole body is parsed with engine::parseJson
+// (iterative, nesting capped: a hostile, deeply nested answer is refused and cannot overflow the
+// stack), and every member is type-checked before it is read. Absent, null or wrongly typed
+// members read as the defaults of the service protocol: "" for texts, 0 for numbers, an empty
+// object or array.
 #pragma once
 
 #include <rapidjson/document.h>
+
+#include "engine/base/JsonParse.h"
 
 #include <string>
 
@@ -16,7 +19,7 @@ public:
     // document (a null root), so readers give defaults. Returns whether the parse succeeded.
     // Bodies nesting arrays and objects deeper than kMaxDepth are refused as parse errors.
     bool parse(const std::string& body, const char* logPrefix = "");
-    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxDepth = engine::kMaxJsonDepth;
     const rapidjson::Value& root() const { return document_; }
 
     // Member readers on any value (a non-object reads every member as absent).

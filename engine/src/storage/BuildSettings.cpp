@@ -2,15 +2,13 @@
 // Log lines name files and keys, never values: several values are keys and secrets.
 #include "engine/storage/BuildSettings.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileLayer.h"
 #include "engine/storage/FileUtils.h"
@@ -42,10 +40,9 @@ bool readFile(const std::string& path, std::map<std::string, std::string>& value
     if (read == FileLayer::ReadResult::missing) return true;
     if (read != FileLayer::ReadResult::ok) return false;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        engine::log("build settings: %s is not valid JSON (byte %zu: %s)", path.c_str(), document.GetErrorOffset(),
-                    rapidjson::GetParseError_En(document.GetParseError()));
+    std::string error;
+    if (!parseJson(text, document, error)) {
+        engine::log("build settings: %s is not valid JSON (%s)", path.c_str(), error.c_str());
         return false;
     }
     if (!document.IsObject()) {
@@ -86,8 +83,13 @@ bool loadLocked(Table& t, const std::string& basePath, const std::string& overri
         ok = readFile(basePath, values) && ok;
     }
     if (!overridePath.empty()) {
-        ok = readFile(overridePath, values) && ok;
-        engine::log("build settings: overrides read from %s", overridePath.c_str());
+        if (readFile(overridePath, values)) {
+            if (FileLayer::posix()->isRegularFile(overridePath))
+                engine::log("build settings: overrides read from %s", overridePath.c_str());
+        } else {
+            engine::log("build settings: the overrides in %s are not used", overridePath.c_str());
+            ok = false;
+        }
     }
     t.values = std::move(values);
     t.loaded = true;

@@ -1,11 +1,10 @@
 // Easing, JSON helpers and file parsing for keyframed files.
 #include "ui/Keyframes.h"
 
-#include <rapidjson/error/en.h>
-
 #include <climits>
 #include <cmath>
 
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
@@ -60,10 +59,9 @@ bool parseFile(const std::string& file, rapidjson::Document& document, const cha
         log("%s: file not found", file.c_str());
         return false;
     }
-    document.Parse<rapidjson::kParseIterativeFlag>(contents.c_str(), contents.size());
-    if (document.HasParseError()) {
-        log("%s: not valid JSON (%s at byte %zu)", file.c_str(), rapidjson::GetParseError_En(document.GetParseError()),
-            document.GetErrorOffset());
+    std::string error;
+    if (!parseJson(contents, document, error)) {
+        log("%s: not valid JSON (%s)", file.c_str(), error.c_str());
         return false;
     }
     if (!document.IsObject() || text(document, "format", "") != expectedFormat) {

@@ -58,7 +58,7 @@ double number(const rapidjson::Value& object, const char* key, double fallback);
 int integer(const rapidjson::Value& object, const char* key, int fallback);
 bool boolean(const rapidjson::Value& object, const char* key, bool fallback);
 std::string text(const rapidjson::Value& object, const char* key, const std::string& fallback);
-// Parses a whole file with the iterative parser (deep nesting can't overflow the stack);
+// Parses a whole file with engine::parseJson (nesting is capped, so it can't exhaust the stack);
 // false with a log line naming the file when it is missing or malformed.
 bool parseFile(const std::string& file, rapidjson::Document& document, const char* expectedFormat);
 

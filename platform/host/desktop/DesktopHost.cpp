@@ -14,6 +14,7 @@
 #include <rapidjson/writer.h>
 
 #include "engine/base/Clock.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -154,8 +155,8 @@ bool DesktopHost::loadSettings() {
         return false;
     }
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    std::string error;
+    if (!engine::parseJson(text, document, error) || !document.IsObject()) {
         engine::log("desktop host: %s is not a JSON object; settings ignored", path.c_str());
         return false;
     }
@@ -380,8 +381,8 @@ std::vector<Notification> readNotifications(const std::string& path) {
     std::string text;
     if (access(path.c_str(), R_OK) != 0 || !engine::FileUtils::getInstance()->getContents(path, text)) return list;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsArray()) {
+    std::string error;
+    if (!engine::parseJson(text, document, error) || !document.IsArray()) {
         engine::log("desktop host: %s is unreadable; starting a new record", path.c_str());
         return list;
     }

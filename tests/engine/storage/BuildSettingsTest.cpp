@@ -101,6 +101,8 @@ TEST_F(BuildSettingsTest, BadFilesAreRefusedAndValuesNeverLogged) {
         {"array", R"([")" + secret + R"("])"},
         {"trailing comma", R"({"customSecret": ")" + secret + R"(",})"},
         {"empty", ""},
+        {"nested a million deep", std::string(1000000, '[')},
+        {"a number past every range", R"({"customSecret": 1e999})"},
     };
     storage_test::LogCapture log;
     ASSERT_TRUE(BuildSettings::load(dir / "base.json", ""));
@@ -113,6 +115,9 @@ TEST_F(BuildSettingsTest, BadFilesAreRefusedAndValuesNeverLogged) {
         size_t before = log.lines().size();
         EXPECT_FALSE(BuildSettings::load(dir / "base.json", dir / "bad.json"));
         EXPECT_GT(log.lines().size(), before);
+        // The refused file is reported as refused, not as read.
+        for (size_t i = before; i < log.lines().size(); ++i)
+            EXPECT_EQ(log.lines()[i].find(" read from "), std::string::npos) << log.lines()[i];
         // The good file's values are still there.
         EXPECT_EQ(BuildSettings::get("customSecret"), secret);
     }

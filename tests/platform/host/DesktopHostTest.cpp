@@ -111,6 +111,26 @@ TEST_F(DesktopHostTest, ABrokenSettingsFileLeavesEverythingEmpty) {
     EXPECT_FALSE(Ovantis::getBundleBoolean("SdkInfo"));
 }
 
+// Records nested a million deep are refused like any broken record, without exhausting the stack.
+TEST_F(DesktopHostTest, DeeplyNestedRecordsAreRefused) {
+    std::ofstream(settingsPath_) << R"({"bundle": )" << std::string(1000000, '[');
+    gametest::LogCapture log;
+    auto host = install();
+    EXPECT_TRUE(log.contains("not a JSON object"));
+    EXPECT_EQ(Ovantis::getUDID(), "");
+
+    std::ofstream(host->notificationsPath()) << std::string(1000000, '{');
+    Ovantis::showLocalNotification("Come back", 60, 4);
+    EXPECT_TRUE(log.contains("starting a new record"));
+    std::ifstream in(host->notificationsPath());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    ASSERT_TRUE(document.IsArray()) << text.substr(0, 80);
+    ASSERT_EQ(document.Size(), 1u);
+    EXPECT_EQ(document[0]["id"].GetInt(), 4);
+}
+
 TEST_F(DesktopHostTest, MethodsWithoutAHandlerBehaveAsMissing) {
     auto host = install();
     EXPECT_FALSE(host->hasHandler({"com/ovantis/base/Activity", "migme_isLoggedin", "()Z"}));
