@@ -55,6 +55,7 @@ struct Transfer {
     curl_slist* headerList = nullptr;
     std::string body;
     std::vector<std::string> headers;
+    bool headersEnded = false;  // the empty line closing the header block arrived
     bool overCap = false;
     bool readTimedOut = false;
     SteadyClock::time_point started;
@@ -78,7 +79,11 @@ size_t writeHeader(char* data, size_t size, size_t count, void* user) {
     std::string line(data, bytes);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     // A new status line (after a 100 Continue, say) starts a fresh header block.
-    if (line.rfind("HTTP/", 0) == 0) transfer->headers.clear();
+    if (line.rfind("HTTP/", 0) == 0) {
+        transfer->headers.clear();
+        transfer->headersEnded = false;
+    }
+    if (line.empty()) transfer->headersEnded = true;
     if (!line.empty() && transfer->headers.size() < 200) transfer->headers.push_back(std::move(line));
     return bytes;
 }
@@ -238,7 +243,10 @@ private:
         if (!t) return;
         Result result;
         result.id = t->job.id;
-        if (code == CURLE_OK) {
+        if (code == CURLE_OK && !t->headersEnded) {
+            // libcurl takes a connection closed in the middle of the headers for a whole answer.
+            result.error = "answer cut off in its headers";
+        } else if (code == CURLE_OK) {
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             result.answered = true;

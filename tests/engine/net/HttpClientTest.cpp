@@ -11,6 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "fixtures/RawHttpServer.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;
@@ -166,6 +167,42 @@ INSTANTIATE_TEST_SUITE_P(Faults, HttpFailureTest,
                                            FailureCase{"oversize", "oversize", "", -1, "larger than"},
                                            FailureCase{"truncated", "truncate", "", -1, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Answers that break off are failures with the code of no answer, however they started: cut in
+// the status line or the headers, or a body shorter than the length it announced.
+TEST_F(HttpClientTest, AnswersCutShortAreFailures) {
+    struct Case {
+        const char* name;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"cut in the status line", "HTTP/1.1 20"},
+        {"cut in the headers", "HTTP/1.1 200 OK\r\nContent-Ty"},
+        {"cut after a header", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"},
+        {"body shorter than stated", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"ok\": tr"},
+        {"body shorter than stated, closing", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\nConnection: close\r\n\r\n{}"},
+        {"HTTP/1.0 body shorter than stated", "HTTP/1.0 200 OK\r\nContent-Length: 40\r\n\r\n{}"},
+        {"last chunk missing", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::RawHttpServer server(c.answer);
+        probe_->calls = 0;
+        HttpClient::getInstance()->send(request(server.url() + "price/getItemData.php"));
+        ASSERT_TRUE(wait());
+        EXPECT_EQ(probe_->code, -1);
+        EXPECT_FALSE(probe_->succeeded);
+        EXPECT_FALSE(probe_->error.empty());
+    }
+    // The same server with a whole answer: a success, so the cases above fail for their cut alone.
+    fixtures::RawHttpServer whole("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+    probe_->calls = 0;
+    HttpClient::getInstance()->send(request(whole.url() + "price/getItemData.php"));
+    ASSERT_TRUE(wait());
+    EXPECT_EQ(probe_->code, 200);
+    EXPECT_TRUE(probe_->succeeded);
+    EXPECT_EQ(probe_->body, "ok");
+}
 
 TEST_F(HttpClientTest, TheCapIsASetting) {
     HttpClient::getInstance()->setMaxBodySize(10);

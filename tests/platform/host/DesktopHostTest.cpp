@@ -3,11 +3,6 @@
 // record, and the services probe behind isConnectedInternet.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -24,6 +19,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/input/Touch.h"
 #include "engine/net/HttpClient.h"
+#include "fixtures/RawHttpServer.h"
 #include "game/data/GameDataFixture.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/DesktopOverlay.h"
@@ -269,42 +265,6 @@ TEST_F(DesktopHostTest, LocalNotificationsAreRecordedReplacedAndCancelled) {
     EXPECT_TRUE(read().empty());
 }
 
-// A one-shot HTTP server on a free local port.
-class TinyServer {
-public:
-    TinyServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        ::listen(fd_, 4);
-        thread_ = std::thread([this] {
-            const int client = ::accept(fd_, nullptr, nullptr);
-            if (client < 0) return;
-            char request[2048];
-            (void)::recv(client, request, sizeof request, 0);
-            const char answer[] = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-            (void)::send(client, answer, sizeof answer - 1, 0);
-            ::close(client);
-        });
-    }
-    ~TinyServer() {
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
-
 // Lets the HTTP client's worker finish and hands its completions over, up to a few seconds.
 void settleProbe(DesktopHost& host, bool expected) {
     for (int i = 0; i < 500 && host.isOnline() != expected; ++i) {
@@ -319,7 +279,7 @@ void settleProbe(DesktopHost& host, bool expected) {
 }
 
 TEST_F(DesktopHostTest, OnlineWhenTheServicesAnswerAnything) {
-    TinyServer server;
+    fixtures::RawHttpServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     DesktopHostOptions options;
     options.servicesUrl = server.url();
     auto host = install(options);
