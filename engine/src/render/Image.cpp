@@ -11,13 +11,39 @@
 #include <jpeglib.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/Texture2D.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
 namespace {
 
-// Pictures beyond this side are refused before any memory is taken for them.
-constexpr int kMaxSide = 16384;
+// Pixels handed over whole (a screenshot of the largest frame) may have longer sides than a texture.
+constexpr int kMaxRawSide = 16384;
+
+// Deflate packs at most 1032 bytes into one, and a PNG row holds at least one bit a pixel, so
+// no PNG holds more pixels than this per byte of file; JPEG's smallest blocks hold far fewer.
+constexpr uint64_t kMaxPixelsPerFileByte = 1032 * 8;
+
+// Whether a picture of `width` x `height` read from `fileBytes` bytes may be decoded: no side
+// past what a texture can take, and no more pixels than the file could ever hold. Checked as
+// soon as the header is read, before any memory is taken for the pixels.
+bool acceptableSize(const char* format, uint64_t width, uint64_t height, size_t fileBytes) {
+    int maxSide = Texture2D::kMaxSide;
+    const int gpuSide = Director::getInstance()->getMaxTextureSize();
+    if (gpuSide > 0 && gpuSide < maxSide) maxSide = gpuSide;
+    if (width == 0 || height == 0 || width > uint64_t(maxSide) || height > uint64_t(maxSide)) {
+        log("Image: %s of %llux%llu refused: sides go from 1 to %d", format, (unsigned long long)width,
+            (unsigned long long)height, maxSide);
+        return false;
+    }
+    if (width * height > fileBytes * kMaxPixelsPerFileByte) {
+        log("Image: %s of %llux%llu refused: %zu bytes can't hold that many pixels", format, (unsigned long long)width,
+            (unsigned long long)height, fileBytes);
+        return false;
+    }
+    return true;
+}
 
 struct JpegError {
     jpeg_error_mgr mgr;
@@ -52,11 +78,15 @@ bool decodeJpeg(const uint8_t* data, size_t length, uint8_t** rgb, int* width, i
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
+    if (!acceptableSize("JPEG", info.image_width, info.image_height, length)) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "size refused");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    if (info.output_width == 0 || info.output_height == 0 || info.output_width > unsigned(kMaxSide) ||
-        info.output_height > unsigned(kMaxSide) || info.output_components != 3) {
-        std::snprintf(message, JMSG_LENGTH_MAX, "unsupported size or colour layout");
+    if (info.output_components != 3) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "unsupported colour layout");
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -125,8 +155,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
             log("Image: PNG: %s", png.message);
             return false;
         }
-        if (png.width == 0 || png.height == 0 || png.width > unsigned(kMaxSide) || png.height > unsigned(kMaxSide)) {
-            log("Image: PNG of %ux%u refused", png.width, png.height);
+        if (!acceptableSize("PNG", png.width, png.height, length)) {
             png_image_free(&png);
             return false;
         }
@@ -178,7 +207,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
 }
 
 bool Image::initWithRawData(const uint8_t* rgba, int width, int height) {
-    if (!rgba || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    if (!rgba || width <= 0 || height <= 0 || width > kMaxRawSide || height > kMaxRawSide) return false;
     pixels_.assign(rgba, rgba + size_t(width) * height * 4);
     width_ = width;
     height_ = height;

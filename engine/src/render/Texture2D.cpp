@@ -12,7 +12,6 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxSide = 8192;
 uint32_t nextTextureId = 1;
 
 size_t bytesPerPixel(Texture2D::PixelFormat format) { return format == Texture2D::PixelFormat::A8 ? 1 : 4; }

@@ -22,6 +22,8 @@ class Image;
 class Texture2D : public Ref {
 public:
     enum class PixelFormat { RGBA8888, A8 };
+    // No texture (and so no picture decoded for one) has a longer side, whatever the GPU takes.
+    static constexpr int kMaxSide = 8192;
 
     static Texture2D* createWithImage(Image* image);
     // `data`: pixelsWide * pixelsHigh pixels of `format` (4 bytes or 1 byte each), top row first,

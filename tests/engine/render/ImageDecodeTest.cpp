@@ -1,0 +1,124 @@
+// Decoding pictures from outside: a header may claim any size, and no claim larger than a
+// texture can be, or than the file's bytes could ever hold, gets memory before it is refused.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/storage/FileUtils.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void putBigEndian(std::string& bytes, size_t at, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * (width - 1 - i)));
+}
+
+uint32_t crc32(const char* data, size_t size) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        c ^= static_cast<uint8_t>(data[i]);
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// A real PNG of `width` x `height` of one colour, made by the engine's own encoder.
+std::string flatPng(int width, int height) {
+    std::string pixels(size_t(width) * height * 4, '\x7f');
+    engine::Image image;
+    EXPECT_TRUE(image.initWithRawData(reinterpret_cast<const uint8_t*>(pixels.data()), width, height));
+    const std::string path = std::string(ZV_BINARY_DIR) + "/flat-" + std::to_string(width) + ".png";
+    EXPECT_TRUE(image.saveToFile(path));
+    return readFile(path);
+}
+
+// The PNG with the size in its header (the first chunk) changed, its checksum made right again.
+std::string pngClaiming(std::string png, uint32_t width, uint32_t height) {
+    putBigEndian(png, 16, width, 4);
+    putBigEndian(png, 20, height, 4);
+    putBigEndian(png, 29, crc32(png.data() + 12, 17), 4);
+    return png;
+}
+
+// The JPEG with the size of its frame header changed.
+std::string jpegClaiming(std::string jpeg, uint16_t width, uint16_t height) {
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (static_cast<uint8_t>(jpeg[i]) == 0xFF && (static_cast<uint8_t>(jpeg[i + 1]) & 0xFC) == 0xC0 &&
+            static_cast<uint8_t>(jpeg[i + 1]) != 0xC4) {
+            putBigEndian(jpeg, i + 5, height, 2);
+            putBigEndian(jpeg, i + 7, width, 2);
+            return jpeg;
+        }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+class LogLines {
+public:
+    LogLines() {
+        engine::setLogSink(
+            [](const std::string& line, void* self) { static_cast<LogLines*>(self)->all += line + "\n"; }, this);
+    }
+    ~LogLines() { engine::setLogSink(nullptr, nullptr); }
+    std::string all;
+};
+
+bool decode(const std::string& bytes) {
+    engine::Image image;
+    return image.initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+TEST(ImageDecode, SizesNoTextureOrFileCouldHoldAreRefusedBeforeDecoding) {
+    const std::string smallPng = flatPng(4, 4);
+    const std::string jpeg = readFile(std::string(ZV_SOURCE_DIR) + "/tests/data/render/red-blue-8x4.jpg");
+    ASSERT_TRUE(decode(smallPng));
+    ASSERT_TRUE(decode(jpeg));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"PNG claiming 16384 x 16384", pngClaiming(smallPng, 16384, 16384)},
+        {"PNG claiming 16384 x 1", pngClaiming(smallPng, 16384, 1)},
+        {"PNG claiming 8000 x 8000 in a hundred bytes", pngClaiming(smallPng, 8000, 8000)},
+        {"JPEG claiming 16384 x 16384", jpegClaiming(jpeg, 16384, 16384)},
+        {"JPEG claiming 9000 x 8", jpegClaiming(jpeg, 9000, 8)},
+        {"JPEG claiming 6000 x 6000 in a few hundred bytes", jpegClaiming(jpeg, 6000, 6000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines log;
+        EXPECT_FALSE(decode(c.bytes));
+        EXPECT_NE(log.all.find("refused"), std::string::npos) << log.all;
+    }
+}
+
+TEST(ImageDecode, LargeButPlainPicturesStillDecodeWithinTheTextureLimit) {
+    const std::string big = flatPng(2048, 2048);
+    ASSERT_LT(big.size(), size_t(64) << 10) << "a flat picture compresses well";
+    engine::Image image;
+    ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const uint8_t*>(big.data()), big.size()));
+    EXPECT_EQ(image.getWidth(), 2048);
+
+    // A GPU that takes less than the engine's own limit sets the bound.
+    auto* director = engine::Director::getInstance();
+    const int saved = director->getMaxTextureSize();
+    director->setMaxTextureSize(1024);
+    LogLines log;
+    EXPECT_FALSE(decode(big));
+    EXPECT_NE(log.all.find("refused"), std::string::npos) << log.all;
+    director->setMaxTextureSize(saved);
+}
