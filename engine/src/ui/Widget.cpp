@@ -16,7 +16,10 @@ namespace kf = keyframes;
 
 struct WidgetAction::Tracks {
     struct OfNode {
-        Node* node;  // retained
+        // Retained, except the tree's root: the root owns the action, so holding it would keep
+        // both alive for ever. The root outlives its actions, so the pointer stays good.
+        Node* node;
+        bool retained;
         std::vector<kf::Key<Vec2>> position, scale;
         std::vector<kf::Key<float>> rotation, opacity;
         std::vector<kf::Key<bool>> visible;
@@ -24,7 +27,8 @@ struct WidgetAction::Tracks {
     };
     std::vector<OfNode> nodes;
     ~Tracks() {
-        for (auto& t : nodes) t.node->release();
+        for (auto& t : nodes)
+            if (t.retained) t.node->release();
     }
 };
 
@@ -258,8 +262,9 @@ Widget* WidgetReader::widgetFromFile(const std::string& file) {
                     }
                     auto [slot, added] = slotOf.try_emplace(target, action->tracks_->nodes.size());
                     if (added) {
-                        target->retain();
-                        action->tracks_->nodes.push_back({target, {}, {}, {}, {}, {}, {}});
+                        const bool retained = target != root;
+                        if (retained) target->retain();
+                        action->tracks_->nodes.push_back({target, retained, {}, {}, {}, {}, {}, {}});
                     }
                     auto& of = action->tracks_->nodes[slot->second];
                     auto keys = track.FindMember("keys");

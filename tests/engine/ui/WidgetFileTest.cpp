@@ -102,6 +102,26 @@ TEST_F(WidgetFileTest, RemovingTheTreeStopsItsActionsSafely) {
     EXPECT_EQ(WidgetReader::getAction("panel_pop.json", "Animation0"), nullptr);
 }
 
+// An action may animate the tree's own root; the tree still goes when nothing holds it, played
+// or not (the newest tree of a file is forgotten only when it is freed).
+TEST_F(WidgetFileTest, ATreeWhoseActionAnimatesItsRootIsFreed) {
+    for (bool played : {false, true}) {
+        SCOPED_TRACE(played ? "played" : "never played");
+        Widget* tree = WidgetReader::widgetFromFile("root_fade.json");
+        ASSERT_NE(tree, nullptr);
+        scene->addChild(tree);
+        if (played) {
+            ASSERT_TRUE(WidgetReader::playAction("root_fade.json", "FadeIn"));
+            advance(10);
+            EXPECT_GT(tree->getOpacity(), 0);
+        }
+        ASSERT_NE(WidgetReader::getAction("root_fade.json", "FadeIn"), nullptr);
+        tree->removeFromParent();
+        advance(2);
+        EXPECT_EQ(WidgetReader::getAction("root_fade.json", "FadeIn"), nullptr);
+    }
+}
+
 TEST_F(WidgetFileTest, UnreadableFilesGiveNone) {
     EXPECT_EQ(WidgetReader::widgetFromFile("missing.json"), nullptr);
     EXPECT_EQ(WidgetReader::widgetFromFile("walker.json"), nullptr);  // an armature file, not a widget file
