@@ -2,6 +2,7 @@
 // frames that share the atlas texture.
 #include "engine/render/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -16,16 +17,23 @@
 namespace engine {
 namespace {
 
-// "{{x,y},{w,h}}" and "{x,y}", spaces allowed. False when the text is not of that shape.
+// "{{x,y},{w,h}}" and "{x,y}", spaces allowed. False when the text is not of that shape or a
+// number in it is not finite (NaN would pass every bounds check).
 bool parseRect(const std::string& text, Rect& out) {
     float x, y, w, h;
     if (std::sscanf(text.c_str(), " { { %f , %f } , { %f , %f } }", &x, &y, &w, &h) != 4) return false;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return false;
     out = Rect(x, y, w, h);
     return true;
 }
 
 bool parsePair(const std::string& text, float& a, float& b) {
-    return std::sscanf(text.c_str(), " { %f , %f }", &a, &b) == 2;
+    float first, second;
+    if (std::sscanf(text.c_str(), " { %f , %f }", &first, &second) != 2) return false;
+    if (!std::isfinite(first) || !std::isfinite(second)) return false;
+    a = first;
+    b = second;
+    return true;
 }
 
 std::string directoryOf(const std::string& path) {

@@ -102,8 +102,9 @@ std::shared_ptr<ArmatureData> readArmature(const rapidjson::Value& spec, const s
                         kf::Ease ease = kf::parseEase(kf::text(k, "ease", ""), defaultEase);
                         for (int c = 0; c < 6; ++c) {
                             auto v = k.FindMember(kChannelNames[c]);
-                            if (v != k.MemberEnd() && v->value.IsNumber())
-                                track.channels[c].push_back({time, static_cast<float>(v->value.GetDouble()), ease});
+                            float value = 0;
+                            if (v != k.MemberEnd() && kf::toFloat(v->value, value))
+                                track.channels[c].push_back({time, value, ease});
                         }
                         auto frame = k.FindMember("frame");
                         if (frame != k.MemberEnd() && frame->value.IsString())

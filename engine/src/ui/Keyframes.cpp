@@ -1,6 +1,7 @@
 // Easing, JSON helpers and file parsing for keyframed files.
 #include "ui/Keyframes.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -30,9 +31,17 @@ float applyEase(Ease ease, float t) {
     return t;
 }
 
+bool toFloat(const rapidjson::Value& value, float& out) {
+    // Every number of these files ends up in a float; one past its range would be undefined.
+    if (!value.IsNumber() || !(std::fabs(value.GetDouble()) <= FLT_MAX)) return false;
+    out = static_cast<float>(value.GetDouble());
+    return true;
+}
+
 double number(const rapidjson::Value& object, const char* key, double fallback) {
     auto it = object.FindMember(key);
-    return it != object.MemberEnd() && it->value.IsNumber() ? it->value.GetDouble() : fallback;
+    float ignored = 0;
+    return it != object.MemberEnd() && toFloat(it->value, ignored) ? it->value.GetDouble() : fallback;
 }
 
 int integer(const rapidjson::Value& object, const char* key, int fallback) {

@@ -52,7 +52,9 @@ template <class V> bool sample(const std::vector<Key<V>>& keys, double time, V& 
     return true;
 }
 
-// Reading JSON members with a default when absent or of another type.
+// A number within float's range (none of these files needs more); false for anything else.
+bool toFloat(const rapidjson::Value& value, float& out);
+// Reading JSON members with a default when absent, of another type, or (numbers) beyond float's range.
 double number(const rapidjson::Value& object, const char* key, double fallback);
 // A whole number (tags, z-orders): fractions drop toward zero, values beyond int saturate.
 int integer(const rapidjson::Value& object, const char* key, int fallback);

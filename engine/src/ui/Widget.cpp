@@ -189,15 +189,9 @@ template <class V, class Read> std::vector<kf::Key<V>> readKeys(const rapidjson:
 }
 
 bool readPair(const rapidjson::Value& v, Vec2& out) {
-    if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber()) return false;
-    out = Vec2(static_cast<float>(v[0].GetDouble()), static_cast<float>(v[1].GetDouble()));
-    return true;
+    return v.IsArray() && v.Size() == 2 && kf::toFloat(v[0], out.x) && kf::toFloat(v[1], out.y);
 }
-bool readFloat(const rapidjson::Value& v, float& out) {
-    if (!v.IsNumber()) return false;
-    out = static_cast<float>(v.GetDouble());
-    return true;
-}
+bool readFloat(const rapidjson::Value& v, float& out) { return kf::toFloat(v, out); }
 bool readBool(const rapidjson::Value& v, bool& out) {
     if (!v.IsBool()) return false;
     out = v.GetBool();

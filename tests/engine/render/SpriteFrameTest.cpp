@@ -43,6 +43,15 @@ const char* const kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
     </dict>
     <key>bad.png</key><dict><key>frame</key><string>nonsense</string></dict>
     <key>outside.png</key><dict><key>frame</key><string>{{60,0},{10,10}}</string></dict>
+    <key>nan-x.png</key><dict><key>frame</key><string>{{nan,0},{4,4}}</string></dict>
+    <key>nan-height.png</key><dict><key>frame</key><string>{{0,0},{4,-nan}}</string></dict>
+    <key>infinite-width.png</key><dict><key>frame</key><string>{{0,0},{inf,4}}</string></dict>
+    <key>past-float.png</key><dict><key>frame</key><string>{{0,0},{4,1e39}}</string></dict>
+    <key>nan-offset.png</key><dict>
+      <key>frame</key><string>{{0,8},{4,4}}</string>
+      <key>offset</key><string>{nan,1}</string>
+      <key>sourceSize</key><string>{inf,4}</string>
+    </dict>
   </dict>
   <key>metadata</key><dict><key>textureFileName</key><string>sheet.png</string></dict>
 </dict></plist>
@@ -98,9 +107,15 @@ TEST_F(Atlas, FramesComeFromThePlistInDesignUnits) {
     auto* cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist"));
     EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("atlas.plist"));
-    EXPECT_EQ(cache->getSpriteFrameCount(), 3u) << "the malformed and the out-of-sheet frames are skipped";
-    EXPECT_FALSE(cache->hasSpriteFrame("bad.png"));
-    EXPECT_FALSE(cache->hasSpriteFrame("outside.png"));
+    EXPECT_EQ(cache->getSpriteFrameCount(), 4u) << "the malformed and the out-of-sheet frames are skipped";
+    for (const char* refused :
+         {"bad.png", "outside.png", "nan-x.png", "nan-height.png", "infinite-width.png", "past-float.png"})
+        EXPECT_FALSE(cache->hasSpriteFrame(refused)) << refused;
+    // Numbers that aren't finite are no numbers: the frame keeps the defaults of a frame without them.
+    SpriteFrame* nanOffset = cache->getSpriteFrameByName("nan-offset.png");
+    ASSERT_NE(nanOffset, nullptr);
+    EXPECT_EQ(nanOffset->getOffsetInPixels(), Vec2());
+    EXPECT_EQ(nanOffset->getOriginalSizeInPixels(), Size(4, 4));
 
     SpriteFrame* plain = cache->getSpriteFrameByName("plain.png");
     ASSERT_NE(plain, nullptr);

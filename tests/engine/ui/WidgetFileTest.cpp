@@ -144,6 +144,13 @@ TEST_F(WidgetFileTest, TagsAndZOrdersBeyondTheirRangeSaturate) {
         EXPECT_EQ(node->getTag(), c.tag) << c.name;
         EXPECT_EQ(node->getLocalZOrder(), c.z) << c.name;
     }
+    // Numbers past float's range are no numbers: the widget keeps the defaults of one without them.
+    Node* far = engine::findWidget(extreme, "far");
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->getPosition(), engine::Vec2(0, 0));
+    EXPECT_EQ(far->getScaleX(), 1.0f);
+    EXPECT_EQ(far->getContentSize().width, 0.0f);
+    EXPECT_EQ(far->getRotation(), 0.0f);
 }
 
 }  // namespace
