@@ -102,14 +102,8 @@ void RedeemCodeHelper::submit(const char* code, std::string id) {
     std::string url = base;
     if (!id.empty()) url += "?" + data;
     // The code is the player's voucher: the log shows the request with the code masked.
-    auto masked = [&](std::string text) {
-        const std::string field = "code=" + escapedCode;
-        for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + 8))
-            text.replace(at, field.size(), "code=***");
-        return text;
-    };
-    engine::log("redeem url %s", masked(url).c_str());
-    engine::log("redeem data %s", masked(data).c_str());
+    engine::log("redeem url %s", Utils::maskFields(url, {"code"}).c_str());
+    engine::log("redeem data %s", Utils::maskFields(data, {"code"}).c_str());
     sendServiceRequest(url, engine::HttpRequest::Type::POST, data, FormHeader::kUrlEncoded, this,
                        &RedeemCodeHelper::onRedeem);
 }

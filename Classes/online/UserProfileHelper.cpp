@@ -55,7 +55,8 @@ bool UserProfileHelper::init(const char* gameCode) {
 }
 
 void UserProfileHelper::post(const char* path, const std::string& body, const char* logTag, Handler handler) {
-    engine::log(logTag, body.c_str());
+    // Push tokens, account tokens and e-mail addresses stay out of the log.
+    engine::log(logTag, Utils::maskFields(body, {"deviceid", "deviceToken", "gtokenID", "email"}).c_str());
     sendServiceRequest(Endpoints::api() + path, engine::HttpRequest::Type::POST, body, FormHeader::kUrlEncoded, this,
                        handler);
 }

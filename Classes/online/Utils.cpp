@@ -3,6 +3,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -126,6 +127,19 @@ char* Utils::urlEncode(const char* text, char* out) {
     }
     *p = '\0';
     return out;
+}
+
+std::string Utils::maskFields(std::string form, std::initializer_list<const char*> fields) {
+    for (const char* field : fields) {
+        const std::string name = std::string(field) + "=";
+        for (size_t at = form.find(name); at != std::string::npos; at = form.find(name, at + 1)) {
+            if (at > 0 && form[at - 1] != '&' && form[at - 1] != '?') continue;  // the end of another name
+            const size_t value = at + name.size();
+            const size_t end = std::min(form.find('&', value), form.size());
+            form.replace(value, end - value, "***");
+        }
+    }
+    return form;
 }
 
 std::string Utils::urlEncode(const std::string& text) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -55,6 +56,9 @@ public:
     // Rule B into `out`, which must hold 3 * strlen(text) + 1 bytes; returns `out`.
     static char* urlEncode(const char* text, char* out);
     static std::string urlEncode(const std::string& text);
+    // A form or URL ("a=1&b=2", "http://host/p?a=1") for the log: the value of every field named
+    // in `fields` (a player's code, tokens, e-mail addresses) shown as "***".
+    static std::string maskFields(std::string form, std::initializer_list<const char*> fields);
 
     // A new autoreleased sprite showing a PNG or JPEG held in memory; none when it does not decode.
     static engine::Sprite* createSpriteFromData(const unsigned char* bytes, size_t length);

@@ -28,6 +28,9 @@ struct Table {
     std::map<std::string, std::string> overrides;
 };
 
+constexpr const char* kSecretsFile = "build_secrets.json";
+constexpr const char* kSecretsExample = "build_secrets.example.json";
+
 Table& table() {
     static Table instance;
     return instance;
@@ -73,6 +76,21 @@ std::string defaultOverridePath() {
     return FileLayer::posix()->isRegularFile(local) ? local : "";
 }
 
+// The secrets that go with a settings file: $ZV_BUILD_SECRETS when set, else the untracked
+// "build_secrets.json" beside it, else the example beside it with its stand-in values; "" when
+// there is none of these.
+std::string secretsPathFor(const std::string& basePath) {
+    if (const char* path = std::getenv("ZV_BUILD_SECRETS"); path && *path) return path;
+    const std::string directory = parentDirectory(basePath) + "/";
+    if (FileLayer::posix()->isRegularFile(directory + kSecretsFile)) return directory + kSecretsFile;
+    if (FileLayer::posix()->isRegularFile(directory + kSecretsExample)) {
+        engine::log("build settings: no %s beside %s; the stand-in values of %s are used", kSecretsFile,
+                    basePath.c_str(), kSecretsExample);
+        return directory + kSecretsExample;
+    }
+    return "";
+}
+
 bool loadLocked(Table& t, const std::string& basePath, const std::string& overridePath) {
     std::map<std::string, std::string> values;
     bool ok = true;
@@ -81,6 +99,12 @@ bool loadLocked(Table& t, const std::string& basePath, const std::string& overri
             engine::log("build settings: %s is missing; no build settings", basePath.c_str());
         }
         ok = readFile(basePath, values) && ok;
+        const std::string secrets = secretsPathFor(basePath);
+        if (!secrets.empty()) {
+            if (!FileLayer::posix()->isRegularFile(secrets))
+                engine::log("build settings: %s is missing", secrets.c_str());
+            ok = readFile(secrets, values) && ok;
+        }
     }
     if (!overridePath.empty()) {
         if (readFile(overridePath, values)) {

@@ -50,12 +50,50 @@ TEST_F(BuildSettingsTest, RepositoryFileIsAFlatSortedObjectOfTexts) {
     }
 
     ASSERT_TRUE(BuildSettings::load(kRepositoryFile, ""));
-    EXPECT_FALSE(BuildSettings::get("customSecret").empty());
+    EXPECT_FALSE(BuildSettings::get("customSecret").empty()) << "from the secrets beside the settings";
     // A Base64 RSA-2048 public key in DER form: a SEQUENCE of 294 bytes.
     std::string key = BuildSettings::get("androidPublicKey");
     EXPECT_EQ(key.size(), 392u);
     EXPECT_TRUE(isBase64(key));
     EXPECT_EQ(key.substr(0, 4), "MIIB");
+}
+
+// Secrets never live in the repository's settings: they come from an untracked file beside them
+// (or one the environment names), and a fresh clone runs on the example's stand-in values.
+TEST_F(BuildSettingsTest, SecretsComeFromBesideTheSettingsNotFromTheRepository) {
+    rapidjson::Document repository;
+    repository.Parse(storage_test::readRaw(kRepositoryFile).c_str());
+    ASSERT_TRUE(repository.IsObject());
+    EXPECT_FALSE(repository.HasMember("customSecret"));
+    EXPECT_NE(storage_test::readRaw(std::string(ZV_SOURCE_DIR) + "/.gitignore").find("/config/build_secrets.json"),
+              std::string::npos);
+    rapidjson::Document example;
+    example.Parse(storage_test::readRaw(std::string(ZV_SOURCE_DIR) + "/config/build_secrets.example.json").c_str());
+    ASSERT_TRUE(example.IsObject() && example.HasMember("customSecret"));
+    EXPECT_NE(std::string(example["customSecret"].GetString()).find("FAKE"), std::string::npos);
+
+    ScratchDir dir;
+    storage_test::writeRaw(dir / "settings.json", R"({"ApiServer": "http://127.0.0.1:1"})");
+    ASSERT_TRUE(BuildSettings::load(dir / "settings.json", ""));
+    EXPECT_FALSE(BuildSettings::has("customSecret"));
+    storage_test::writeRaw(dir / "build_secrets.example.json", R"({"customSecret": "FAKE-1"})");
+    {
+        storage_test::LogCapture log;
+        ASSERT_TRUE(BuildSettings::load(dir / "settings.json", ""));
+        EXPECT_EQ(BuildSettings::get("customSecret"), "FAKE-1");
+        EXPECT_TRUE(log.contains("stand-in values")) << log.all();
+        EXPECT_FALSE(log.contains("FAKE-1"));
+    }
+    storage_test::writeRaw(dir / "build_secrets.json", R"({"customSecret": "real-2"})");
+    ASSERT_TRUE(BuildSettings::load(dir / "settings.json", ""));
+    EXPECT_EQ(BuildSettings::get("customSecret"), "real-2");
+    EXPECT_EQ(BuildSettings::get("ApiServer"), "http://127.0.0.1:1");
+    storage_test::writeRaw(dir / "elsewhere.json", R"({"customSecret": "from-the-environment"})");
+    ::setenv("ZV_BUILD_SECRETS", (dir / "elsewhere.json").c_str(), 1);
+    const bool loaded = BuildSettings::load(dir / "settings.json", "");
+    ::unsetenv("ZV_BUILD_SECRETS");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(BuildSettings::get("customSecret"), "from-the-environment");
 }
 
 TEST_F(BuildSettingsTest, OverrideFileAndRunTimeOverridesWin) {

@@ -294,6 +294,41 @@ TEST_F(ServicesTest, RedeemLogLinesMaskThePlayersCode) {
               std::string::npos);  // the server still gets it
 }
 
+// The profile requests log their forms with push tokens and e-mail addresses masked; the server
+// still gets them whole.
+TEST_F(ServicesTest, ProfileLogLinesMaskTokensAndEmailAddresses) {
+    store().setStringForKey("serverpush_dev_id", "PUSHTOKEN9");
+    std::vector<std::string> lines;
+    engine::setLogSink(
+        [](const std::string& line, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(line); },
+        &lines);
+    Heard user("UserProfileHelper_inituser"), migme("UserProfileHelper_registermigmeid"),
+        gtoken("UserProfileHelper_registergtokenid");
+    profiles()->initUserRequest();
+    profiles()->registerMigmeRequest("m1", "player@mail.example");
+    profiles()->registerGTokenRequest("GTOKEN55", "other@mail.example");
+    bool answered = user.wait() && migme.wait() && gtoken.wait();
+    engine::setLogSink(nullptr, nullptr);
+    ASSERT_TRUE(answered);
+    int requestLines = 0;
+    for (const std::string& line : lines) {
+        for (const char* secret : {"PUSHTOKEN9", "gcm%2Btoken", "mail.example", "GTOKEN55"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        if (line.rfind("PARAM_INITUSER: ", 0) == 0) {
+            ++requestLines;
+            EXPECT_NE(line.find("&deviceid=***&deviceToken=***"), std::string::npos) << line;
+            EXPECT_NE(line.find("userID=device-0001"), std::string::npos) << line;
+        }
+        if (line.rfind("URL_REGISTERMIGME: ", 0) == 0 || line.rfind("URL_REGISTERGTOKEN: ", 0) == 0) {
+            ++requestLines;
+            EXPECT_NE(line.find("&email=***"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(requestLines, 3);
+    EXPECT_NE(only("/qvgames/apis/registerGToken.php").body.find("gtokenID=GTOKEN55&email=other%40mail.example"),
+              std::string::npos);
+}
+
 TEST_F(ServicesTest, RedeemWithoutAnswerVersionOrWithTheLocalCode) {
     emulator().setFault("/qvgames/apis/redeem.php", "refuse");
     Heard failed("RedeemCodeHelper_redeem");

@@ -2,10 +2,15 @@
 // secrets. Read once at start from the repository's settings file, then from an optional
 // run-time override file (desktop runs). Values that are keys or secrets are never logged.
 //
-// Both files are one flat JSON object of string values. The override file is
+// Secrets (the purchase framework's "customSecret") are kept out of the repository: they come from
+// the file named by $ZV_BUILD_SECRETS, else the untracked "build_secrets.json" beside the settings
+// file, else "build_secrets.example.json" beside it, whose clearly fake values let a fresh clone
+// run and test (logged when used). Secrets replace settings of the same name.
+//
+// Every file is one flat JSON object of string values. The override file is
 // $ZV_BUILD_SETTINGS_OVERRIDE when set, else "build_settings.json" in the writable directory
-// when present; its entries replace the repository's. `override` entries win over both and
-// survive a later `load`. Safe to call from any thread. Leans on RapidJSON and FileUtils.
+// when present; its entries replace the repository's and the secrets. `override` entries win over
+// all of them and survive a later `load`. Safe to call from any thread. Leans on RapidJSON and FileUtils.
 #pragma once
 
 #include <string>
@@ -22,8 +27,9 @@ public:
     static void override(const std::string& key, const std::string& value);
     // Drops every `override` entry (tests).
     static void clearOverrides();
-    // Loads `basePath` and then `overridePath` (either may be empty); returns false with a log line
-    // when a file exists but can't be parsed. Later calls replace what was loaded.
+    // Loads `basePath`, the secrets that go with it, and then `overridePath` (either path may be
+    // empty); returns false with a log line when a file exists but can't be parsed. Later calls
+    // replace what was loaded.
     static bool load(const std::string& basePath, const std::string& overridePath);
 };
 
