@@ -1,8 +1,6 @@
 // The director: scenes, display metrics and the frame loop.
 #include "engine/core/Director.h"
 
-#include <cmath>
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionManager.h"
@@ -10,26 +8,10 @@
 #include "engine/core/Scheduler.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/core/Transition.h"
 
 namespace engine {
-
-DisplayMetrics DisplayMetrics::forFixedHeight(Size frameSize, float designHeight) {
-    DisplayMetrics m;
-    m.frameSize = frameSize;
-    if (frameSize.width <= 0 || frameSize.height <= 0 || designHeight <= 0) {
-        m.designSize = m.visibleSize = frameSize;
-        return m;
-    }
-    // The requested width keeps the integer part; the scale then covers the frame's height exactly
-    // and the visible width is whatever the frame's width spans at that scale, rounded up.
-    float requestedWidth = std::floor(frameSize.width * designHeight / frameSize.height);
-    m.designSize = Size(requestedWidth, designHeight);
-    m.scale = frameSize.height / designHeight;
-    m.visibleSize = Size(std::ceil(frameSize.width / m.scale), designHeight);
-    m.visibleOrigin = Vec2(0, 0);
-    return m;
-}
 
 Director* Director::getInstance() {
     static Director* director = new Director();  // lives as long as the process
@@ -106,6 +88,11 @@ void Director::setDesignResolutionFixedHeight(float designHeight) {
     setFrameSize(metrics_.frameSize);
 }
 
+float Director::getContentScaleFactor() const { return Texture2D::getContentScaleFactor(); }
+void Director::setContentScaleFactor(float factor) { Texture2D::setContentScaleFactor(factor); }
+int Director::getMaxTextureSize() const { return Texture2D::getMaxTextureSize(); }
+void Director::setMaxTextureSize(int pixels) { Texture2D::setMaxTextureSize(pixels); }
+
 Vec2 Director::convertToDesign(Vec2 framePixel) const {
     float scale = metrics_.scale > 0 ? metrics_.scale : 1;
     return Vec2(framePixel.x / scale, (metrics_.frameSize.height - framePixel.y) / scale);
@@ -113,19 +100,26 @@ Vec2 Director::convertToDesign(Vec2 framePixel) const {
 
 int Director::addFrameStartHook(std::function<void()> hook) {
     int id = nextHookId_++;
-    frameStartHooks_.push_back(Hook{id, std::move(hook)});
+    frameStartHooks_.push_back(std::make_shared<Hook>(Hook{id, std::move(hook)}));
     return id;
 }
 
 void Director::removeFrameStartHook(int id) {
-    std::erase_if(frameStartHooks_, [id](const Hook& h) { return h.id == id; });
+    std::erase_if(frameStartHooks_, [id](const std::shared_ptr<Hook>& h) {
+        if (h->id != id) return false;
+        h->removed = true;  // a frame running it now skips it
+        return true;
+    });
 }
 
 void Director::mainLoop(double dt) {
     deltaTime_ = dt;
-    // Hooks may add or remove hooks; run those present at the start of the frame.
-    std::vector<Hook> hooks = frameStartHooks_;
-    for (auto& hook : hooks) hook.run();
+    // Hooks may add or remove hooks: run those present at the start of the frame and not
+    // removed since.
+    runningHooks_ = frameStartHooks_;
+    for (const auto& hook : runningHooks_)
+        if (!hook->removed) hook->run();
+    runningHooks_.clear();
 
     if (!paused_) {
         scheduler_->update(dt);

@@ -140,6 +140,11 @@ public:
         curl_multi_wakeup(multi_);
     }
 
+    bool hasResults() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return !results_.empty();
+    }
+
     std::deque<Result> takeResults() {
         std::lock_guard<std::mutex> lock(mutex_);
         std::deque<Result> out;
@@ -397,7 +402,8 @@ void HttpClient::cancelAll() {
 }
 
 void HttpClient::dispatchCompletions() {
-    if (!worker_ || dispatching) return;
+    // Most frames have nothing to hand back: they ask first, as even an empty queue costs memory.
+    if (!worker_ || dispatching || !worker_->hasResults()) return;
     std::deque<Result> results = worker_->takeResults();
     if (results.empty()) return;
     dispatching = true;

@@ -99,7 +99,7 @@ void ShaderCache::loadDefaultShadersIfNeeded() const {
 
 ShaderCache::~ShaderCache() { purge(); }
 
-GLProgram* ShaderCache::getGLProgram(const std::string& key) const {
+GLProgram* ShaderCache::getGLProgram(std::string_view key) const {
     auto it = programs_.find(key);
     return it == programs_.end() ? nullptr : it->second;
 }

@@ -2,7 +2,6 @@
 #include "engine/render/SpriteFrame.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -10,7 +9,7 @@ namespace engine {
 namespace {
 
 float contentScale() {
-    float f = Director::getInstance()->getContentScaleFactor();
+    float f = Texture2D::getContentScaleFactor();
     return f > 0 ? f : 1;
 }
 

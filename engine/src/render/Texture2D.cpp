@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "render/gles2/GLResources.h"
 
@@ -13,13 +12,12 @@ namespace engine {
 namespace {
 
 uint32_t nextTextureId = 1;
+float contentScaleFactor = 1;
+int maxTextureSize = 0;
 
 size_t bytesPerPixel(Texture2D::PixelFormat format) { return format == Texture2D::PixelFormat::A8 ? 1 : 4; }
 
-float contentScale() {
-    float f = Director::getInstance()->getContentScaleFactor();
-    return f > 0 ? f : 1;
-}
+float contentScale() { return contentScaleFactor > 0 ? contentScaleFactor : 1; }
 
 void premultiply(uint8_t* p, size_t pixels) {
     for (size_t i = 0; i < pixels; ++i, p += 4) {
@@ -33,6 +31,11 @@ void premultiply(uint8_t* p, size_t pixels) {
 }
 
 }  // namespace
+
+float Texture2D::getContentScaleFactor() { return contentScaleFactor; }
+void Texture2D::setContentScaleFactor(float factor) { contentScaleFactor = factor; }
+int Texture2D::getMaxTextureSize() { return maxTextureSize; }
+void Texture2D::setMaxTextureSize(int pixels) { maxTextureSize = pixels; }
 
 Texture2D::Texture2D() : id_(nextTextureId++) {}
 
@@ -61,7 +64,7 @@ bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWid
         log("Texture2D: refused a texture of %dx%d", pixelsWide, pixelsHigh);
         return false;
     }
-    int maxSide = Director::getInstance()->getMaxTextureSize();
+    int maxSide = maxTextureSize;
     if (maxSide > 0 && (pixelsWide > maxSide || pixelsHigh > maxSide))
         log("Texture2D: %dx%d is above the GPU's limit of %d", pixelsWide, pixelsHigh, maxSide);
     format_ = format;

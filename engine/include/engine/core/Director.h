@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/DisplayMetrics.h"
 
 namespace engine {
 
@@ -20,17 +21,6 @@ class Scene;
 class Scheduler;
 class TextInputDispatcher;
 class TouchDispatcher;
-
-// The design resolution for a fixed design height: the requested width is the integer part of
-// frame width x height / frame height; the visible width is frame width / scale, rounded up.
-struct DisplayMetrics {
-    Size frameSize;      // pixels
-    Size designSize;     // as requested: (trunc(fw * h / fh), h)
-    Size visibleSize;    // what the screen shows, in design units
-    Vec2 visibleOrigin;  // always (0, 0) with a fixed height
-    float scale = 1;     // pixels per design unit
-    static DisplayMetrics forFixedHeight(Size frameSize, float designHeight);
-};
 
 class Director {
 public:
@@ -64,13 +54,14 @@ public:
     Vec2 getVisibleOrigin() const { return metrics_.visibleOrigin; }
     // A point in frame pixels (top left origin, as windows report them) to design units (bottom left).
     Vec2 convertToDesign(Vec2 framePixel) const;
-    float getContentScaleFactor() const { return contentScaleFactor_; }
-    void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
+    // Pixels per design unit of the picture set in use; textures and frames made from now on take it.
+    float getContentScaleFactor() const;
+    void setContentScaleFactor(float factor);
     double getAnimationInterval() const { return animationInterval_; }
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     // The largest texture side the GPU takes ("gl.max_texture_size"); 0 when unknown. Set by the backend.
-    int getMaxTextureSize() const { return maxTextureSize_; }
-    void setMaxTextureSize(int pixels) { maxTextureSize_ = pixels; }
+    int getMaxTextureSize() const;
+    void setMaxTextureSize(int pixels);
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
 
@@ -110,20 +101,21 @@ private:
     Renderer* renderer_ = nullptr;
     DisplayMetrics metrics_;
     float designHeight_ = 0;
-    float contentScaleFactor_ = 1;
     double animationInterval_ = 1.0 / 60;
     double deltaTime_ = 0;
     uint64_t totalFrames_ = 0;
     bool displayStats_ = false;
-    int maxTextureSize_ = 0;
     bool paused_ = false;
     bool animating_ = true;
     bool ended_ = false;
     struct Hook {
         int id;
         std::function<void()> run;
+        bool removed = false;
     };
-    std::vector<Hook> frameStartHooks_;
+    // Shared, so a frame runs the hooks present at its start even when one adds or removes
+    // hooks; `runningHooks_` keeps its room between frames, so an idle frame allocates nothing.
+    std::vector<std::shared_ptr<Hook>> frameStartHooks_, runningHooks_;
     int nextHookId_ = 1;
 };
 

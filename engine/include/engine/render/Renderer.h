@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/core/Director.h"
+#include "engine/render/DisplayMetrics.h"
 
 namespace engine {
 

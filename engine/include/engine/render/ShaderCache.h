@@ -2,8 +2,10 @@
 // on first use of the cache; the game adds its own (grayscale, outline) under fixed names.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -13,8 +15,9 @@ class ShaderCache {
 public:
     static ShaderCache* getInstance();
 
-    // The program cached under `key`, or none.
-    GLProgram* getGLProgram(const std::string& key) const;
+    // The program cached under `key`, or none. Takes any text without copying it: the renderer
+    // looks up a standard program for every batch.
+    GLProgram* getGLProgram(std::string_view key) const;
     // Caches (retains) `program` under `key`, replacing (releasing) what was there.
     void addGLProgram(GLProgram* program, const std::string& key);
     // Builds the standard programs again (after a context loss, or for a clean test).
@@ -29,7 +32,7 @@ public:
 private:
     ShaderCache() = default;
     void loadDefaultShadersIfNeeded() const;
-    mutable std::map<std::string, GLProgram*> programs_;
+    mutable std::map<std::string, GLProgram*, std::less<>> programs_;
     mutable bool defaultsLoaded_ = false;
 };
 

@@ -25,6 +25,14 @@ public:
     // No texture (and so no picture decoded for one) has a longer side, whatever the GPU takes.
     static constexpr int kMaxSide = 8192;
 
+    // Pixels per design unit of the picture set in use (default 1); a texture takes the factor in
+    // force when it is made. The director sets it with the resource set.
+    static float getContentScaleFactor();
+    static void setContentScaleFactor(float factor);
+    // The largest side the GPU takes, 0 when unknown; set by the GL backend (or a headless run).
+    static int getMaxTextureSize();
+    static void setMaxTextureSize(int pixels);
+
     static Texture2D* createWithImage(Image* image);
     // `data`: pixelsWide * pixelsHigh pixels of `format` (4 bytes or 1 byte each), top row first,
     // straight (not premultiplied) alpha for RGBA8888. Sides must be 1..8192.

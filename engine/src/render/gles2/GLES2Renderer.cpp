@@ -42,8 +42,7 @@ GLES2Renderer::GLES2Renderer(uint32_t contextId) : contextId_(contextId) {
                  GL_STATIC_DRAW);
     GLint maxTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    if (maxTexture > 0 && Director::getInstance()->getMaxTextureSize() == 0)
-        Director::getInstance()->setMaxTextureSize(maxTexture);
+    if (maxTexture > 0 && Texture2D::getMaxTextureSize() == 0) Texture2D::setMaxTextureSize(maxTexture);
     ready_ = glGetError() == GL_NO_ERROR;
     if (!ready_) log("GLES2Renderer: GL setup failed");
 }
