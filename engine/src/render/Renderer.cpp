@@ -1,6 +1,7 @@
-// The shared half of every renderer: the quad batch (merged while texture, program and blend
-// stay the same), the stack of stencil clips, and the per-frame counts. Backends only turn a
-// finished batch or a clip step into GPU work (or, for the null backend, into nothing).
+// The shared half of every renderer: the frame's quads and the batches over them (merged while
+// texture, program and blend stay the same), the stack of stencil clips, the record of the frame
+// drawn at its end, and the per-frame counts. Backends only turn the upload, a batch or a clip
+// step into GPU work (or, for the null backend, into nothing).
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -19,9 +20,15 @@ constexpr size_t kMaxQuadsPerDraw = 16384;
 
 }  // namespace
 
-Renderer::Renderer() { quads_.reserve(1024); }
+Renderer::Renderer() {
+    quads_.reserve(1024);
+    commands_.reserve(64);
+    clips_.reserve(kMaxClipDepth);
+    drawnClips_.reserve(kMaxClipDepth);
+}
 
 Renderer::~Renderer() {
+    releaseRecorded();
     if (batchTexture_) batchTexture_->release();
     if (batchProgram_) batchProgram_->release();
 }
@@ -29,11 +36,15 @@ Renderer::~Renderer() {
 void Renderer::beginFrame(const DisplayMetrics& metrics) {
     metrics_ = metrics;
     frame_ = FrameStats{};
+    // What a frame left unfinished is dropped, never drawn into this one.
+    releaseRecorded();
     quads_.clear();
+    batchFirst_ = 0;
     if (!clips_.empty()) {
         log("renderer: %zu clip(s) left open by the last frame; closing them", clips_.size());
         clips_.clear();
     }
+    drawnClips_.clear();
     onBeginFrame(metrics);
 }
 
@@ -47,9 +58,52 @@ void Renderer::endFrame() {
     assignRetained(batchTexture_, static_cast<Texture2D*>(nullptr));
     assignRetained(batchProgram_, static_cast<GLProgram*>(nullptr));
     requestedProgram_ = nullptr;
+    drawRecorded();
     onEndFrame();
     lastFrame_ = frame_;
     ++frameCount_;
+}
+
+void Renderer::drawRecorded() {
+    if (!quads_.empty()) {
+        uploadQuads(quads_.data(), quads_.size());
+        ++frame_.vertexUploads;
+    }
+    drawnClips_.clear();
+    for (const Command& c : commands_) {
+        if (c.kind == Command::Kind::Draw) {
+            drawBatch(Batch{c.texture, c.program, c.blend, quads_.data() + c.first, c.first, c.count});
+            continue;
+        }
+        switch (c.step) {
+            case ClipStep::BeginMask: {
+                ClipState state;
+                state.alphaThreshold = c.alphaThreshold;
+                state.drawingMask = true;
+                drawnClips_.push_back(state);
+                onClip(c.step, static_cast<int>(drawnClips_.size()), drawnClips_);
+                break;
+            }
+            case ClipStep::BeginContent:
+                drawnClips_.back().drawingMask = false;
+                drawnClips_.back().inverted = c.inverted;
+                onClip(c.step, static_cast<int>(drawnClips_.size()), drawnClips_);
+                break;
+            case ClipStep::End:
+                onClip(c.step, static_cast<int>(drawnClips_.size()), drawnClips_);
+                drawnClips_.pop_back();
+                break;
+        }
+    }
+    releaseRecorded();
+}
+
+void Renderer::releaseRecorded() {
+    for (const Command& c : commands_) {
+        if (c.texture) c.texture->release();
+        if (c.program) c.program->release();
+    }
+    commands_.clear();
 }
 
 GLProgram* Renderer::resolveProgram(Texture2D* texture, GLProgram* program) const {
@@ -65,8 +119,9 @@ Quad* Renderer::allocateQuads(Texture2D* texture, GLProgram* program, const Blen
     if (count == 0) return nullptr;
     // The merge test compares what the caller asked for; the standard program is looked up
     // only when a new batch starts, so a run of sprites costs one comparison each.
-    if (quads_.empty() || texture != batchTexture_ || program != requestedProgram_ || !(blend == batchBlend_) ||
-        quads_.size() + count > kMaxQuadsPerDraw) {
+    size_t pending = quads_.size() - batchFirst_;
+    if (pending == 0 || texture != batchTexture_ || program != requestedProgram_ || !(blend == batchBlend_) ||
+        pending + count > kMaxQuadsPerDraw) {
         flush();
         assignRetained(batchTexture_, texture);
         requestedProgram_ = program;
@@ -91,15 +146,24 @@ void Renderer::submitQuads(Texture2D* texture, GLProgram* program, const BlendFu
 }
 
 void Renderer::flush() {
-    if (quads_.empty()) return;
+    size_t count = quads_.size() - batchFirst_;
+    if (count == 0) return;
     if (!batchProgram_) {
-        log("renderer: no program for a batch of %zu quad(s); skipped", quads_.size());
-        quads_.clear();
+        log("renderer: no program for a batch of %zu quad(s); skipped", count);
+        quads_.resize(batchFirst_);
         return;
     }
-    drawBatch(Batch{batchTexture_, batchProgram_, batchBlend_, quads_.data(), quads_.size()});
+    if (batchTexture_) batchTexture_->retain();
+    batchProgram_->retain();
+    commands_.push_back(Command{Command::Kind::Draw, batchTexture_, batchProgram_, batchBlend_, batchFirst_, count,
+                                ClipStep::BeginMask, 1, false});
     ++frame_.drawCalls;
-    quads_.clear();
+    batchFirst_ = quads_.size();
+}
+
+void Renderer::recordClip(ClipStep step, float alphaThreshold, bool inverted) {
+    commands_.push_back(
+        Command{Command::Kind::Clip, nullptr, nullptr, BlendFunc{}, 0, 0, step, alphaThreshold, inverted});
 }
 
 bool Renderer::beginClipMask(float alphaThreshold) {
@@ -113,7 +177,7 @@ bool Renderer::beginClipMask(float alphaThreshold) {
     state.drawingMask = true;
     clips_.push_back(state);
     ++frame_.clips;
-    onClip(ClipStep::BeginMask, static_cast<int>(clips_.size()), clips_);
+    recordClip(ClipStep::BeginMask, state.alphaThreshold, false);
     return true;
 }
 
@@ -125,7 +189,7 @@ void Renderer::beginClipContent(bool inverted) {
     flush();
     clips_.back().drawingMask = false;
     clips_.back().inverted = inverted;
-    onClip(ClipStep::BeginContent, static_cast<int>(clips_.size()), clips_);
+    recordClip(ClipStep::BeginContent, clips_.back().alphaThreshold, inverted);
 }
 
 void Renderer::endClip() {
@@ -134,8 +198,7 @@ void Renderer::endClip() {
         return;
     }
     flush();
-    int level = static_cast<int>(clips_.size());
-    onClip(ClipStep::End, level, clips_);
+    recordClip(ClipStep::End, clips_.back().alphaThreshold, clips_.back().inverted);
     clips_.pop_back();
 }
 

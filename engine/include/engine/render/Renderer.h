@@ -3,6 +3,10 @@
 // function into one draw call. It also owns stencil clipping (nested masks), per-frame counts of
 // draw calls and quads, and reading back the finished frame for screenshots.
 //
+// A frame is recorded first and drawn at its end: every quad of the frame goes into one buffer,
+// uploaded to the GPU once, and each batch is drawn from its offset in it, with the clip steps
+// replayed between the batches in the order they were asked for.
+//
 // Backends (render/gles2: OpenGL ES 2; render/null: nothing drawn, everything counted) derive
 // from it and implement the protected hooks; the batching itself is shared, so the null backend
 // counts exactly the draw calls the GL one makes.
@@ -62,7 +66,8 @@ struct Quad {
 struct FrameStats {
     uint32_t drawCalls = 0;
     uint32_t quads = 0;
-    uint32_t clips = 0;  // stencil masks drawn
+    uint32_t clips = 0;          // stencil masks drawn
+    uint32_t vertexUploads = 0;  // buffers of quads handed to the backend (one a frame that drew any)
     constexpr bool operator==(const FrameStats&) const = default;
 };
 
@@ -79,7 +84,8 @@ public:
     // Starts a frame for a screen of these metrics: clears it, sets the projection from design
     // units to the frame's pixels, resets the frame's counts.
     virtual void beginFrame(const DisplayMetrics& metrics);
-    // Flushes what is batched and finishes the frame; its counts become getLastFrameStats().
+    // Draws the recorded frame (one vertex upload, then the batches and clip steps in order) and
+    // finishes it; its counts become getLastFrameStats().
     virtual void endFrame();
     // Colour the frame is cleared to (default opaque black).
     void setClearColor(const Color4F& color) { clearColor_ = color; }
@@ -94,7 +100,8 @@ public:
     Quad* allocateQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, size_t count);
     // Copies `count` quads into the batch (same merging as allocateQuads).
     void submitQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad* quads, size_t count);
-    // Draws what is batched now (a draw call if anything is pending).
+    // Ends the batch being gathered (it becomes a draw call if it holds anything), so that what
+    // follows never merges with it.
     void flush();
 
     // --- Stencil clipping ------------------------------------------------------------------
@@ -127,7 +134,8 @@ protected:
         Texture2D* texture;
         GLProgram* program;  // never none: the standard program was substituted
         BlendFunc blend;
-        const Quad* quads;
+        const Quad* quads;  // the batch's quads, inside the frame's buffer
+        size_t first;       // index of its first quad in the frame's buffer
         size_t count;
     };
     enum class ClipStep { BeginMask, BeginContent, End };
@@ -137,24 +145,47 @@ protected:
         bool drawingMask = false;
     };
 
-    // Backend hooks. onBeginFrame/onEndFrame frame the drawing; drawBatch makes one draw call;
-    // onClip changes the stencil state for clip level `level` (1 = outermost).
+    // Backend hooks, all called while the frame is drawn at its end: onBeginFrame (from
+    // beginFrame) prepares the target; uploadQuads hands over the frame's quads once, before any
+    // batch; drawBatch makes one draw call; onClip changes the stencil state for clip level
+    // `level` (1 = outermost); onEndFrame finishes.
     virtual void onBeginFrame(const DisplayMetrics& metrics) = 0;
     virtual void onEndFrame() = 0;
+    virtual void uploadQuads(const Quad* quads, size_t count) {}
     virtual void drawBatch(const Batch& batch) = 0;
     virtual void onClip(ClipStep step, int level, const std::vector<ClipState>& clips) = 0;
-    const std::vector<ClipState>& clipStates() const { return clips_; }
+    // The clips in force for the batch or clip step being drawn.
+    const std::vector<ClipState>& clipStates() const { return drawnClips_; }
 
 private:
-    GLProgram* resolveProgram(Texture2D* texture, GLProgram* program) const;
+    // One recorded step of the frame: a batch (its texture and program retained, so a node
+    // dropped during the walk cannot free them before the frame is drawn) or a clip step.
+    struct Command {
+        enum class Kind { Draw, Clip } kind;
+        Texture2D* texture;
+        GLProgram* program;
+        BlendFunc blend;
+        size_t first, count;
+        ClipStep step;
+        float alphaThreshold;
+        bool inverted;
+    };
 
-    std::vector<Quad> quads_;
-    // Retained while batched, so a node dropped during the walk cannot free what is pending.
+    GLProgram* resolveProgram(Texture2D* texture, GLProgram* program) const;
+    void recordClip(ClipStep step, float alphaThreshold, bool inverted);
+    void drawRecorded();
+    void releaseRecorded();
+
+    std::vector<Quad> quads_;  // every quad of the frame so far
+    std::vector<Command> commands_;
+    // The batch being gathered: its first quad, and its key (texture and program retained).
+    size_t batchFirst_ = 0;
     Texture2D* batchTexture_ = nullptr;
     GLProgram* batchProgram_ = nullptr;
     GLProgram* requestedProgram_ = nullptr;  // as asked (none: the standard one)
     BlendFunc batchBlend_;
-    std::vector<ClipState> clips_;
+    std::vector<ClipState> clips_;       // as recorded so far
+    std::vector<ClipState> drawnClips_;  // as the frame is drawn
     FrameStats frame_, lastFrame_;
     uint64_t frameCount_ = 0;
     Color4F clearColor_{0, 0, 0, 1};

@@ -105,6 +105,13 @@ void GLES2Renderer::setBlend(const BlendFunc& blend) {
     blend_ = blend;
 }
 
+void GLES2Renderer::uploadQuads(const Quad* quads, size_t count) {
+    if (!frameValid_) return;
+    // A new store every frame: the driver need not wait for the last frame's draws to finish.
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Quad)), quads, GL_STREAM_DRAW);
+}
+
 void GLES2Renderer::drawBatch(const Batch& batch) {
     if (!frameValid_) return;
     GLProgram* program = batch.program;
@@ -122,24 +129,24 @@ void GLES2Renderer::drawBatch(const Batch& batch) {
     if (batch.texture) bindTexture(*batch.texture);
     setBlend(batch.blend);
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.count * sizeof(Quad)), batch.quads, GL_STREAM_DRAW);
+    // The batch's quads start `first` quads into the frame's buffer; the fixed index pattern
+    // counts from there.
+    const size_t base = batch.first * sizeof(Quad);
+    auto at = [base](size_t field) { return reinterpret_cast<const void*>(base + field); };
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+                          at(offsetof(Vertex, color)));
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
     // A program with a second coordinate (two-texture effects) reads the first one again;
     // other programs leave it off, so the vertex stage fetches nothing it does not use.
     if (program->getVertexSource().find(GLProgram::ATTRIBUTE_NAME_TEX_COORD2) != std::string::npos) {
         glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD2);
         glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+                              at(offsetof(Vertex, u)));
     } else {
         glDisableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD2);
     }

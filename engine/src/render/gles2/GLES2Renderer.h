@@ -1,4 +1,5 @@
-// The OpenGL ES 2 renderer: draws the shared batches with one glDrawElements each, clips with
+// The OpenGL ES 2 renderer: uploads the frame's quads into one vertex buffer, draws the shared
+// batches from their offsets in it with one glDrawElements each, clips with
 // the stencil buffer (one bit per nested mask), and reads the finished frame back. It draws into
 // whatever framebuffer its owner provides: the window's (desktop) or an offscreen one (headless).
 // Internal; made by the EGL headless backend and the SDL2 window.
@@ -28,6 +29,7 @@ protected:
 
     void onBeginFrame(const DisplayMetrics& metrics) override;
     void onEndFrame() override;
+    void uploadQuads(const Quad* quads, size_t count) override;
     void drawBatch(const Batch& batch) override;
     void onClip(ClipStep step, int level, const std::vector<ClipState>& clips) override;
 
