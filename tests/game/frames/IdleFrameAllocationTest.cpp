@@ -15,7 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
-#include "fixtures/GeneratedResources.h"
+#include "fixtures/ScreenFixture.h"
 #include "text/LanguageScene.h"
 
 namespace {
@@ -70,12 +70,9 @@ namespace {
 
 constexpr int kIdleFrames = 300;
 
-class IdleFrameAllocationTest : public ::testing::TestWithParam<const char*> {};
+class IdleFrameAllocationTest : public screentest::ScreenTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(IdleFrameAllocationTest, TheLanguageScreenAllocatesNothingOnceBuilt) {
-    fixtures::GeneratedResources game;
-    game.loadTables();
-    game.applyDisplay(engine::Size(720, 1280));
     std::unique_ptr<engine::Renderer> renderer = engine::createHeadlessRenderer(GetParam());
     if (!renderer) {
         if (std::getenv("ZV_ALLOW_NO_GL")) GTEST_SKIP() << "no " << GetParam() << " renderer on this machine";
