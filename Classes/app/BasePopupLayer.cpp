@@ -47,6 +47,10 @@ engine::ControlButton* BasePopupLayer::createButton(const std::string& text, But
     return button;
 }
 
+void BasePopupLayer::keyBackClicked() {
+    scheduleOnce([this](float) { close(); }, 0, "close on back key");
+}
+
 void BasePopupLayer::onEnter() {
     engine::Layer::onEnter();
     GameData::bExitBlock = true;

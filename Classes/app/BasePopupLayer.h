@@ -47,7 +47,9 @@ public:
     // the first of two stacked popups to leave clears it.
     void onEnter() override;
     void onExit() override;
-    void keyBackClicked() override { close(); }
+    // Closes the popup once the key has reached every handler: the newest handler hears the key
+    // first, so closing at once would clear the exit block before the screen below checks it.
+    void keyBackClicked() override;
 
 protected:
     BasePopupLayer() = default;

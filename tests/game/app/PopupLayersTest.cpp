@@ -20,20 +20,26 @@
 
 namespace {
 
-// The screen below the popup: counts the touches that reach it.
+// The screen below the popup: counts the touches that reach it, and the back keys it would act
+// on (those that come while no popup blocks them).
 class CountingLayer : public engine::Layer {
 public:
     ZV_CREATE_FUNC(CountingLayer)
     bool init() override {
         if (!engine::Layer::init()) return false;
         setTouchEnabled(true);
+        setKeypadEnabled(true);
         return true;
     }
     bool onTouchBegan(engine::Touch*) override {
         ++touches;
         return true;
     }
+    void keyBackClicked() override {
+        if (!GameData::bExitBlock) ++backKeys;
+    }
     int touches = 0;
+    int backKeys = 0;
 };
 
 class PopupLayersTest : public screentest::ScreenTest {
@@ -174,6 +180,10 @@ TEST_F(PopupLayersTest, TheBackKeyClosesEveryPopupWithoutCallingTheCaller) {
         popup->release();
     }
     EXPECT_EQ(yesCalls_, 0);
+    // The screen below saw every one of those keys blocked.
+    EXPECT_EQ(below_->backKeys, 0);
+    back();
+    EXPECT_EQ(below_->backKeys, 1);
 }
 
 TEST_F(PopupLayersTest, AConfirmPopupSwallowsTouchesAndAMessagePopupDoesNot) {
