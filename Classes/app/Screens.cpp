@@ -3,6 +3,9 @@
 // it is logged and changes nothing.
 #include "app/Screens.h"
 
+#include "app/EndingScene.h"
+#include "app/TitleScene.h"
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -21,6 +24,12 @@ template <class SceneClass> bool isA(const engine::Scene* scene) {
     return dynamic_cast<const SceneClass*>(scene) != nullptr;
 }
 
+// A screen whose scene is a plain scene holding the screen's layer.
+template <class LayerClass> bool holdsA(const engine::Scene* scene) {
+    const auto& children = scene->getChildren();
+    return !children.empty() && dynamic_cast<const LayerClass*>(children.front()) != nullptr;
+}
+
 bool nothing(const engine::Scene*) { return false; }
 
 ScreenEntry entryFor(ScreenId id) {
@@ -30,8 +39,9 @@ ScreenEntry entryFor(ScreenId id) {
         case ScreenId::InternalBanner: return {"InternalBanner", nullptr, nothing};
         case ScreenId::Language:
             return {"Language", [] { return static_cast<engine::Scene*>(LanguageScene::scene()); }, isA<LanguageScene>};
-        case ScreenId::Title: return {"Title", nullptr, nothing};
-        case ScreenId::Ending: return {"Ending", nullptr, nothing};
+        case ScreenId::Title:
+            return {"Title", [] { return static_cast<engine::Scene*>(TitleScene::scene()); }, isA<TitleScene>};
+        case ScreenId::Ending: return {"Ending", [] { return EndingScene::scene(); }, holdsA<EndingScene>};
         case ScreenId::StageSelect: return {"StageSelect", nullptr, nothing};
         case ScreenId::Battle: return {"Battle", nullptr, nothing};
         case ScreenId::Inventory: return {"Inventory", nullptr, nothing};

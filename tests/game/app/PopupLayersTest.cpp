@@ -20,27 +20,7 @@
 
 namespace {
 
-// The screen below the popup: counts the touches that reach it, and the back keys it would act
-// on (those that come while no popup blocks them).
-class CountingLayer : public engine::Layer {
-public:
-    ZV_CREATE_FUNC(CountingLayer)
-    bool init() override {
-        if (!engine::Layer::init()) return false;
-        setTouchEnabled(true);
-        setKeypadEnabled(true);
-        return true;
-    }
-    bool onTouchBegan(engine::Touch*) override {
-        ++touches;
-        return true;
-    }
-    void keyBackClicked() override {
-        if (!GameData::bExitBlock) ++backKeys;
-    }
-    int touches = 0;
-    int backKeys = 0;
-};
+using screentest::CountingLayer;
 
 class PopupLayersTest : public screentest::ScreenTest {
 protected:

@@ -21,7 +21,7 @@ constexpr ScreenId kEveryScreen[] = {
     ScreenId::Shop,   ScreenId::Settings,       ScreenId::Ranking,        ScreenId::Login,
 };
 // The screens the game has today; each must build.
-const std::set<ScreenId> kBuiltScreens = {ScreenId::Language};
+const std::set<ScreenId> kBuiltScreens = {ScreenId::Language, ScreenId::Title, ScreenId::Ending};
 
 class ScreensTest : public gametest::GameDataTest {
 protected:

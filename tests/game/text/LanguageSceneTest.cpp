@@ -82,7 +82,7 @@ TEST_F(LanguageSceneTest, TappingTheThaiRow) {
     engine::UserDefault::reopenAt(store_.path());
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("current_lang", 0), 4);
     frame();
-    EXPECT_TRUE(Screens::isRunning(ScreenId::Title) || !Screens::build(ScreenId::Title));
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Title));
 }
 
 TEST_F(LanguageSceneTest, EveryRowPicksItsLanguage) {
@@ -109,8 +109,8 @@ TEST_F(LanguageSceneTest, TouchesBetweenRowsAndOtherTagsChooseNothing) {
     frame();
     EXPECT_TRUE(pushCodes().empty());
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("current_lang", 0), 1);
-    // Still goes on to the title screen (once the game has one).
-    EXPECT_TRUE(Screens::isRunning(ScreenId::Title) || !Screens::build(ScreenId::Title));
+    // Still goes on to the title screen.
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Title));
 }
 
 }  // namespace
