@@ -205,7 +205,8 @@ TEST_F(PlayerBarLayerTest, BackKeyLeavesForTheExitConfirmationUnlessBlocked) {
     gametest::LogCapture open;
     GameData::bExitBlock = false;
     director()->getKeypadDispatcher().dispatchBack();
-    EXPECT_TRUE(open.contains("Ending") || Screens::isRunning(ScreenId::Ending));
+    frame();
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Ending));
 }
 
 }  // namespace
