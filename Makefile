@@ -22,7 +22,7 @@ build-fuzz: setup
 	$(call build_preset,fuzz)
 
 run: build-release
-	@./scripts/run-desktop build/release
+	@./scripts/run-desktop build/release $(ARGS)
 
 test: build-debug
 	@ctest --test-dir build/debug --output-on-failure -j $(JOBS) --timeout 600

@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "               [--resources DIR] [--clock EPOCH] [--log FILE] [--renderer null|gles2]\n"
     "               [--screenshot-at S FILE] [GAME FLAGS]\n"
     "       zolvara [--frames N] [--data-dir DIR] [--resources DIR] [GAME FLAGS]   (desktop window)\n"
-    "game flags: [--seed N] [--services URL [--services-events URL] [--services-ca FILE]]\n";
+    "game flags: [--seed N] [--settings-from FILE] [--services URL [--services-events URL] [--services-ca FILE]]\n";
 
 // The null renderer of a headless run reports the texture limit of a typical phone, so the run
 // picks the same resource set as the pictures of a GL run.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/GameRandom.h"
+#include "app/SavedState.h"
 #include "engine/backend/DriverFlags.h"
 #include "online/Services.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 struct Given {
     std::string servicesUrl, servicesEventsUrl, servicesCa;
+    std::string settingsFrom;
 };
 
 Given& given() {
@@ -49,12 +51,19 @@ void ProgramFlags::registerAll() {
     registerText("--services", &Given::servicesUrl);
     registerText("--services-events", &Given::servicesEventsUrl);
     registerText("--services-ca", &Given::servicesCa);
+    registerText("--settings-from", &Given::settingsFrom);
+    SavedState::registerScriptStep();
 }
 
 bool ProgramFlags::applyBeforeLaunch(std::string& error) {
     const Given& flags = given();
     if (flags.servicesUrl.empty() && !(flags.servicesEventsUrl.empty() && flags.servicesCa.empty())) {
         error = "--services-events and --services-ca go with --services";
+        return false;
+    }
+    // The saved state first: nothing has read the store yet.
+    if (!flags.settingsFrom.empty() && !SavedState::load(flags.settingsFrom, error)) {
+        error = "--settings-from " + error;
         return false;
     }
     // Every service endpoint at one local emulator, before anything asks for them.

@@ -22,6 +22,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
 #include "engine/base/Clock.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
@@ -479,6 +482,101 @@ std::string UserDefault::toJson() const {
     }
     out += '}';
     return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading the JSON form
+
+namespace {
+
+// Takes the top object's members one by one (numbers as their own text, so their form decides
+// the type); anything that is not a flat object stops the parse with a reason.
+class JsonEntriesReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonEntriesReader> {
+public:
+    UserDefault::Entries entries;
+    std::string error;
+
+    bool StartObject() { return inTopObject_ ? refuse("an object") : (inTopObject_ = true); }
+    bool EndObject(rapidjson::SizeType) { return true; }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        key_.assign(text, length);
+        keySeen_ = true;
+        return true;
+    }
+    bool Bool(bool value) { return put('b', value ? "true" : "false"); }
+    bool String(const char* text, rapidjson::SizeType length, bool) { return put('s', std::string(text, length)); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        const std::string number(text, length);
+        if (!inTopObject_) return refuse("");
+        errno = 0;
+        char* end = nullptr;
+        const long long whole = std::strtoll(number.c_str(), &end, 10);
+        if (*end == '\0' && errno == 0 && whole >= INT_MIN && whole <= INT_MAX && std::to_string(whole) == number)
+            return put('i', number);
+        const double real = std::strtod(number.c_str(), nullptr);
+        if (!std::isfinite(real)) return refuse("a number out of range");
+        // A float is written with 9 digits, a double with 17: the shorter form that gives back
+        // exactly this text is the type it was dumped from.
+        const std::string asFloat = formatReal(static_cast<float>(real), 9);
+        return asFloat == number ? put('f', asFloat) : put('d', formatReal(real, 17));
+    }
+    bool Null() { return refuse("null"); }
+    bool StartArray() { return refuse("an array"); }
+
+private:
+    bool put(char tag, std::string text) {
+        if (!inTopObject_) return refuse("");
+        entries[key_] = {tag, std::move(text)};
+        return true;
+    }
+    bool refuse(const char* what) {
+        error = inTopObject_ ? "key " + shownKey() + " holds " + what + "; the store keeps booleans, numbers and texts"
+                             : "not a JSON object";
+        return false;
+    }
+
+public:
+    // The key whose value was read last, quoted and cut to a readable length ("" before any).
+    std::string shownKey() const {
+        if (!inTopObject_ || !keySeen_) return "";
+        std::string shown;
+        appendJsonString(shown, key_.size() > 80 ? key_.substr(0, 80) + "..." : key_);
+        return shown;
+    }
+
+private:
+    bool inTopObject_ = false;
+    bool keySeen_ = false;
+    std::string key_;
+};
+
+}  // namespace
+
+bool UserDefault::entriesFromJson(const std::string& json, Entries& out, std::string& error) {
+    JsonEntriesReader reader;
+    rapidjson::Reader parser;
+    rapidjson::StringStream stream(json.c_str());
+    // Iterative: no nesting depth reaches the C++ stack, and the first nested value stops it.
+    rapidjson::ParseResult result =
+        parser.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, reader);
+    if (!reader.error.empty()) {
+        error = reader.error;
+        return false;
+    }
+    if (result.IsError() || stream.Tell() != json.size()) {
+        // A NUL byte ends the parser's view of the text early.
+        const std::string why = result.IsError() ? rapidjson::GetParseError_En(result.Code()) : "a NUL byte.";
+        const std::string key = reader.shownKey();
+        error = "not JSON: " + why + " (at byte " + std::to_string(result.IsError() ? result.Offset() : stream.Tell()) +
+                (key.empty() ? "" : ", after key " + key) + ")";
+        return false;
+    }
+    out = std::move(reader.entries);
+    return true;
+}
+
+void UserDefault::setEntries(const Entries& entries) {
+    for (const auto& [key, entry] : entries) entries_[key] = entry;
 }
 
 }  // namespace engine

@@ -153,7 +153,7 @@ TEST(HeadlessRunTest, UnusableFlagValuesStopTheProgramBeforeItStarts) {
         const char* said;
     };
     const Case cases[] = {
-        {{"--headless", "--script", dir.path(), "--data-dir", data}, "is not a file"},
+        {{"--headless", "--script", dir.path(), "--data-dir", data}, "is not a readable file"},
         {{"--headless", "--data-dir", "", "--seconds", "0"}, "--data-dir needs a value"},
         {{"--headless", "--seconds", "1e17", "--data-dir", data}, "--seconds"},
         {{"--headless", "--services", "http://127.0.0.1:8780abc", "--data-dir", data}, "--services"},

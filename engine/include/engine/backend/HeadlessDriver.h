@@ -45,8 +45,8 @@ struct ScriptStepLine {
 // false and an error "line N: ...".
 // Durations are at most 1000000 seconds; coordinates at most 100000 design units from the origin.
 bool parseScript(const std::string& text, std::vector<ScriptStepLine>& steps, std::string& error);
-// Reads a script file (a regular file of at most 4 MiB) and parses it; false with an error naming
-// the file or the line.
+// Reads a script file and parses it; false with an error naming the file (missing, a directory,
+// unreadable) or the line.
 bool parseScriptFile(const std::string& path, std::vector<ScriptStepLine>& steps, std::string& error);
 
 // What the driver needs from the layers it can't see: pictures come from the renderer backend.

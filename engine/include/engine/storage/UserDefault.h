@@ -70,6 +70,16 @@ public:
     static std::string serialize(const Entries& entries);
     static bool parse(const std::string& bytes, Entries& out);
 
+    // The other way of toJson: a JSON object of that shape read into entries, so that a dump
+    // read and dumped again gives the same bytes. true/false are booleans, strings are texts, a
+    // number written as an int is an int, any other number a float when float precision writes
+    // it back unchanged, else a double. False, with an error naming the offending key, for text
+    // that is not JSON, not one object, or a value the store does not keep (an array, an object,
+    // null, a number out of range); `out` is then untouched.
+    static bool entriesFromJson(const std::string& json, Entries& out, std::string& error);
+    // Sets every entry of `entries` as given and keeps the others (memory only, like the setters).
+    void setEntries(const Entries& entries);
+
 private:
     using Entry = std::pair<char, std::string>;
     // One generation read and checked; a damaged one is already moved aside.

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -19,7 +18,7 @@
 #include "engine/core/SceneDump.h"
 #include "engine/input/Touch.h"
 #include "engine/net/HttpClient.h"
-#include "engine/storage/FileUtils.h"
+#include "engine/storage/FileLayer.h"
 #include "engine/storage/UserDefault.h"
 
 namespace engine {
@@ -217,25 +216,13 @@ bool parseScript(const std::string& text, std::vector<ScriptStepLine>& steps, st
 }
 
 bool parseScriptFile(const std::string& path, std::vector<ScriptStepLine>& steps, std::string& error) {
-    constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
-    std::error_code failure;
-    if (!std::filesystem::is_regular_file(path, failure)) {
-        error =
-            std::filesystem::exists(path, failure) ? "script " + path + " is not a file" : "cannot read script " + path;
-        return false;
+    std::string text;
+    switch (FileLayer::posix()->read(path, text)) {
+        case FileLayer::ReadResult::ok: return parseScript(text, steps, error);
+        case FileLayer::ReadResult::missing: error = "script " + path + " does not exist"; break;
+        default: error = "script " + path + " is not a readable file"; break;
     }
-    if (std::filesystem::file_size(path, failure) > kMaxScriptBytes || failure) {
-        error = "script " + path + " is larger than 4 MiB";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = "cannot read script " + path;
-        return false;
-    }
-    return parseScript(text.str(), steps, error);
+    return false;
 }
 
 HeadlessDriver::HeadlessDriver(HeadlessOptions options, HeadlessHooks hooks)
