@@ -17,6 +17,9 @@ bool SavedState::load(const std::string& path, std::string& error) {
     switch (engine::FileLayer::posix()->read(path, json)) {
         case engine::FileLayer::ReadResult::ok: break;
         case engine::FileLayer::ReadResult::missing: error = path + " does not exist"; return false;
+        case engine::FileLayer::ReadResult::tooLarge:
+            error = path + " is larger than " + std::to_string(engine::FileLayer::kMaxFileBytes >> 20) + " MiB";
+            return false;
         default: error = path + " is not a readable file"; return false;
     }
     engine::UserDefault::Entries entries;

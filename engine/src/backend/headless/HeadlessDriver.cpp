@@ -220,6 +220,9 @@ bool parseScriptFile(const std::string& path, std::vector<ScriptStepLine>& steps
     switch (FileLayer::posix()->read(path, text)) {
         case FileLayer::ReadResult::ok: return parseScript(text, steps, error);
         case FileLayer::ReadResult::missing: error = "script " + path + " does not exist"; break;
+        case FileLayer::ReadResult::tooLarge:
+            error = "script " + path + " is larger than " + std::to_string(FileLayer::kMaxFileBytes >> 20) + " MiB";
+            break;
         default: error = "script " + path + " is not a readable file"; break;
     }
     return false;
