@@ -1,9 +1,7 @@
 // The game's flags: read by the engine's drivers, kept here, applied before launch.
 #include "app/ProgramFlags.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 
 #include "app/GameRandom.h"
 #include "app/SavedState.h"
@@ -30,14 +28,11 @@ void registerText(const char* name, std::string Given::*target) {
                                       }});
 }
 
-// --seed N: a whole number (sign allowed) that fits the sequence's seed.
+// --seed N: a whole number (a "-" allowed) that fits the sequence's seed.
 bool takeSeed(const std::vector<std::string>& values, std::string& error) {
-    const std::string& text = values[0];
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno == ERANGE || value < LONG_MIN || value > LONG_MAX) {
-        error = "--seed needs a whole number, not '" + text + "'";
+    long long value = 0;
+    if (!engine::arguments::parseWholeNumber(values[0], LONG_MIN, LONG_MAX, value)) {
+        error = "--seed needs a whole number, not '" + values[0] + "'";
         return false;
     }
     GameRandom::setLaunchSeed(static_cast<long>(value));

@@ -1,10 +1,12 @@
-// What the headless and desktop argument parsers share: strict number reading (plain decimal
-// only: no hex, no "inf", no blanks, no trailing text) with the bounds both programs state, and
-// the hand-over of a flag the engine does not know to the layer that registered it.
+// What the headless and desktop argument parsers share: the bounds both programs state, the
+// taking of a flag's value, and the hand-over of a flag the engine does not know to the layer
+// that registered it. The strict number reading is public (DriverFlags.h).
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "engine/backend/DriverFlags.h"
 
 namespace engine::arguments {
 
@@ -13,11 +15,6 @@ namespace engine::arguments {
 constexpr double kMaxSeconds = 1'000'000;
 // Script coordinates stay within this many design units of the origin.
 constexpr double kMaxCoordinate = 100'000;
-
-// A plain decimal number ("12", "-0.5", "1e3"), finite; false for anything else.
-bool parseDecimal(const std::string& text, double& out);
-// A whole decimal number from `min` to `max`; false for anything else (signs, fractions, hex).
-bool parseWholeNumber(const std::string& text, long long min, long long max, long long& out);
 
 // Takes the value of the flag at args[i] into `out` and moves `i` onto it. Every value is a word
 // of its own, and an empty word (--data-dir "") is refused rather than taken for "the default".

@@ -22,4 +22,13 @@ void registerDriverFlag(const std::string& name, DriverFlag flag);
 // The flag registered under `name`, or none.
 const DriverFlag* findDriverFlag(const std::string& name);
 
+// Strict number reading for every flag and script value: plain decimal only (no hex, no "inf",
+// no blanks, no trailing text).
+namespace arguments {
+// A decimal number ("12", "-0.5", "1e3"), finite; false for anything else.
+bool parseDecimal(const std::string& text, double& out);
+// A whole decimal number, an optional "-" and digits, from `min` to `max`; false for anything else.
+bool parseWholeNumber(const std::string& text, long long min, long long max, long long& out);
+}  // namespace arguments
+
 }  // namespace engine
