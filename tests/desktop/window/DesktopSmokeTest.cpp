@@ -114,4 +114,42 @@ TEST(DesktopWindow, OpensDrawsTakesInputAndQuits) {
     director->reset();
 }
 
+// The window opens as a phone held upright, shrunk to the screen when the screen is smaller
+// (the test's virtual screen is 1600 x 900, or unknown on the offscreen driver).
+TEST(DesktopWindow, OpensAsAPortraitPhoneThatFitsTheScreen) {
+    auto* director = Director::getInstance();
+    director->reset();
+    DesktopOptions options;
+    options.frames = 2;
+    options.vsync = false;
+    Size frameAtLaunch;
+    SDL_Rect usable{};
+    int code = runDesktop(options, [&] {
+        frameAtLaunch = director->getFrameSize();
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+        director->runWithScene(Scene::create());
+        return true;
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(frameAtLaunch.width / frameAtLaunch.height, 576.0f / 1024.0f, 0.01f);
+    if (usable.h > 0) {
+        EXPECT_LE(frameAtLaunch.height, usable.h);
+    }
+    director->reset();
+}
+
+TEST(DesktopWindow, AWindowTooLargeForTheScreenKeepsItsShape) {
+    struct Case {
+        Size wanted, usable, expected;
+    };
+    for (const Case& c : {
+             Case{{576, 1024}, {2560, 1440}, {576, 1024}},  // fits: unchanged, never grown
+             Case{{576, 1024}, {1600, 900}, {455, 810}},    // 90% of the height
+             Case{{576, 1024}, {500, 2000}, {450, 800}},    // 90% of the width
+             Case{{576, 1024}, {0, 0}, {576, 1024}},        // unknown screen
+         }) {
+        EXPECT_EQ(fitWindowToScreen(c.wanted, c.usable), c.expected) << c.usable.width << "x" << c.usable.height;
+    }
+}
+
 }  // namespace

@@ -15,7 +15,9 @@
 namespace engine {
 
 struct DesktopOptions {
-    Size windowSize{1280, 720};  // window points (pixels at 1x); resizable afterwards
+    // Window points (pixels at 1x): a phone held upright, as every screen is laid out for one.
+    // Shrunk, shape kept, when the screen it opens on is smaller (fitWindowToScreen); resizable.
+    Size windowSize{576, 1024};
     std::string title;
     // Stop after this many frames (0: run until the window is closed or the director ends).
     long frames = 0;
@@ -28,6 +30,11 @@ struct DesktopOptions {
 // --data-dir DIR and --resources DIR (never an empty word); a flag the window does not know goes
 // to the layer that registered it (DriverFlags.h). False with an error text otherwise.
 bool parseDesktopArguments(const std::vector<std::string>& args, DesktopOptions& options, std::string& error);
+
+// The size a window of `wanted` points opens at on a screen whose usable area is `usable`: the
+// same shape, shrunk until a tenth of the area is left over for the window's own frame when it
+// would not fit, never grown. A size of 0 means unknown and keeps `wanted`.
+Size fitWindowToScreen(const Size& wanted, const Size& usable);
 
 // Opens the window and its context, hands the frame size and the renderer to the director,
 // calls `launch` (the application's start: design resolution, first scene; false stops the

@@ -20,7 +20,7 @@ namespace engine {
 struct HeadlessOptions {
     std::string scriptPath;
     std::optional<double> seconds;     // cap on the run's virtual time
-    Size frameSize{1280, 720};         // pixels
+    Size frameSize{720, 1280};         // pixels: a phone held upright, as the screens are laid out
     std::string dataDir;               // writable directory (settings store, records)
     std::string resourcesDir;          // resource root
     std::optional<double> clockEpoch;  // virtual wall clock at start (default: the system time)

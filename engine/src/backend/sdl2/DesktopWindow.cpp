@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -89,7 +90,11 @@ public:
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        int w = std::max(1, int(options.windowSize.width)), h = std::max(1, int(options.windowSize.height));
+        Size size = options.windowSize;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            size = fitWindowToScreen(size, Size(float(usable.w), float(usable.h)));
+        int w = std::max(1, int(size.width)), h = std::max(1, int(size.height));
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
@@ -241,6 +246,14 @@ private:
 };
 
 }  // namespace
+
+Size fitWindowToScreen(const Size& wanted, const Size& usable) {
+    if (wanted.width <= 0 || wanted.height <= 0 || usable.width <= 0 || usable.height <= 0) return wanted;
+    constexpr float kRoomForTheFrame = 0.9f;
+    float scale = std::min(
+        {1.0f, usable.width * kRoomForTheFrame / wanted.width, usable.height * kRoomForTheFrame / wanted.height});
+    return Size(std::max(1.0f, std::floor(wanted.width * scale)), std::max(1.0f, std::floor(wanted.height * scale)));
+}
 
 int runDesktop(const DesktopOptions& options, const std::function<bool()>& launch) {
     Desktop desktop;
