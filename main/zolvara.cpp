@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "app/DataDirectory.h"
 #include "app/HostSetup.h"
+#include "app/Screens.h"
 #include "app/ProgramFlags.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/DesktopWindow.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     ProgramFlags::registerAll();
+    Screens::registerScriptStep();
     for (const std::string& arg : args)
         if (arg == "--headless") return runHeadless(args);
     return runDesktop(args);

@@ -5,11 +5,12 @@
 
 #include "app/EndingScene.h"
 #include "app/TitleScene.h"
-
+#include "engine/backend/ScriptSteps.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transition.h"
+#include "online/ReferralScene.h"
 #include "text/LanguageScene.h"
 
 namespace {
@@ -47,7 +48,9 @@ ScreenEntry entryFor(ScreenId id) {
         case ScreenId::Inventory: return {"Inventory", nullptr, nothing};
         case ScreenId::PlayerStatus: return {"PlayerStatus", nullptr, nothing};
         case ScreenId::Shop: return {"Shop", nullptr, nothing};
-        case ScreenId::Settings: return {"Settings", nullptr, nothing};
+        case ScreenId::Settings:
+            return {"Settings", [] { return static_cast<engine::Scene*>(ReferralScene::create()); },
+                    isA<ReferralScene>};
         case ScreenId::Ranking: return {"Ranking", nullptr, nothing};
         case ScreenId::Login: return {"Login", nullptr, nothing};
     }
@@ -99,6 +102,28 @@ bool present(engine::Scene* scene, ScreenTransition transition) {
     }
     director->replaceScene(next);
     return true;
+}
+
+bool idForName(const std::string& name, ScreenId& id) {
+    for (ScreenId candidate : kAllScreens) {
+        if (name == entryFor(candidate).name) {
+            id = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void registerScriptStep() {
+    engine::registerScriptStep("show-screen", [](const std::vector<std::string>& args, std::string& error) {
+        ScreenId id;
+        if (args.size() != 1 || !idForName(args[0], id)) {
+            error = "show-screen needs the name of a screen";
+            return false;
+        }
+        if (!show(id)) engine::log("show-screen: %s is not available", args[0].c_str());
+        return true;
+    });
 }
 
 bool isScreen(const engine::Scene* scene, ScreenId id) { return scene && entryFor(id).recognises(scene); }

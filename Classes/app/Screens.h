@@ -9,6 +9,8 @@
 // and on every scene class of the game.
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Scene;
 }
@@ -28,6 +30,13 @@ enum class ScreenId {
     Settings,        // the settings menu (main menu mode)
     Ranking,         // the leaderboard of a stage
     Login,           // the leaderboard log-in
+};
+
+// Every screen, in the order above.
+inline constexpr ScreenId kAllScreens[] = {
+    ScreenId::Splash, ScreenId::PromotionEvent, ScreenId::InternalBanner, ScreenId::Language,  ScreenId::Title,
+    ScreenId::Ending, ScreenId::StageSelect,    ScreenId::Battle,         ScreenId::Inventory, ScreenId::PlayerStatus,
+    ScreenId::Shop,   ScreenId::Settings,       ScreenId::Ranking,        ScreenId::Login,
 };
 
 // The ways one scene hands over to the next; the durations are the game's own.
@@ -53,6 +62,13 @@ bool show(ScreenId id, ScreenTransition transition = ScreenTransition::None);
 
 // Makes an already built scene the running one. False for none.
 bool present(engine::Scene* scene, ScreenTransition transition = ScreenTransition::None);
+
+// The screen named `name` (as `name` gives it); false when no screen has that name.
+bool idForName(const std::string& name, ScreenId& id);
+
+// The headless step `show-screen NAME`: shows the named screen at once, so testers and the
+// picture tool can reach any screen directly. Registered once by the program.
+void registerScriptStep();
 
 // Whether `scene` is a scene of the screen `id`.
 bool isScreen(const engine::Scene* scene, ScreenId id);

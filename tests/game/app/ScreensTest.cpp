@@ -15,13 +15,8 @@
 
 namespace {
 
-constexpr ScreenId kEveryScreen[] = {
-    ScreenId::Splash, ScreenId::PromotionEvent, ScreenId::InternalBanner, ScreenId::Language,  ScreenId::Title,
-    ScreenId::Ending, ScreenId::StageSelect,    ScreenId::Battle,         ScreenId::Inventory, ScreenId::PlayerStatus,
-    ScreenId::Shop,   ScreenId::Settings,       ScreenId::Ranking,        ScreenId::Login,
-};
 // The screens the game has today; each must build.
-const std::set<ScreenId> kBuiltScreens = {ScreenId::Language, ScreenId::Title, ScreenId::Ending};
+const std::set<ScreenId> kBuiltScreens = {ScreenId::Language, ScreenId::Title, ScreenId::Ending, ScreenId::Settings};
 
 class ScreensTest : public gametest::GameDataTest {
 protected:
@@ -44,7 +39,7 @@ protected:
 
 TEST_F(ScreensTest, EachScreenBuildsASceneRecognisedAsItselfOnly) {
     std::set<std::string> names;
-    for (ScreenId id : kEveryScreen) {
+    for (ScreenId id : kAllScreens) {
         EXPECT_TRUE(names.insert(Screens::name(id)).second) << Screens::name(id);
         gametest::LogCapture log;
         engine::Scene* scene = Screens::build(id);
@@ -55,10 +50,21 @@ TEST_F(ScreensTest, EachScreenBuildsASceneRecognisedAsItselfOnly) {
             EXPECT_TRUE(log.contains(std::string("no ") + Screens::name(id) + " screen")) << Screens::name(id);
             continue;
         }
-        for (ScreenId other : kEveryScreen)
+        for (ScreenId other : kAllScreens)
             EXPECT_EQ(Screens::isScreen(scene, other), other == id)
                 << Screens::name(id) << " / " << Screens::name(other);
     }
+}
+
+TEST_F(ScreensTest, NamesLeadBackToTheirScreens) {
+    for (ScreenId id : kAllScreens) {
+        ScreenId found = ScreenId::Splash;
+        ASSERT_TRUE(Screens::idForName(Screens::name(id), found)) << Screens::name(id);
+        EXPECT_EQ(found, id);
+    }
+    ScreenId untouched = ScreenId::Title;
+    EXPECT_FALSE(Screens::idForName("Nowhere", untouched));
+    EXPECT_EQ(untouched, ScreenId::Title);
 }
 
 TEST_F(ScreensTest, ShowRunsTheFirstSceneThenHandsOverThroughTheTransition) {
