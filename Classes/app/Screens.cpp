@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transition.h"
+#include "menus/StageSelectScene.h"
 #include "online/ReferralScene.h"
 #include "text/LanguageScene.h"
 
@@ -43,7 +44,9 @@ ScreenEntry entryFor(ScreenId id) {
         case ScreenId::Title:
             return {"Title", [] { return static_cast<engine::Scene*>(TitleScene::scene()); }, isA<TitleScene>};
         case ScreenId::Ending: return {"Ending", [] { return EndingScene::scene(); }, holdsA<EndingScene>};
-        case ScreenId::StageSelect: return {"StageSelect", nullptr, nothing};
+        case ScreenId::StageSelect:
+            return {"StageSelect", [] { return static_cast<engine::Scene*>(StageSelectScene::create()); },
+                    isA<StageSelectScene>};
         case ScreenId::Battle: return {"Battle", nullptr, nothing};
         case ScreenId::Inventory: return {"Inventory", nullptr, nothing};
         case ScreenId::PlayerStatus: return {"PlayerStatus", nullptr, nothing};

@@ -765,7 +765,9 @@ def tab(w, h, label, colour):
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, -40, w - 1, h - 1), radius=50, fill=D.shade(colour, 0.6), outline=INK, width=8)
     d.rounded_rectangle((8, -40, w - 9, h - 20), radius=44, fill=colour)
-    D.draw_text(img, label, w / 2, h * 0.45, D.fit_text(label, w * 0.8, h * 0.45))
+    # The tab hangs from the top edge under the border, and the tab of the other mode hangs 70
+    # units higher: only the lower part of the picture shows, so the label sits there.
+    D.draw_text(img, label, w / 2, h * 0.76, D.fit_text(label, w * 0.8, h * 0.27))
     return img
 
 

@@ -16,7 +16,8 @@
 namespace {
 
 // The screens the game has today; each must build.
-const std::set<ScreenId> kBuiltScreens = {ScreenId::Language, ScreenId::Title, ScreenId::Ending, ScreenId::Settings};
+const std::set<ScreenId> kBuiltScreens = {ScreenId::Language, ScreenId::Title, ScreenId::Ending,
+                                          ScreenId::StageSelect, ScreenId::Settings};
 
 class ScreensTest : public gametest::GameDataTest {
 protected:
