@@ -10,6 +10,7 @@
 #include "app/MessagePopupLayerCross.h"
 #include "app/NotEnoughCocoaPopup.h"
 #include "app/Notifications.h"
+#include "app/Screens.h"
 #include "engine/core/Layer.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Label.h"
@@ -233,11 +234,10 @@ TEST_F(PopupLayersTest, TheCocoaQuestionShowsBalanceAndPriceEachWithTheIcon) {
 }
 
 TEST_F(PopupLayersTest, NoOnTheCocoaQuestionAsksForStageSelection) {
-    gametest::LogCapture log;
     auto* popup = show(CocoaPopupLayer::create("T", "Q", 5, yes()));
     tap(centreOf(popup->getNegitiveButton()));
     EXPECT_EQ(yesCalls_, 0);
-    EXPECT_TRUE(log.contains("StageSelect")) << "the registry was asked for stage selection";
+    EXPECT_TRUE(Screens::isRunning(ScreenId::StageSelect));
 }
 
 TEST_F(PopupLayersTest, TheVideoOfferDisablesItselfAndAnnouncesTheVideo) {

@@ -175,12 +175,11 @@ TEST_F(PlayerBarLayerTest, EquippedItemOpensItsInformationWhichTheBackKeyClosesA
     EXPECT_TRUE(GameData::bExitBlock);
 
     // The back key closes the information and does not leave the scene.
-    gametest::LogCapture log;
     director()->getKeypadDispatcher().dispatchBack();
     frame();
     EXPECT_EQ(scene_->getChildByTag(InfoLayer::kSceneTag), nullptr);
     EXPECT_FALSE(GameData::bExitBlock);
-    EXPECT_FALSE(log.contains("Ending"));
+    EXPECT_FALSE(Screens::isRunning(ScreenId::Ending));
     EXPECT_EQ(director()->getRunningScene(), scene_);
 }
 
@@ -188,22 +187,21 @@ TEST_F(PlayerBarLayerTest, BackKeyClosesAPopupWithoutLeavingTheScene) {
     show();
     scene_->addChild(MessagePopupLayer::create("hello", "OK"), 1000, 77);
     frame();
-    gametest::LogCapture log;
     back();
     EXPECT_EQ(scene_->getChildByTag(77), nullptr);
-    EXPECT_FALSE(log.contains("Ending"));
+    EXPECT_FALSE(Screens::isRunning(ScreenId::Ending));
     EXPECT_EQ(director()->getRunningScene(), scene_);
 }
 
 TEST_F(PlayerBarLayerTest, BackKeyLeavesForTheExitConfirmationUnlessBlocked) {
     show();
-    gametest::LogCapture blocked;
     GameData::bExitBlock = true;
     director()->getKeypadDispatcher().dispatchBack();
-    EXPECT_FALSE(blocked.contains("Ending"));
+    frame();
+    EXPECT_FALSE(Screens::isRunning(ScreenId::Ending));
 
-    gametest::LogCapture open;
-    GameData::bExitBlock = false;
+    GameData::bExitBlock = false;  // the overlay closed a frame ago
+    frame();
     director()->getKeypadDispatcher().dispatchBack();
     frame();
     EXPECT_TRUE(Screens::isRunning(ScreenId::Ending));
