@@ -145,7 +145,10 @@ TEST_F(SettingsMenuTest, TheCurrentLanguageCannotBeChosenAndAnotherGoesToTheHub)
     tap(menu->getChildByTag(StaticData::MALAY));
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kCurrentLang, 0), StaticData::MALAY);
     EXPECT_EQ(hostCalls("setPushLanguage"), 1);
-    // The back key from a sub-screen returns to the main menu.
+    EXPECT_TRUE(Screens::isRunning(ScreenId::StageSelect));
+}
+
+TEST_F(SettingsMenuTest, TheBackKeyFromASubScreenReturnsToTheMainMenu) {
     scene_->show(ReferralScene::kReferralPanel);
     run(1.0);
     back();
