@@ -15,13 +15,15 @@ FONT_MONO = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"
 # One colour per element, chosen to stay apart in lightness as well as hue, so that the shapes
 # and the brightness still tell them apart for colour-blind players.
 ELEMENT = {
-    "earth": ((150, 98, 48), (232, 196, 140)),
-    "lighting": ((250, 206, 30), (255, 250, 200)),
-    "wind": ((40, 178, 160), (200, 250, 238)),
-    "5element": ((132, 80, 200), (255, 255, 255)),
-    "cocoa": ((96, 52, 30), (214, 160, 110)),
-    "fire": ((226, 62, 36), (255, 214, 120)),
-    "water": ((36, 110, 220), (200, 230, 255)),
+    # Chosen so every pair stays apart for colour-blind players too (protanopia, deuteranopia,
+    # tritanopia; checked by the content tests), on top of each element's own badge shape.
+    "earth": ((150, 100, 60), (232, 196, 140)),
+    "lighting": ((252, 236, 40), (255, 250, 200)),
+    "wind": ((40, 200, 185), (200, 250, 238)),
+    "5element": ((110, 60, 170), (255, 255, 255)),
+    "cocoa": ((72, 34, 16), (214, 160, 110)),
+    "fire": ((240, 112, 30), (255, 214, 120)),
+    "water": ((20, 80, 240), (200, 230, 255)),
 }
 RARITY = {
     "gold": ((236, 180, 40), (255, 236, 150), (150, 100, 10)),
