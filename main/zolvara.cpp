@@ -34,11 +34,14 @@ constexpr const char* kUsage =
     "               [--resources DIR] [--clock EPOCH] [--log FILE] [--renderer null|gles2]\n"
     "               [--screenshot-at S FILE] [GAME FLAGS]\n"
     "       zolvara [--frames N] [--data-dir DIR] [--resources DIR] [GAME FLAGS]   (desktop window)\n"
-    "game flags: [--seed N] [--settings-from FILE] [--services URL [--services-events URL] [--services-ca FILE]]\n";
+    "game flags: [--seed N] [--settings-from FILE] [--services URL [--services-events URL] [--services-ca FILE]]
+    "
+    "            [--stage N [--hard]]
+    ";
 
-// The null renderer of a headless run reports the texture limit of a typical phone, so the run
-// picks the same resource set as the pictures of a GL run.
-constexpr int kHeadlessMaxTextureSize = 4096;
+    // The null renderer of a headless run reports the texture limit of a typical phone, so the run
+    // picks the same resource set as the pictures of a GL run.
+    constexpr int kHeadlessMaxTextureSize = 4096;
 
 // Files, the game's flags and the host stand-in, before a script is parsed (the host adds its
 // step) and before launch. False, with the reason on standard error, when a flag can't be used.
@@ -106,6 +109,10 @@ int runHeadless(const std::vector<std::string>& args) {
         };
     AppDelegate app;
     if (!app.applicationDidFinishLaunching()) return 1;
+    if (!ProgramFlags::applyAfterLaunch(error)) {
+        std::fprintf(stderr, "zolvara: %s\n", error.c_str());
+        return 2;
+    }
     engine::HeadlessDriver driver(options, hooks);
     int code = driver.run(steps);
     director->setRenderer(nullptr);
@@ -123,7 +130,13 @@ int runDesktop(const std::vector<std::string>& args) {
     if (!prepareRun(options.resourcesDir, options.dataDir, true)) return 2;
     if (!engine::AudioEngine::useMixer()) engine::log("audio: no sound device, playing silently");
     AppDelegate app;
-    return engine::runDesktop(options, [&app] { return app.applicationDidFinishLaunching(); });
+    return engine::runDesktop(options, [&app] {
+        if (!app.applicationDidFinishLaunching()) return false;
+        std::string error;
+        if (ProgramFlags::applyAfterLaunch(error)) return true;
+        std::fprintf(stderr, "zolvara: %s\n", error.c_str());
+        return false;
+    });
 }
 
 }  // namespace

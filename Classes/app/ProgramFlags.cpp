@@ -5,15 +5,23 @@
 
 #include "app/GameRandom.h"
 #include "app/SavedState.h"
+#include "app/Global.h"
+#include "app/Screens.h"
 #include "engine/backend/DriverFlags.h"
 #include "online/Services.h"
+#include "profile/PlayerInfo.h"
 
 namespace {
 
 struct Given {
     std::string servicesUrl, servicesEventsUrl, servicesCa;
     std::string settingsFrom;
+    int stage = 0;  // 0: no battle asked for
+    bool hard = false;
 };
+
+// Stage ids of the tables are small; anything beyond is a typing slip.
+constexpr long kLargestStage = 9999;
 
 Given& given() {
     static Given values;
@@ -39,6 +47,19 @@ bool takeSeed(const std::vector<std::string>& values, std::string& error) {
     return true;
 }
 
+// --stage N: a stage id, 1 to 9999 in plain decimal.
+bool takeStage(const std::vector<std::string>& values, std::string& error) {
+    const std::string& text = values[0];
+    const bool digits = !text.empty() && text.size() <= 4 && text.find_first_not_of("0123456789") == std::string::npos;
+    const long value = digits ? std::strtol(text.c_str(), nullptr, 10) : 0;
+    if (value < 1 || value > kLargestStage) {
+        error = "--stage needs a stage id from 1 to 9999, not '" + text + "'";
+        return false;
+    }
+    given().stage = static_cast<int>(value);
+    return true;
+}
+
 }  // namespace
 
 void ProgramFlags::registerAll() {
@@ -48,6 +69,11 @@ void ProgramFlags::registerAll() {
     registerText("--services-ca", &Given::servicesCa);
     registerText("--settings-from", &Given::settingsFrom);
     SavedState::registerScriptStep();
+    engine::registerDriverFlag("--stage", {1, takeStage});
+    engine::registerDriverFlag("--hard", {0, [](const std::vector<std::string>&, std::string&) {
+                                              given().hard = true;
+                                              return true;
+                                          }});
 }
 
 bool ProgramFlags::applyBeforeLaunch(std::string& error) {
@@ -66,6 +92,22 @@ bool ProgramFlags::applyBeforeLaunch(std::string& error) {
         !Ovantis::pointServicesAt(flags.servicesUrl, flags.servicesEventsUrl, flags.servicesCa)) {
         // The reason is logged just before.
         error = "--services can't use \"" + flags.servicesUrl + "\"";
+        return false;
+    }
+    if (flags.hard && !flags.stage) {
+        error = "--hard goes with --stage";
+        return false;
+    }
+    return true;
+}
+
+bool ProgramFlags::applyAfterLaunch(std::string& error) {
+    const Given& flags = given();
+    if (!flags.stage) return true;
+    Global::nextLevel = flags.stage;
+    PlayerInfo::hardMode = flags.hard;
+    if (!Screens::show(ScreenId::Battle)) {
+        error = "stage " + std::to_string(flags.stage) + (flags.hard ? " (hard)" : "") + " can't be played";
         return false;
     }
     return true;

@@ -4,7 +4,9 @@
 #include "app/Screens.h"
 
 #include "app/EndingScene.h"
+#include "app/Global.h"
 #include "app/TitleScene.h"
+#include "battle/GameSceneTTT.h"
 #include "engine/backend/ScriptSteps.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -34,6 +36,13 @@ template <class LayerClass> bool holdsA(const engine::Scene* scene) {
 
 bool nothing(const engine::Scene*) { return false; }
 
+// The battle of the stage the caller chose (Global::nextLevel) in the mode being played.
+engine::Scene* buildBattle() {
+    GameSceneTTT* battle = GameSceneTTT::create();
+    if (!battle || !battle->loadStageDataWithId(Global::nextLevel)) return nullptr;
+    return battle;
+}
+
 ScreenEntry entryFor(ScreenId id) {
     switch (id) {
         case ScreenId::Splash: return {"Splash", nullptr, nothing};
@@ -47,7 +56,7 @@ ScreenEntry entryFor(ScreenId id) {
         case ScreenId::StageSelect:
             return {"StageSelect", [] { return static_cast<engine::Scene*>(StageSelectScene::create()); },
                     isA<StageSelectScene>};
-        case ScreenId::Battle: return {"Battle", nullptr, nothing};
+        case ScreenId::Battle: return {"Battle", buildBattle, isA<GameSceneTTT>};
         case ScreenId::Inventory: return {"Inventory", nullptr, nothing};
         case ScreenId::PlayerStatus: return {"PlayerStatus", nullptr, nothing};
         case ScreenId::Shop: return {"Shop", nullptr, nothing};

@@ -7,6 +7,7 @@
 #include "app/Global.h"
 #include "app/Shader.h"
 #include "app/Sound.h"
+#include "battle/BattleSprites.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionEase.h"
 #include "engine/core/ActionInstant.h"
@@ -48,15 +49,6 @@ std::string cellFrame(const char* pattern, int cell) {
     return name;
 }
 
-// A sprite of a frame; a frame missing from the cache leaves an imageless sprite in its place
-// (the cache logs the name), so the board keeps every child and works without the picture.
-engine::Sprite* frameSprite(const std::string& frame) {
-    if (engine::SpriteFrameCache::getInstance()->hasSpriteFrame(frame))
-        return engine::Sprite::createWithSpriteFrameName(frame);
-    engine::log("ChessBoard: frame \"%s\" is not loaded, the board shows nothing there", frame.c_str());
-    return engine::Sprite::create();
-}
-
 void setShown(engine::Node* node, bool shown) {
     if (node) node->setVisible(shown);
 }
@@ -77,10 +69,10 @@ bool ChessBoard::init() {
         data->retain();
     }
 
-    engine::Sprite* plate = frameSprite("machine2a.png");
+    engine::Sprite* plate = BattleSprites::frame("machine2a.png");
     plate->setPosition(centre_.x, 800);
     addChild(plate, kZBackPlate, kTagBackPlate);
-    engine::Sprite* overlay = frameSprite("machine2f.png");
+    engine::Sprite* overlay = BattleSprites::frame("machine2f.png");
     overlay->setPosition(centre_.x, 800);
     overlay->setVisible(false);
     addChild(overlay, kZBlinkOverlay, kTagBlinkOverlay);
@@ -117,33 +109,34 @@ void ChessBoard::addCellSprites(int cell) {
         return sprite;
     };
 
-    engine::Sprite* blocked = add(frameSprite(cellFrame("machine_square_%da.png", cell)), kZLook, kTagBlockedLook);
+    engine::Sprite* blocked =
+        add(BattleSprites::frame(cellFrame("machine_square_%da.png", cell)), kZLook, kTagBlockedLook);
     Ovantis::Shader::setShader(blocked, Ovantis::Shader::GRAYSCALE);
-    add(frameSprite(cellFrame("machine_square_%db.png", cell)), kZLook, kTagEmptyLook);
-    add(frameSprite(cellFrame("machine_square_%dd.png", cell)), kZLook, kTagFilledLook);
+    add(BattleSprites::frame(cellFrame("machine_square_%db.png", cell)), kZLook, kTagEmptyLook);
+    add(BattleSprites::frame(cellFrame("machine_square_%dd.png", cell)), kZLook, kTagFilledLook);
 
     const std::string glow = cellFrame("machine_square_%da_glow.png", cell);
     if (hardLook_) {
-        engine::Sprite* hint = add(frameSprite(glow), kZHint, kTagHint);
+        engine::Sprite* hint = add(BattleSprites::frame(glow), kZHint, kTagHint);
         hint->setColor(engine::Color3B{255, 255, 36});
         hint->setBlendFunc(engine::BlendFunc::additive());
     } else {
-        add(frameSprite("hint_effect_05.png"), kZHint, kTagHint);
+        add(BattleSprites::frame("hint_effect_05.png"), kZHint, kTagHint);
     }
 
-    engine::Sprite* pulse = add(frameSprite(glow), kZGlow, kTagEmptyGlow);
+    engine::Sprite* pulse = add(BattleSprites::frame(glow), kZGlow, kTagEmptyGlow);
     pulse->setColor(engine::Color3B{152, 255, 48});
     pulse->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::EaseIn::create(engine::FadeTo::create(0.3, 100), 2.0f),
                                  engine::EaseOut::create(engine::FadeTo::create(0.6, 220), 2.0f))));
 
-    engine::Sprite* dim = add(frameSprite(glow), kZGlow, kTagFilledGlow);
+    engine::Sprite* dim = add(BattleSprites::frame(glow), kZGlow, kTagFilledGlow);
     dim->setColor(engine::Color3B{150, 150, 150});
 }
 
 void ChessBoard::addLineEffect(int line) {
     const LineEffectLook& look = kLineEffects[line];
-    engine::Sprite* effect = frameSprite(look.frame);
+    engine::Sprite* effect = BattleSprites::frame(look.frame);
     effect->setPosition(centre_.x + look.dx, centre_.y + look.dy);
     effect->setRotation(look.rotation);
     effect->setScale(look.scale);

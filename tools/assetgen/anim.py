@@ -344,6 +344,6 @@ def build():
                  "cut_scene_mix.json": cut_scene_mix(), "pop_up_ranking.json": pop_up_ranking(),
                  "popup_reward2.json": popup_reward2(), "popup_dailydeal.ExportJson": popup_dailydeal(),
                  "ranking.ExportJson": ranking()}
-    for suffix in "abc":
+    for suffix in "abcdef":
         armatures[f"partical_sim_02{suffix}.ExportJson"] = hit_particles(suffix)
     return widgets, armatures

@@ -62,8 +62,8 @@ frame("black.png", "all-1", 8, 8, "solid", colour=(0, 0, 0))
 frame("counter00.png", "all-1", 320, 110, "combo_title")
 for n in range(1, 9):
     frame(f"counter0{n}.png", "all-1", 160, 170, "combo_digit", n=n)
-frame("blue_frame.png", "all-1", 220, 220, "nine", fill=(24, 40, 84), border=(110, 170, 255), bw=26, radius=60,
-      alpha=150)
+# The frame around the enemy view: a border only, so the enemy behind it keeps its colours.
+frame("blue_frame.png", "all-1", 220, 220, "nine", fill=(24, 40, 84, 0), border=(110, 170, 255), bw=26, radius=60)
 frame("bar_red.png", "all-1", 40, 40, "gauge", colour=(226, 56, 46))
 frame("bar_green.png", "all-1", 40, 40, "gauge", colour=(86, 196, 64))
 frame("bar_empty.png", "all-1", 40, 40, "gauge", colour=(40, 36, 52), empty=True)
@@ -228,7 +228,8 @@ frame("load_dot.png", "ingame", 50, 50, "orb")
 frame("cutin_band.png", "ingame", 1600, 500, "cutin_band")
 frame("cutin_face.png", "ingame", 500, 600, "hero", pose=2)
 frame("cutin_flash.png", "ingame", 400, 400, "burst", colour=(255, 255, 255))
-for suffix, kind in (("a", "earth"), ("b", "lighting"), ("c", "wind")):
+# The hit effects of the elements: a earth, b lighting, c wind, d fire, e water, f cocoa.
+for suffix, kind in (("a", "earth"), ("b", "lighting"), ("c", "wind"), ("d", "fire"), ("e", "water"), ("f", "cocoa")):
     frame(f"hit_spark_{suffix}.png", "ingame", 300, 300, "hit_spark", kind=kind)
 frame("rank_button.png", "ingame", 200, 200, "round_button", glyph="crown", colour=(240, 170, 30))
 frame("rank_trophy.png", "ingame", 360, 420, "trophy")

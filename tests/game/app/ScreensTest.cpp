@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "app/Global.h"
 #include "app/Screens.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -16,8 +17,8 @@
 namespace {
 
 // The screens the game has today; each must build.
-const std::set<ScreenId> kBuiltScreens = {ScreenId::Language, ScreenId::Title, ScreenId::Ending,
-                                          ScreenId::StageSelect, ScreenId::Settings};
+const std::set<ScreenId> kBuiltScreens = {ScreenId::Language,    ScreenId::Title,    ScreenId::Ending,
+                                          ScreenId::StageSelect, ScreenId::Settings, ScreenId::Battle};
 
 class ScreensTest : public gametest::GameDataTest {
 protected:
@@ -27,6 +28,7 @@ protected:
         director()->reset();
         director()->setFrameSize(engine::Size(720, 1280));
         director()->setDesignResolutionFixedHeight(2048);
+        Global::nextLevel = 1;  // the battle screen plays the stage chosen last
     }
     void TearDown() override {
         director()->reset();

@@ -1,0 +1,516 @@
+// The play layer: queues, drag and drop, countdown, resolution, items and score.
+#include "battle/GameLayer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/Global.h"
+#include "app/HostBridge.h"
+#include "app/Notifications.h"
+#include "battle/AnimationLayer.h"
+#include "battle/BattleSprites.h"
+#include "battle/ChessBoard.h"
+#include "battle/ChessData.h"
+#include "battle/CountdownBar.h"
+#include "battle/GameSceneTTT.h"
+#include "battle/NewEnemyLayer.h"
+#include "battle/NewTouchLayer.h"
+#include "battle/PanelLayer.h"
+#include "battle/rules/ScoreRules.h"
+#include "data/ItemData.h"
+#include "engine/base/Log.h"
+#include "engine/base/Values.h"
+#include "engine/core/ActionInstant.h"
+#include "engine/core/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "profile/PlayerInfo.h"
+#include "profile/PlayerItem.h"
+
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kSlotCount = 8;
+constexpr unsigned kQueueRestart = 100;
+constexpr float kCurrentDx = 125, kCurrentY = 150;
+constexpr float kNextDx = 390, kNextY = 80;
+constexpr float kAfterDx = 425, kAfterEnterY = 350, kAfterDrop = 170, kAfterFrameY = 200;
+constexpr float kQueueScale = 0.6f;
+constexpr float kItemDx = 455, kItemY = 324;
+constexpr float kItemBox = 180;
+constexpr float kLeftItemBoxDx = -545, kRightItemBoxDx = 365, kItemBoxY = 234;
+constexpr float kDraggedScale = 2.0f;
+constexpr float kBarX = 24, kBarY = 1230;
+constexpr int kZBar = 1;
+
+// Tutorial steps this layer moves on (the overlay's own numbering).
+constexpr int kStepFirstDrop = 4, kStepFirstCountdown = 6, kStepUseItem = 8, kStepResolved = 9;
+constexpr int kStepSecondDrop = 9, kStepThirdDrop = 12, kStepAfterSecondDrop = 10, kStepAfterDamage = 11;
+constexpr int kStepAfterItem = 35;
+
+struct Side {
+    int currentTag, nextTag, afterTag;
+    float sign;  // -1 left of the centre, +1 right
+};
+constexpr Side kLeft{GameLayer::kTagLeftCurrent, GameLayer::kTagLeftNext, GameLayer::kTagLeftAfter, -1};
+constexpr Side kRight{GameLayer::kTagRightCurrent, GameLayer::kTagRightNext, GameLayer::kTagRightAfter, 1};
+
+bool inside(const Rect& box, const Vec2& point) { return box.containsPoint(point); }
+
+}  // namespace
+
+bool GameLayer::init() {
+    if (!Layer::init()) return false;
+    const engine::Size visible = Global::getVisibleSize();
+    vw_ = visible.width;
+    vh_ = visible.height;
+    w_ = float(int(engine::Director::getInstance()->getDesignResolutionSize().width));
+
+    PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
+    engine::Array* equipped = profile->getEquipedItems();
+    if (!equipped || equipped->count() != 2) {
+        engine::log("GameLayer: a battle needs two equipped items, the profile has %zu",
+                    equipped ? equipped->count() : size_t(0));
+        return false;
+    }
+
+    resolving_ = false;
+    counting_ = false;
+    touchInput_ = true;
+    lastDamage_ = {};
+    layoutHud();
+    board_ = ChessBoard::create();
+    if (!board_) return false;
+    addChild(board_, kZBoard);
+    board_->setPosition(0, 0);
+    attack_ = profile->getAttackDamage();
+    takeEquippedItems();
+
+    attackTimesRemain_ = profile->getSpin() + bonus_[PlayerItem::PASSIVE_SPIN];
+    spinRecovery_ = profile->getSpinRecover() + bonus_[PlayerItem::PASSIVE_SPIN_RECOVER];
+    leftIndex_ = rightIndex_ = 0;
+    setupDragIcon();
+    totalCombos_ = resolvedTurns_ = 0;
+    turnTime_ = kTurnTime;
+    countdown_ = 0;
+    showTurns();
+    return true;
+}
+
+void GameLayer::takeEquippedItems() {
+    engine::Array* equipped = PlayerInfo::sharedPlayerInfo()->getEquipedItems();
+    // The left item is the second one equipped. Each item is usable again for this battle; the
+    // layer shows its own copies, so the profile's items stay free for other screens.
+    PlayerItem* owned[2] = {dynamic_cast<PlayerItem*>(equipped->objectAtIndex(1)),
+                            dynamic_cast<PlayerItem*>(equipped->objectAtIndex(0))};
+    bonus_ = {};
+    for (int side = 0; side < 2; ++side) {
+        PlayerItem* item = owned[side];
+        if (!item) continue;
+        item->reset();
+        PlayerItem* shown = PlayerItem::create(item->getItemData());
+        if (!shown) continue;
+        shown->setPosition(vw_ / 2 + (side == 0 ? -kItemDx : kItemDx), kItemY);
+        addChild(shown, kZItem);
+        BattleRules::addPassiveBonus(bonus_, shown->getPassiveType(), shown->getPassiveValue());
+        (side == 0 ? leftItem_ : rightItem_) = shown;
+    }
+}
+
+void GameLayer::layoutHud() {
+    // The gauge stands at the left edge of the enemy's view, where it is seen on every screen
+    // shape; beside the board there is no room on a narrow phone.
+    bar_ = CountdownBar::create();
+    bar_->setPosition(kBarX, kBarY);
+    addChild(bar_, kZBar);
+
+    engine::Scale9Sprite* frame =
+        engine::Scale9Sprite::createWithSpriteFrameName("blue_frame.png", Rect(100, 100, 10, 10));
+    if (frame) {
+        frame->setPreferredSize(engine::Size(w_, 877));
+        frame->setPosition(w_ / 2, 2048 - 438);
+        addChild(frame);
+    }
+
+    engine::Sprite* base = BattleSprites::frame("machine2c.png");
+    base->setPosition(w_ / 2, base->getContentSize().height / 2);
+    addChild(base, 0);
+
+    // The pillars stand at both ends of the machine's span, their tops under the enemy frame.
+    const float span = BattleSprites::frame("machine.png")->getContentSize().width;
+    engine::Sprite* leftPillar = BattleSprites::frame("machine02.png");
+    leftPillar->setAnchorPoint(Vec2(1, 1));
+    leftPillar->setPosition(w_ / 2 - span / 2, 2048 - 877);
+    addChild(leftPillar);
+    engine::Sprite* rightPillar = BattleSprites::frame("machine03.png");
+    rightPillar->setAnchorPoint(Vec2(0, 1));
+    rightPillar->setPosition(w_ / 2 + span / 2, 2048 - 877);
+    addChild(rightPillar);
+
+    engine::Sprite* leftWing = BattleSprites::frame("machine2b.png");
+    leftWing->setFlippedX(true);
+    leftWing->setPosition(vw_ / 2 - 580, 419);
+    addChild(leftWing);
+    engine::Sprite* rightWing = BattleSprites::frame("machine2b.png");
+    rightWing->setPosition(vw_ / 2 + 580, 419);
+    addChild(rightWing);
+
+    for (float sign : {-1.0f, 1.0f}) {
+        for (const Vec2& at : {Vec2(vw_ / 2 + sign * kNextDx, kNextY), Vec2(vw_ / 2 + sign * kAfterDx, kAfterFrameY)}) {
+            engine::Sprite* slot = BattleSprites::frame("machine2e.png");
+            slot->setPosition(at);
+            addChild(slot, kZQueueIcon - 1);
+        }
+    }
+
+    engine::TouchGroup* lights = engine::TouchGroup::create();
+    addChild(lights, 0, kTagMachineLights);
+    if (engine::Widget* widget = engine::WidgetReader::widgetFromFile("machine_1.json")) {
+        widget->setPosition(vw_ / 2 - widget->getContentSize().width / 2 + 182, vh_ - 1120);
+        lights->addWidget(widget);
+        if (engine::WidgetAction* action = widget->getAction("Animation0")) {
+            action->setLoop(true);
+            action->play();
+        }
+    }
+}
+
+GameSceneTTT* GameLayer::scene() const { return dynamic_cast<GameSceneTTT*>(getParent()); }
+
+void GameLayer::onEnter() {
+    Layer::onEnter();
+    engine::NotificationCenter::getInstance()->addObserver(this, &GameLayer::onComeToForeground,
+                                                           Notifications::kComeToForeground);
+}
+
+void GameLayer::onExit() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    Layer::onExit();
+}
+
+// --- Turns label -----------------------------------------------------------------------------
+
+engine::Label* GameLayer::getTurnsLabel() const { return dynamic_cast<engine::Label*>(getChildByTag(kTagTurnsLabel)); }
+
+void GameLayer::showTurns() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", attackTimesRemain_);
+    if (engine::Label* label = getTurnsLabel()) {
+        label->setString(text);
+        return;
+    }
+    engine::Label* label = Global::createDigitLabel(text, 60);
+    if (!label) return;
+    label->setColor(engine::Color3B{255, 0, 0});
+    label->setPosition(vw_ / 2, 304);
+    addChild(label, kZTurnsLabel, kTagTurnsLabel);
+}
+
+void GameLayer::updateRemainAttTime(int turns) {
+    attackTimesRemain_ = turns;
+    showTurns();
+}
+
+void GameLayer::onComeToForeground(engine::Ref*) {
+    engine::log("come to foreground");
+    // The label's glyphs may have gone with the graphics context; it is made anew.
+    removeChildByTag(kTagTurnsLabel);
+    showTurns();
+    if (GameSceneTTT* battle = scene())
+        if (battle->getOutcome() == GameSceneTTT::Outcome::Fighting)
+            if (PanelLayer* panel = battle->getPanelLayer()) panel->pause();
+}
+
+// --- Queues ----------------------------------------------------------------------------------
+
+ItemNode* GameLayer::queueIcon(int tag) const { return dynamic_cast<ItemNode*>(getChildByTag(tag)); }
+
+void GameLayer::setupDragIcon() {
+    engine::log("leftItemIndex %u, rightItemIndex %u", leftIndex_, rightIndex_);
+    fillSide(true);
+    fillSide(false);
+}
+
+void GameLayer::fillSide(bool left) {
+    const Side& side = left ? kLeft : kRight;
+    unsigned& counter = left ? leftIndex_ : rightIndex_;
+    PlayerItem* item = (left ? leftItem_ : rightItem_).get();
+    if (counter > kQueueRestart) counter = 0;
+    if (queueIcon(side.currentTag)) return;
+    const std::array<int, kSlotCount>* order = item ? item->getSlotOrder() : nullptr;
+    auto typeAt = [order](unsigned position) { return order ? (*order)[position % kSlotCount] : 0; };
+    auto make = [this](int type, const Vec2& at, float scale, int tag) {
+        ItemNode* icon = ChessData::generateItemNodeByTypeIndex(type);
+        if (!icon) return;
+        icon->setPosition(at);
+        icon->setScale(scale);
+        addChild(icon, kZQueueIcon, tag);
+    };
+    const float cx = vw_ / 2;
+
+    if (ItemNode* next = queueIcon(side.nextTag)) {
+        next->setScale(1.0f);
+        next->setTag(side.currentTag);
+        next->runAction(engine::MoveBy::create(0.1, Vec2(-side.sign * 255, 70)));
+    } else {
+        make(typeAt(counter + 1), Vec2(cx + side.sign * kNextDx, kNextY), kQueueScale, side.nextTag);
+    }
+    if (ItemNode* after = queueIcon(side.afterTag)) {
+        after->setTag(side.nextTag);
+        after->runAction(engine::MoveBy::create(0.1, Vec2(-side.sign * 35, -100)));
+    } else {
+        make(typeAt(counter), Vec2(cx + side.sign * kCurrentDx, kCurrentY), 1.0f, side.currentTag);
+    }
+    make(typeAt(counter + 2), Vec2(cx + side.sign * kAfterDx, kAfterEnterY), kQueueScale, side.afterTag);
+    if (ItemNode* entering = queueIcon(side.afterTag))
+        entering->runAction(engine::MoveBy::create(0.1, Vec2(0, -kAfterDrop)));
+    ++counter;
+}
+
+void GameLayer::resetDragIcon() {
+    draggedSide_ = DRAG_NONE;
+    // A drag cut short (the countdown ended under the finger) must not drop on a later tap.
+    dragging_ = false;
+    const float cx = vw_ / 2;
+    if (ItemNode* left = queueIcon(kTagLeftCurrent)) {
+        left->setScale(1.0f);
+        left->setPosition(cx - kCurrentDx, kCurrentY);
+    }
+    if (ItemNode* right = queueIcon(kTagRightCurrent)) {
+        right->setScale(1.0f);
+        right->setPosition(cx + kCurrentDx, kCurrentY);
+    }
+}
+
+// --- Touches ---------------------------------------------------------------------------------
+
+void GameLayer::onTouchStart(engine::Touch* touch) {
+    if (resolving_) {
+        engine::log("still in animation return");
+        return;
+    }
+    const Vec2 at = touch->getLocation();
+    touchStart_ = at;
+    const float y = std::trunc(at.y);
+    if (y >= kBoardAreaBottom && y <= kBoardAreaTop) {
+        if (counting_ && countdown_ > 0 && countdown_ < countdownLength_) {
+            if (boardTaps_ == 0) {
+                board_->blinkAndShow(true);
+                engine::log("go blink");
+            } else {
+                board_->blinkAndShow(false);
+                countdown_ = 0;
+            }
+            ++boardTaps_;
+        }
+        return;
+    }
+    draggedSide_ = DRAG_NONE;
+    ItemNode* left = queueIcon(kTagLeftCurrent);
+    if (!left) return;
+    const engine::Size size = left->getContentSize();
+    const float cx = vw_ / 2;
+    const Rect leftBox(cx - kCurrentDx - size.width / 2, kCurrentY - size.height / 2, size.width + 50,
+                       size.height + 100);
+    const Rect rightBox(cx + kCurrentDx - size.width / 2, kCurrentY - size.height / 2, size.width + 50,
+                        size.height + 100);
+    if (inside(leftBox, at)) {
+        draggedSide_ = DRAG_LEFT;
+        left->setScale(kDraggedScale);
+        engine::log("left click %u", leftIndex_);
+    } else if (inside(rightBox, at)) {
+        if (ItemNode* right = queueIcon(kTagRightCurrent)) {
+            draggedSide_ = DRAG_RIGHT;
+            right->setScale(kDraggedScale);
+            engine::log("right click %u", rightIndex_);
+        }
+    }
+}
+
+void GameLayer::onTouchMove(engine::Touch* touch) {
+    if (resolving_) return;
+    if (draggedSide_ == DRAG_NONE) return;
+    dragging_ = true;
+    if (ItemNode* icon = queueIcon(draggedSide_ == DRAG_LEFT ? kTagLeftCurrent : kTagRightCurrent))
+        icon->setPosition(touch->getLocation());
+}
+
+void GameLayer::onTouchEnd(engine::Touch* touch) {
+    if (resolving_) return;
+    const Vec2 at = touch->getLocation();
+    if (counting_) {
+        engine::log("not detect item");
+    } else {
+        engine::log("detecting item");
+        const float cx = vw_ / 2;
+        const Rect leftItemBox(cx + kLeftItemBoxDx, kItemBoxY, kItemBox, kItemBox);
+        const Rect rightItemBox(cx + kRightItemBoxDx, kItemBoxY, kItemBox, kItemBox);
+        if (inside(leftItemBox, touchStart_) && inside(leftItemBox, at)) {
+            engine::log("item 1 touched");
+            useActiveItem(0);
+        } else if (inside(rightItemBox, touchStart_) && inside(rightItemBox, at)) {
+            engine::log("item 2 touched");
+            useActiveItem(1);
+        }
+    }
+    if (!dragging_) {
+        resetDragIcon();
+        return;
+    }
+    engine::log("Is Dragin, set false");
+    dragging_ = false;
+    ItemNode* icon = queueIcon(draggedSide_ == DRAG_LEFT ? kTagLeftCurrent : kTagRightCurrent);
+    if (icon && board_->putChess(tutorialDropPoint(at), icon)) {
+        if (countdown_ <= 0) {
+            // Extra time from an item lengthens this countdown as well as the gauge's.
+            countdownLength_ = turnTime_ + float(bar_->getExtraTime());
+            countdown_ = countdownLength_;
+            startCountTime();
+        }
+        setupDragIcon();
+    } else {
+        resetDragIcon();
+    }
+    draggedSide_ = DRAG_NONE;
+    const float cx = vw_ / 2;
+    if (leftItem_) leftItem_->setPosition(cx - kItemDx, kItemY);
+    if (rightItem_) rightItem_->setPosition(cx + kItemDx, kItemY);
+}
+
+Vec2 GameLayer::tutorialDropPoint(const Vec2& touched) {
+    if (!isTutorial_) return touched;
+    if (tutorialIndex_ == kStepFirstDrop) {
+        tutorialIndex_ = kStepFirstCountdown;
+        return Vec2(vw_ / 2 - 300, 790);
+    }
+    if (tutorialIndex_ == kStepSecondDrop || tutorialIndex_ == kStepThirdDrop) {
+        tutorialIndex_ = kStepAfterSecondDrop;
+        return Vec2(vw_ / 2, 790);
+    }
+    return touched;
+}
+
+// --- Countdown and resolution ----------------------------------------------------------------
+
+void GameLayer::startCountTime() {
+    counting_ = true;
+    schedule([this](float dt) { countdownTick(dt); }, kCountdownInterval, kCountdownKey);
+    bar_->startCounting();
+}
+
+void GameLayer::stopCountTime() {
+    counting_ = false;
+    unschedule(kCountdownKey);
+}
+
+void GameLayer::countdownTick(float dt) {
+    if (countdown_ > 0) countdown_ -= dt;
+    if (countdown_ > 0) return;
+    stopCountTime();
+    resetDragIcon();
+    calCurrentReslut();
+}
+
+void GameLayer::calCurrentReslut() {
+    resolving_ = true;
+    const std::vector<int> results = board_->getResult();
+    BattleRules::LineResults lines{};
+    for (size_t line = 0; line < lines.size() && line < results.size(); ++line) lines[line] = results[line];
+    GameSceneTTT* battle = scene();
+    if (battle && battle->getAnimationLayer()) battle->getAnimationLayer()->playAnimation(lines);
+
+    const BattleRules::TurnDamage turn =
+        BattleRules::computeTurnDamage(lines, weakness_, attack_, bonus_, spinRecovery_);
+    updateRemainAttTime(attackTimesRemain_ + turn.regainedTurns);
+    lastDamage_ = turn.damage;
+    totalCombos_ += turn.combos;
+    resolvedTurns_ += 1;
+
+    auto toggle = [this] { toggleTouchEnable(); };
+    const BattleRules::DamageVector damage = turn.damage;
+    runAction(engine::Sequence::create(
+        engine::CallFunc::create(toggle), engine::DelayTime::create(turn.combos * double(AnimationLayer::kLineStep)),
+        engine::CallFunc::create([this, damage] {
+            if (GameSceneTTT* owner = scene()) owner->hitEnemyWithSeparatedDamage(this, damage);
+        }),
+        engine::CallFunc::create([this] { resolving_ = false; }), engine::CallFunc::create([this] { board_->reset(); }),
+        engine::CallFunc::create([this] { doTutorial(); }), engine::CallFunc::create(toggle)));
+
+    bar_->reset();
+    boardTaps_ = 0;
+    updateRemainAttTime(attackTimesRemain_ - 1);
+    if (isTutorial_ && tutorialIndex_ == kStepFirstCountdown) tutorialIndex_ = kStepResolved;
+    board_->turnStart();
+}
+
+void GameLayer::doTutorial() {
+    if (isTutorial_ && tutorialIndex_ == kStepAfterSecondDrop) tutorialIndex_ = kStepAfterDamage;
+}
+
+// --- Items -----------------------------------------------------------------------------------
+
+void GameLayer::useActiveItem(int side) {
+    PlayerItem* item = side == 0 ? leftItem_.get() : rightItem_.get();
+    if (!item || !item->getUseable()) return;
+    GameSceneTTT* battle = scene();
+    if (battle && battle->getStageId() <= GameSceneTTT::kLastReportedItemStage)
+        Ovantis::logEvent("activate_item", item->getItemId());
+    item->setUsed();
+    if (isTutorial_ && side == 0 && tutorialIndex_ == kStepUseItem) tutorialIndex_ = kStepAfterItem;
+
+    const int type = item->getActiveType();
+    const int value = item->getActiveValue();
+    engine::log("getActiveType is :%d", type);
+    if (BattleRules::activeDamageSlot(type) != 0) {
+        const BattleRules::DamageVector damage = BattleRules::computeActiveDamage(type, value, attack_, weakness_);
+        if (battle) battle->hitEnemyWithSeparatedDamage(this, damage);
+        return;
+    }
+    int weakness = -1;
+    switch (type) {
+        case PlayerItem::ACTIVE_WEAK_LIGHTING: weakness = BattleRules::ICON_LIGHTING; break;
+        case PlayerItem::ACTIVE_WEAK_EARTH: weakness = BattleRules::ICON_EARTH; break;
+        case PlayerItem::ACTIVE_WEAK_WIND: weakness = BattleRules::ICON_WIND; break;
+        case PlayerItem::ACTIVE_WEAK_FIRE: weakness = BattleRules::ICON_FIRE; break;
+        case PlayerItem::ACTIVE_WEAK_WATER: weakness = BattleRules::ICON_WATER; break;
+        case PlayerItem::ACTIVE_NUDGE: bar_->setExtraTime(value); return;
+        default: return;
+    }
+    setCurrentWeakNess(weakness);
+    if (battle && battle->getEnemyLayer()) battle->getEnemyLayer()->updateCurrentEnemeyWeakness(weakness);
+}
+
+// --- Touch input and score -------------------------------------------------------------------
+
+void GameLayer::toggleTouchEnable() {
+    touchInput_ = !touchInput_;
+    GameSceneTTT* battle = scene();
+    if (battle && battle->getNewTouchLayer() && !battle->isPaused())
+        battle->getNewTouchLayer()->setTouchEnabled(touchInput_);
+}
+
+int GameLayer::getTotalScore() const {
+    engine::log("total combos : %d totalrounds: %d", totalCombos_, resolvedTurns_);
+    return BattleRules::battleScore(totalCombos_, resolvedTurns_);
+}
+
+void GameLayer::describe(engine::NodeDump& dump) const {
+    Layer::describe(dump);
+    dump.field("turnsRemain", attackTimesRemain_);
+    dump.field("weakness", weakness_);
+    dump.field("countdown", double(countdown_));
+    dump.field("counting", counting_);
+    dump.field("resolving", resolving_);
+    dump.field("touchInput", touchInput_);
+    dump.field("boardTaps", boardTaps_);
+    dump.field("totalCombos", totalCombos_);
+    dump.field("resolvedTurns", resolvedTurns_);
+    dump.field("score", BattleRules::battleScore(totalCombos_, resolvedTurns_));
+}

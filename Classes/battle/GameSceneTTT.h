@@ -1,0 +1,100 @@
+// The board battle scene: builds its layers (backdrop, enemy wave, play layer, touch capture,
+// effects, HUD), loads a stage into them, applies every attack, pauses and resumes, and hands
+// over to the victory result, the defeat popup and back to stage selection. Leans on every
+// battle layer, GameData's stage tables, PlayerInfo (mode, cocoa), Sound, the host bridge's
+// analytics and the screen registry.
+//
+// Children: BackgroundLayer z 0 tag 2004, NewEnemyLayer z 50 tag 2003, GameLayer z 200 tag
+// 2001, NewTouchLayer z 500 tag 2002, AnimationLayer z 1000 tag 2005, PanelLayer z 1200; the
+// purchase popup of a revive goes at z 1600, the defeat popup and the result at z 2000, the
+// tutorial overlay at z 2100.
+#pragma once
+
+#include "battle/rules/DamageRules.h"
+#include "data/StageData.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Scene.h"
+
+class AnimationLayer;
+class BackgroundLayer;
+class GameLayer;
+class NewEnemyLayer;
+class NewTouchLayer;
+class PanelLayer;
+
+class GameSceneTTT : public engine::Scene {
+public:
+    static constexpr int kTagGameLayer = 2001, kTagTouchLayer = 2002, kTagEnemyLayer = 2003;
+    static constexpr int kTagBackgroundLayer = 2004, kTagAnimationLayer = 2005;
+    static constexpr int kZBackground = 0, kZEnemies = 50, kZGame = 200, kZTouch = 500, kZEffects = 1000;
+    static constexpr int kZPanel = 1200, kZPurchasePopup = 1600, kZResult = 2000, kZTutorial = 2100;
+    // Stages up to this one are the tutorial's in normal mode.
+    static constexpr int kLastTutorialStage = 3;
+    // Stages up to this one report item use to the analytics.
+    static constexpr int kLastReportedItemStage = 5;
+
+    // How the battle stands; the result and defeat screens start from Won and Lost.
+    enum class Outcome { Fighting, Won, Lost };
+
+    ZV_CREATE_FUNC(GameSceneTTT)
+    bool init() override;
+    const char* getClassName() const override { return "GameSceneTTT"; }
+    void describe(engine::NodeDump& dump) const override;
+
+    virtual StageData* getStageData() const { return stageData_.get(); }
+    virtual void setStageData(StageData* stage) { stageData_ = stage; }
+    virtual BackgroundLayer* getBackgroundLayer() const { return background_; }
+    virtual NewEnemyLayer* getEnemyLayer() const { return enemies_; }
+    virtual GameLayer* getGameLayer() const { return game_; }
+    virtual NewTouchLayer* getNewTouchLayer() const { return touch_; }
+    virtual AnimationLayer* getAnimationLayer() const { return effects_; }
+    virtual PanelLayer* getPanelLayer() const { return panel_; }
+    // The tutorial overlay; none until a tutorial battle adds one.
+    virtual engine::Node* getTutorialLayer() const { return tutorial_; }
+    virtual bool getIsTutorial() const { return isTutorial_; }
+
+    // Sets the whole battle up for a stage of the current mode (PlayerInfo::hardMode): backdrop,
+    // enemies, board, tutorial flag and battle music. False (logged) for an id missing from the
+    // table or a stage without enemies; the scene is then not to be shown.
+    bool loadStageDataWithId(int stageId);
+    int getStageId() const { return stageId_; }
+
+    // One attack: the enemy wave takes the vector, the hit effects play, and the defeat popup
+    // opens when no turn is left with enemies still standing.
+    void hitEnemyWithSeparatedDamage(engine::Node* sender, const BattleRules::DamageVector& damage);
+    // Victory, after the last enemy's fall: analytics, then the result (the score of the
+    // battle) at z 2000.
+    void popupResult();
+    // Defeat: the defeat popup with its revive offers at z 2000.
+    void popupFail();
+    // The revive entry: with cocoa one cocoa is taken (too little cocoa opens the purchase popup
+    // and grants nothing); after a video, or once the cocoa is paid, the battle goes on with 5
+    // turns. True when the turns were given.
+    bool continueGame(bool withCocoa);
+    // Freezes (restarts) every schedule and action of the battle and its touch input. Named
+    // apart from the engine's own per-node pause and resume, which entering the stage calls.
+    void pauseBattle();
+    void resumeBattle();
+    bool isPaused() const { return paused_; }
+    // Leaves the battle for the mission lists.
+    void backToStageSelect();
+
+    Outcome getOutcome() const { return outcome_; }
+
+protected:
+    GameSceneTTT() = default;
+
+private:
+    engine::RefPtr<StageData> stageData_;
+    BackgroundLayer* background_ = nullptr;  // children from init on
+    NewEnemyLayer* enemies_ = nullptr;
+    GameLayer* game_ = nullptr;
+    NewTouchLayer* touch_ = nullptr;
+    AnimationLayer* effects_ = nullptr;
+    PanelLayer* panel_ = nullptr;
+    engine::Node* tutorial_ = nullptr;
+    bool isTutorial_ = false;
+    bool paused_ = false;
+    int stageId_ = 0;
+    Outcome outcome_ = Outcome::Fighting;
+};

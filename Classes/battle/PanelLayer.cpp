@@ -1,0 +1,52 @@
+// The battle HUD: pause button and back key.
+#include "battle/PanelLayer.h"
+
+#include "app/Screens.h"
+#include "app/SettingsKeys.h"
+#include "battle/BattleSprites.h"
+#include "battle/GameSceneTTT.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Menu.h"
+
+bool PanelLayer::init() {
+    if (!Layer::init()) return false;
+    pauseButton_ =
+        engine::MenuItemSprite::create(BattleSprites::frame("buttom_pause.png"),
+                                       BattleSprites::frame("buttom_pause_on.png"), [this](engine::Ref*) { pause(); });
+    const engine::Size size = pauseButton_->getContentSize();
+    pauseButton_->setPosition(size.width / 2 + 40, 2048 - size.height / 2 - 50);
+    engine::Menu* menu = engine::Menu::createWithItems({pauseButton_});
+    menu->setPosition(0, 0);
+    addChild(menu);
+    setKeypadEnabled(true);
+    return true;
+}
+
+GameSceneTTT* PanelLayer::scene() const { return dynamic_cast<GameSceneTTT*>(getParent()); }
+
+void PanelLayer::pause() {
+    if (engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kIsNewUser, true)) {
+        engine::log("PanelLayer: no pause while the player is still new");
+        return;
+    }
+    GameSceneTTT* battle = scene();
+    if (!battle || battle->isPaused()) return;
+    battle->pauseBattle();
+    engine::log("PanelLayer: battle paused; the back key goes on");
+}
+
+void PanelLayer::keyBackClicked() {
+    GameSceneTTT* battle = scene();
+    if (!battle) return;
+    if (battle->getIsTutorial()) {
+        if (!Screens::isRunning(ScreenId::Title)) Screens::show(ScreenId::Title);
+        return;
+    }
+    if (battle->isPaused()) {
+        battle->resumeBattle();
+        return;
+    }
+    pause();
+}

@@ -1,0 +1,159 @@
+// The battle loop played by touches: the countdown and its early end, a turn's cost and regained
+// turns, defeat after the last turn, the score, and the way into the battle.
+#include <gtest/gtest.h>
+
+#include "BattleFixture.h"
+#include "battle/rules/ScoreRules.h"
+
+namespace {
+
+using battletest::BattleTest;
+using battletest::Foe;
+using battletest::kBoardTap;
+using battletest::LEFT;
+using battletest::RIGHT;
+
+const std::vector<int> kEmptyBoard(9, 0);
+
+TEST_F(BattleTest, TheBattleScreenBuildsTheStageOfNextLevelWithItsLayers) {
+    const int stage = addStage({1, 1, 0, 0, 6, 0, 0, 0, 0}, {{100, 2, 3}});
+    ASSERT_NE(start(stage), nullptr);
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Battle));
+    EXPECT_EQ(battle->getStageId(), stage);
+    struct Layer {
+        int tag, z;
+        const char* cls;
+    };
+    for (const Layer& l :
+         {Layer{2004, 0, "BackgroundLayer"}, Layer{2003, 50, "NewEnemyLayer"}, Layer{2001, 200, "GameLayer"},
+          Layer{2002, 500, "NewTouchLayer"}, Layer{2005, 1000, "AnimationLayer"}}) {
+        engine::Node* layer = battle->getChildByTag(l.tag);
+        ASSERT_NE(layer, nullptr) << l.cls;
+        EXPECT_EQ(layer->getLocalZOrder(), l.z) << l.cls;
+        EXPECT_STREQ(layer->getClassName(), l.cls);
+    }
+    EXPECT_EQ(battle->getPanelLayer()->getLocalZOrder(), 1200);
+    EXPECT_EQ(battle->getBackgroundLayer()->getBackdropFile(), "bg_01.jpg");
+    EXPECT_EQ(board()->getCellTypes()[4], 6);
+    EXPECT_EQ(enemy()->getMaxHp(), 100);
+    EXPECT_EQ(play()->getWeakNessType(), 2);
+    // The profile's turns plus the passive spin bonus of the starting items (+1 of item 1).
+    EXPECT_EQ(play()->getAttackTimesRemain(), PlayerInfo::sharedPlayerInfo()->getSpin() + 1);
+    EXPECT_EQ(play()->getTurnsLabel()->getString(), std::to_string(play()->getAttackTimesRemain()));
+    EXPECT_FALSE(battle->getIsTutorial());
+}
+
+TEST_F(BattleTest, AStageMissingFromTheTableIsNotShown) {
+    ASSERT_TRUE(Screens::show(ScreenId::Language));
+    frame();
+    Global::nextLevel = 4242;
+    EXPECT_FALSE(Screens::show(ScreenId::Battle));
+    frame();
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Language));
+}
+
+TEST_F(BattleTest, TheFirstDropStartsAFiveSecondCountdownThatLaterDropsDoNotRestart) {
+    start(addStage(kEmptyBoard, {{1000}}));
+    EXPECT_FALSE(play()->isCounting());
+    drop(LEFT, 0);
+    EXPECT_TRUE(play()->isCounting());
+    EXPECT_NEAR(play()->getCountdownRemaining(), 5.0f, 0.11f);
+    seconds(2);
+    drop(RIGHT, 8);
+    EXPECT_NEAR(play()->getCountdownRemaining(), 3.0f, 0.15f);
+    const int turns = play()->getAttackTimesRemain();
+    seconds(2.7);
+    EXPECT_EQ(play()->getResolvedTurns(), 0);
+    seconds(0.4);
+    EXPECT_EQ(play()->getResolvedTurns(), 1);
+    EXPECT_FALSE(play()->isCounting());
+    EXPECT_EQ(play()->getAttackTimesRemain(), turns - 1);
+}
+
+TEST_F(BattleTest, TwoTapsOnTheBoardEndTheCountdownAndOneOnlyBlinks) {
+    start(addStage(kEmptyBoard, {{1000}}));
+    engine::Node* overlay = board()->getChildByTag(ChessBoard::kTagBlinkOverlay);
+    tap(kBoardTap);  // no countdown yet: nothing
+    EXPECT_EQ(overlay->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(play()->getBoardTaps(), 0);
+
+    drop(LEFT, 0);
+    seconds(0.5);
+    tap(kBoardTap);
+    EXPECT_EQ(overlay->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(play()->getBoardTaps(), 1);
+    seconds(1);
+    EXPECT_TRUE(play()->isCounting());
+    EXPECT_GT(play()->getCountdownRemaining(), 3.0f);
+
+    tap(kBoardTap);
+    EXPECT_FALSE(overlay->isVisible());
+    seconds(0.2);
+    EXPECT_EQ(play()->getResolvedTurns(), 1);
+    EXPECT_FALSE(play()->isCounting());
+    EXPECT_EQ(play()->getBoardTaps(), 0);
+}
+
+TEST_F(BattleTest, ATurnWithoutALineCostsATurnAndShowsMinusZero) {
+    start(addStage(kEmptyBoard, {{1000}}));
+    const int turns = play()->getAttackTimesRemain();
+    drop(LEFT, 0);
+    seconds(5.3);  // the turn resolves; no line, so the damage lands at once
+    EXPECT_EQ(play()->getAttackTimesRemain(), turns - 1);
+    EXPECT_EQ(play()->getTurnsLabel()->getString(), std::to_string(turns - 1));
+    EXPECT_EQ(damageNumbers(), std::vector<std::string>{"- 0"});
+    EXPECT_EQ(enemy()->getCurrHp(), 1000);
+    EXPECT_EQ(play()->getResolvedTurns(), 1);
+    resolveTurn();
+    EXPECT_FALSE(play()->isResolving());
+    EXPECT_TRUE(play()->isTouchInputOn());
+    EXPECT_TRUE(battle->getNewTouchLayer()->isTouchEnabled());
+}
+
+TEST_F(BattleTest, TwoCocoaLinesWithSpinRecoveryTwoAndThreeTurnsLeftLeaveSix) {
+    // Rows 0 and 1 are cocoa from the start; one drop starts the turn.
+    PlayerInfo::sharedPlayerInfo()->setSpinRecover(2);
+    start(addStage({5, 5, 5, 5, 5, 5, 0, 0, 0}, {{100000}}));
+    ASSERT_EQ(play()->getSpinRecovery(), 2);  // the starting items add no recovery
+    play()->updateRemainAttTime(3);
+    drop(LEFT, 6);
+    resolveTurn();
+    EXPECT_EQ(play()->getAttackTimesRemain(), 6);
+    EXPECT_EQ(play()->getTurnsLabel()->getString(), "6");
+    EXPECT_EQ(play()->getTotalCombos(), 2);
+}
+
+TEST_F(BattleTest, DefeatComesAfterTheLastTurnsDamageEvenWhenItKillsAnEnemyWithOthersLeft) {
+    // Three earth lines in the layout kill the first enemy; two more wait.
+    PlayerInfo::sharedPlayerInfo()->setAttackDamage(10);
+    start(addStage({1, 1, 1, 1, 1, 1, 0, 0, 0}, {{5}, {1000}, {1000}}));
+    play()->updateRemainAttTime(1);
+    drop(LEFT, 8);
+    seconds(5.2);
+    EXPECT_TRUE(play()->isResolving());
+    EXPECT_EQ(battle->getOutcome(), GameSceneTTT::Outcome::Fighting);  // the damage has not landed
+    resolveTurn();
+    EXPECT_EQ(play()->getAttackTimesRemain(), 0);
+    EXPECT_EQ(battle->getOutcome(), GameSceneTTT::Outcome::Lost);
+    // The wave still moved on to the second enemy, untouched.
+    EXPECT_EQ(enemy()->getCurrHp(), 1000);
+    EXPECT_EQ(wave()->getNextIndex(), 0);
+}
+
+TEST_F(BattleTest, ScoreOfTenCombosInFiveTurnsIs9692) {
+    EXPECT_EQ(BattleRules::battleScore(10, 5), 9692);
+    EXPECT_EQ(BattleRules::battleScore(0, 0), 0);
+    EXPECT_EQ(BattleRules::battleScore(0, 1), 11111);
+    EXPECT_EQ(BattleRules::battleScore(24, 3), 8000 + 9090);
+    // Played: two lines a turn for five turns.
+    start(addStage({7, 7, 7, 8, 8, 8, 0, 0, 0}, {{1000000}}));
+    for (int turn = 0; turn < 5; ++turn) {
+        drop(LEFT, 8);
+        resolveTurn();
+    }
+    EXPECT_EQ(play()->getTotalCombos(), 10);
+    EXPECT_EQ(play()->getResolvedTurns(), 5);
+    EXPECT_EQ(play()->getTotalScore(), 9692);
+}
+
+}  // namespace
