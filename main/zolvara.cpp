@@ -34,14 +34,12 @@ constexpr const char* kUsage =
     "               [--resources DIR] [--clock EPOCH] [--log FILE] [--renderer null|gles2]\n"
     "               [--screenshot-at S FILE] [GAME FLAGS]\n"
     "       zolvara [--frames N] [--data-dir DIR] [--resources DIR] [GAME FLAGS]   (desktop window)\n"
-    "game flags: [--seed N] [--settings-from FILE] [--services URL [--services-events URL] [--services-ca FILE]]
-    "
-    "            [--stage N [--hard]]
-    ";
+    "game flags: [--seed N] [--settings-from FILE] [--services URL [--services-events URL] [--services-ca FILE]]\n"
+    "            [--stage N [--hard]]\n";
 
-    // The null renderer of a headless run reports the texture limit of a typical phone, so the run
-    // picks the same resource set as the pictures of a GL run.
-    constexpr int kHeadlessMaxTextureSize = 4096;
+// The null renderer of a headless run reports the texture limit of a typical phone, so the run
+// picks the same resource set as the pictures of a GL run.
+constexpr int kHeadlessMaxTextureSize = 4096;
 
 // Files, the game's flags and the host stand-in, before a script is parsed (the host adds its
 // step) and before launch. False, with the reason on standard error, when a flag can't be used.

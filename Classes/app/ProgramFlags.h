@@ -5,8 +5,8 @@
 //   --services-events URL   the emulator's https event server (default: localhost at the next port)
 //   --services-ca FILE      the authority the emulator's certificates come from
 //   --settings-from FILE    the settings store filled from a saved state (SavedState) before launch
-// Registering them also registers the `load-settings FILE` script step of the saved states.
 //   --stage N [--hard]      start straight in the battle of stage N (of the hard mode)
+// Registering them also registers the `load-settings FILE` script step of the saved states.
 // The drivers hand each value over while the command line is read; the flags take effect in
 // `applyBeforeLaunch`, once the data directory is in place (the services' build settings and
 // the settings store live there); the seed is kept for the launch at once; a stage is entered in
