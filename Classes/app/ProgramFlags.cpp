@@ -47,13 +47,11 @@ bool takeSeed(const std::vector<std::string>& values, std::string& error) {
     return true;
 }
 
-// --stage N: a stage id, 1 to 9999 in plain decimal.
+// --stage N: a stage id, 1 to 9999.
 bool takeStage(const std::vector<std::string>& values, std::string& error) {
-    const std::string& text = values[0];
-    const bool digits = !text.empty() && text.size() <= 4 && text.find_first_not_of("0123456789") == std::string::npos;
-    const long value = digits ? std::strtol(text.c_str(), nullptr, 10) : 0;
-    if (value < 1 || value > kLargestStage) {
-        error = "--stage needs a stage id from 1 to 9999, not '" + text + "'";
+    long long value = 0;
+    if (!engine::arguments::parseWholeNumber(values[0], 1, kLargestStage, value)) {
+        error = "--stage needs a stage id from 1 to 9999, not '" + values[0] + "'";
         return false;
     }
     given().stage = static_cast<int>(value);
