@@ -18,6 +18,7 @@
 #include "app/HostBridge.h"
 #include "app/HostSetup.h"
 #include "app/MetapsX.h"
+#include "app/Screens.h"
 #include "app/Notifications.h"
 #include "data/PlayerLevelData.h"
 #include "engine/audio/AudioEngine.h"
@@ -37,7 +38,6 @@
 #include "platform/iap/Store.h"
 #include "platform/iap/StoreEvents.h"
 #include "profile/PlayerInfo.h"
-#include "text/LanguageScene.h"
 #include "text/StaticData.h"
 
 namespace {
@@ -58,9 +58,9 @@ void useHostForServices() {
     Ovantis::ServiceHost::setProvider(info);
 }
 
-// The first screen of a run.
+// The first screen of a run: the splash.
 engine::Scene* createFirstScene() {
-    if (engine::Scene* scene = LanguageScene::scene()) return scene;
+    if (engine::Scene* scene = Screens::build(ScreenId::Splash)) return scene;
     engine::log("the first screen could not be built; starting on an empty scene");
     return engine::Scene::create();
 }
@@ -109,7 +109,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const std::string bundleId = Ovantis::getBundleId();
     engine::log("Bundle id %s", bundleId.c_str());
 
-    director->runWithScene(first);
+    Screens::present(first);
 
     // Full-screen ads are prepared a second time, now that the first scene is set.
     Ovantis::initFullScreenAds();

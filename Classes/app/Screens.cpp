@@ -5,6 +5,7 @@
 
 #include "app/EndingScene.h"
 #include "app/Global.h"
+#include "app/SplashMenu.h"
 #include "app/TitleScene.h"
 #include "battle/GameSceneTTT.h"
 #include "engine/backend/ScriptSteps.h"
@@ -45,7 +46,7 @@ engine::Scene* buildBattle() {
 
 ScreenEntry entryFor(ScreenId id) {
     switch (id) {
-        case ScreenId::Splash: return {"Splash", nullptr, nothing};
+        case ScreenId::Splash: return {"Splash", [] { return SplashMenu::scene(); }, holdsA<SplashMenu>};
         case ScreenId::PromotionEvent: return {"PromotionEvent", nullptr, nothing};
         case ScreenId::InternalBanner: return {"InternalBanner", nullptr, nothing};
         case ScreenId::Language:

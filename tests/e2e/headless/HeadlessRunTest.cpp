@@ -72,9 +72,12 @@ TEST(HeadlessRunTest, QuitEndsTheRunBeforeTheRestOfTheScript) {
 
 TEST(HeadlessRunTest, ChoosingThaiOnTheLanguageScreenIsStoredAndHandedToTheHost) {
     TempDir dir;
-    // 720 x 1280 gives a 1152-wide screen; the Thai row is the fourth, at height 700.
+    // 720 x 1280 gives a 1152-wide screen; the Thai row is the fourth, at height 700. The
+    // language screen follows the splash's 6 s (and its referral answer) on a first run.
     std::string script = dir.write("thai.txt",
-                                   "wait 0.5\n"
+                                   "wait 6.5\n"
+                                   "wait-network 10\n"
+                                   "wait 0.1\n"
                                    "tap 576 700\n"
                                    "wait 0.1\n"
                                    "dump-settings " +

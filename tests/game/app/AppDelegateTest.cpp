@@ -14,6 +14,7 @@
 
 #include "GameDatas.h"
 #include "app/AppDelegate.h"
+#include "app/Screens.h"
 #include "app/Global.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -263,7 +264,7 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrder) {
     EXPECT_EQ(engine::HttpClient::getInstance()->getTimeoutForConnect(), 5);
     EXPECT_EQ(engine::HttpClient::getInstance()->getTimeoutForRead(), 10);
     ASSERT_NE(director()->getRunningScene(), nullptr);
-    EXPECT_STREQ(director()->getRunningScene()->getClassName(), "LanguageScene");
+    EXPECT_TRUE(Screens::isScreen(director()->getRunningScene(), ScreenId::Splash));
     EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(app_.get(), "givecoin"));
 
     // The process-wide generator was seeded with the clock's seconds.

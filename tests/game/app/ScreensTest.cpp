@@ -17,7 +17,7 @@
 namespace {
 
 // The screens the game has today; each must build.
-const std::set<ScreenId> kBuiltScreens = {ScreenId::Language,    ScreenId::Title,    ScreenId::Ending,
+const std::set<ScreenId> kBuiltScreens = {ScreenId::Splash,      ScreenId::Language, ScreenId::Title, ScreenId::Ending,
                                           ScreenId::StageSelect, ScreenId::Settings, ScreenId::Battle};
 
 class ScreensTest : public gametest::GameDataTest {

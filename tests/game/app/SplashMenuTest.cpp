@@ -1,0 +1,147 @@
+// The splash as a run starts: its two logos and their times, the day's stock it stores, the
+// hand-over once the logos are done and both jobs have reported, and its answers to the
+// promotion event scene's notifications (first run to the language choice, later runs to the
+// title), which keep working after the splash is gone.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "GameDatas.h"
+#include "app/Global.h"
+#include "app/Notifications.h"
+#include "app/Screens.h"
+#include "app/SplashMenu.h"
+#include "engine/base/Values.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/storage/BuildSettings.h"
+#include "fixtures/ScreenFixture.h"
+
+namespace {
+
+class SplashMenuTest : public screentest::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        // Nothing listens here: the referral request is refused at once and reports.
+        engine::BuildSettings::override("ReferralServer", "http://127.0.0.1:9");
+        Global::setPromotionItems(nullptr);
+        GameData::bRedeemCode = false;
+    }
+    void TearDown() override {
+        SplashMenu::stopObservingEvents();
+        Global::setPromotionItems(nullptr);
+        GameData::bRedeemCode = true;
+        engine::BuildSettings::clearOverrides();
+        ScreenTest::TearDown();
+    }
+    SplashMenu* splash() const {
+        engine::Scene* scene = running();
+        return scene && !scene->getChildren().empty() ? dynamic_cast<SplashMenu*>(scene->getChildren()[0]) : nullptr;
+    }
+    int hostCalls(const std::string& method) const {
+        int count = 0;
+        for (const auto& call : host_->foundCalls()) count += call.key.method == method;
+        return count;
+    }
+    // Runs frames until the referral request has reported, as the real clock lets it.
+    void untilReferralAnswered() {
+        for (int i = 0; i < 600 && splash() && !splash()->isReferralAnswered(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            frame();
+        }
+    }
+    static void post(const char* name, engine::Ref* object = nullptr) {
+        engine::NotificationCenter::getInstance()->postNotification(name, object);
+        frame();
+    }
+};
+
+TEST_F(SplashMenuTest, TwoLogosOnWhiteInTurn) {
+    ASSERT_TRUE(Screens::show(ScreenId::Splash));
+    frame();
+    ASSERT_NE(splash(), nullptr);
+    auto* developer = dynamic_cast<engine::Sprite*>(splash()->getChildByTag(SplashMenu::kDeveloperLogoTag));
+    auto* publisher = dynamic_cast<engine::Sprite*>(splash()->getChildByTag(SplashMenu::kPublisherLogoTag));
+    ASSERT_NE(developer, nullptr);
+    ASSERT_NE(publisher, nullptr);
+    // 1152 x 2048: the 1000 x 1400 developer logo fits the width, hanging from the top edge.
+    EXPECT_FLOAT_EQ(developer->getScale(), 1152.0f / 1000);
+    EXPECT_EQ(developer->getAnchorPoint(), engine::Vec2(0.5f, 1));
+    EXPECT_EQ(developer->getPosition(), engine::Vec2(576, 2048));
+    EXPECT_EQ(developer->getLocalZOrder(), 1);
+    EXPECT_FLOAT_EQ(publisher->getScale(), 1152.0f / 1150);
+    EXPECT_EQ(publisher->getPosition(), engine::Vec2(576, 1024));
+
+    struct Moment {
+        double at;
+        int developer, publisher;
+    };
+    double now = 1.0 / 60;
+    // In 0.5 s, held 2 s, out in 0.5 s; the publisher's the same from 3 s on.
+    for (const Moment& m :
+         {Moment{1.0, 255, 0}, Moment{2.4, 255, 0}, Moment{3.1, 0, 51}, Moment{4.0, 0, 255}, Moment{5.4, 0, 255}}) {
+        seconds(m.at - now);
+        now = m.at;
+        EXPECT_EQ(developer->getOpacity(), m.developer) << m.at;
+        EXPECT_EQ(publisher->getOpacity(), m.publisher) << m.at;
+    }
+}
+
+TEST_F(SplashMenuTest, TheDaysStockIsStoredAtOnceForANewPlayer) {
+    ASSERT_TRUE(Screens::show(ScreenId::Splash));
+    frame();
+    EXPECT_TRUE(splash()->isStockReady());
+    ASSERT_NE(Global::promotionItems, nullptr);
+    // Six drawn kinds and the half-price deal.
+    EXPECT_EQ(Global::promotionItems->count(), 7u);
+}
+
+TEST_F(SplashMenuTest, WithBothJobsInTheLogosHandOverWithAnInterstitial) {
+    ASSERT_TRUE(Screens::show(ScreenId::Splash));
+    frame();
+    untilReferralAnswered();
+    ASSERT_TRUE(splash()->isReferralAnswered());
+    EXPECT_EQ(hostCalls("showCBAds"), 0);
+    seconds(5.9);
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Splash));
+    seconds(0.2);
+    EXPECT_FALSE(Screens::isRunning(ScreenId::Splash));
+    EXPECT_EQ(hostCalls("showCBAds"), 1);
+}
+
+TEST_F(SplashMenuTest, TheEventSceneClosingLeadsToTheLanguageOnceThenToTheTitle) {
+    ASSERT_TRUE(Screens::show(ScreenId::Splash));
+    frame();
+    auto* store = engine::UserDefault::getInstance();
+    ASSERT_EQ(store->getIntegerForKey("first_lang", 0), 0);
+
+    post(Notifications::kOvantisEventClose);
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Language));
+    EXPECT_EQ(store->getIntegerForKey("first_lang", 0), 1);
+    // Written for good before the choice is made.
+    engine::UserDefault::reopenAt(store_.path());
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("first_lang", 0), 1);
+
+    // Long after the splash is gone, a later closing leads to the title, once.
+    post(Notifications::kOvantisEventClose);
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Title));
+    engine::Scene* title = running();
+    post(Notifications::kOvantisEventClose);
+    EXPECT_EQ(running(), title);
+}
+
+TEST_F(SplashMenuTest, EventClicksAreCountedAndTheShopClickOpensTheShop) {
+    ASSERT_TRUE(Screens::show(ScreenId::Splash));
+    frame();
+    host_->clear();
+    post(Notifications::kOvantisEventClick);
+    EXPECT_EQ(hostCalls("logEvent"), 1);
+    gametest::LogCapture log;
+    post(Notifications::kOvantisEventShopClick, engine::String::create("gizmek"));
+    EXPECT_EQ(hostCalls("logEvent"), 2);
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Shop) || log.contains("no Shop screen"));
+}
+
+}  // namespace
