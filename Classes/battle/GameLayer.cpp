@@ -31,6 +31,7 @@
 #include "engine/ui/Widget.h"
 #include "profile/PlayerInfo.h"
 #include "profile/PlayerItem.h"
+#include "tutorial/TutorialLayer.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -367,7 +368,10 @@ void GameLayer::onTouchEnd(engine::Touch* touch) {
     engine::log("Is Dragin, set false");
     dragging_ = false;
     ItemNode* icon = queueIcon(draggedSide_ == DRAG_LEFT ? kTagLeftCurrent : kTagRightCurrent);
-    if (icon && board_->putChess(tutorialDropPoint(at), icon)) {
+    int nextStep = -1;
+    const Vec2 dropAt = tutorialDropPoint(at, nextStep);
+    if (icon && board_->putChess(dropAt, icon)) {
+        if (nextStep >= 0) moveTutorialTo(nextStep);
         if (countdown_ <= 0) {
             // Extra time from an item lengthens this countdown as well as the gauge's.
             countdownLength_ = turnTime_ + float(bar_->getExtraTime());
@@ -384,14 +388,32 @@ void GameLayer::onTouchEnd(engine::Touch* touch) {
     if (rightItem_) rightItem_->setPosition(cx + kItemDx, kItemY);
 }
 
-Vec2 GameLayer::tutorialDropPoint(const Vec2& touched) {
+int GameLayer::readTutorialStep() {
+    GameSceneTTT* battle = scene();
+    TutorialLayer* overlay = battle ? battle->getTutorialLayer() : nullptr;
+    tutorialIndex_ = overlay ? overlay->getCurrentTutorialIndex() : -1;
+    return tutorialIndex_;
+}
+
+void GameLayer::moveTutorialTo(int step) {
+    GameSceneTTT* battle = scene();
+    if (TutorialLayer* overlay = battle ? battle->getTutorialLayer() : nullptr)
+        overlay->setCurrentTutorialByIndex(step);
+    tutorialIndex_ = step;
+}
+
+// The tutorial's drop steps put the icon on the cell they show, wherever it was let go; the
+// step moves on only once the drop is made.
+Vec2 GameLayer::tutorialDropPoint(const Vec2& touched, int& nextStep) {
+    nextStep = -1;
     if (!isTutorial_) return touched;
-    if (tutorialIndex_ == kStepFirstDrop) {
-        tutorialIndex_ = kStepFirstCountdown;
+    const int step = readTutorialStep();
+    if (step == kStepFirstDrop) {
+        nextStep = kStepFirstCountdown;
         return Vec2(vw_ / 2 - 300, 790);
     }
-    if (tutorialIndex_ == kStepSecondDrop || tutorialIndex_ == kStepThirdDrop) {
-        tutorialIndex_ = kStepAfterSecondDrop;
+    if (step == kStepSecondDrop || step == kStepThirdDrop) {
+        nextStep = kStepAfterSecondDrop;
         return Vec2(vw_ / 2, 790);
     }
     return touched;
@@ -446,12 +468,12 @@ void GameLayer::calCurrentReslut() {
     bar_->reset();
     boardTaps_ = 0;
     updateRemainAttTime(attackTimesRemain_ - 1);
-    if (isTutorial_ && tutorialIndex_ == kStepFirstCountdown) tutorialIndex_ = kStepResolved;
+    if (isTutorial_ && readTutorialStep() == kStepFirstCountdown) moveTutorialTo(kStepResolved);
     board_->turnStart();
 }
 
 void GameLayer::doTutorial() {
-    if (isTutorial_ && tutorialIndex_ == kStepAfterSecondDrop) tutorialIndex_ = kStepAfterDamage;
+    if (isTutorial_ && readTutorialStep() == kStepAfterSecondDrop) moveTutorialTo(kStepAfterDamage);
 }
 
 // --- Items -----------------------------------------------------------------------------------
@@ -463,7 +485,7 @@ void GameLayer::useActiveItem(int side) {
     if (battle && battle->getStageId() <= GameSceneTTT::kLastReportedItemStage)
         Ovantis::logEvent("activate_item", item->getItemId());
     item->setUsed();
-    if (isTutorial_ && side == 0 && tutorialIndex_ == kStepUseItem) tutorialIndex_ = kStepAfterItem;
+    if (isTutorial_ && side == 0 && readTutorialStep() == kStepUseItem) moveTutorialTo(kStepAfterItem);
 
     const int type = item->getActiveType();
     const int value = item->getActiveValue();

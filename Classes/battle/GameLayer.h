@@ -60,6 +60,10 @@ public:
     virtual int getWeakNessType() const { return weakness_; }
     virtual int getTutorialIndex() const { return tutorialIndex_; }
     virtual void setTutorialIndex(int index) { tutorialIndex_ = index; }
+    // The overlay's current step, read afresh (kept as the tutorial index); -1 without overlay.
+    int readTutorialStep();
+    // Moves the overlay (and the tutorial index) to a step.
+    void moveTutorialTo(int step);
 
     // Touches from the touch layer.
     void onTouchStart(engine::Touch* touch);
@@ -103,6 +107,8 @@ public:
     PlayerItem* getRightItem() const { return rightItem_.get(); }
     CountdownBar* getCountdownBar() const { return bar_; }
     engine::Label* getTurnsLabel() const;
+    unsigned getLeftQueuePosition() const { return leftIndex_; }
+    unsigned getRightQueuePosition() const { return rightIndex_; }
 
 protected:
     GameLayer() = default;
@@ -117,7 +123,7 @@ private:
     void countdownTick(float dt);
     void doTutorial();
     void onComeToForeground(engine::Ref*);
-    engine::Vec2 tutorialDropPoint(const engine::Vec2& touched);
+    engine::Vec2 tutorialDropPoint(const engine::Vec2& touched, int& nextStep);
 
     float vw_ = 0, vh_ = 0, w_ = 0;
     ChessBoard* board_ = nullptr;  // child

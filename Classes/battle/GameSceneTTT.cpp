@@ -1,6 +1,8 @@
 // The battle scene: its layers, the stage, attacks, pause and the hand-overs.
 #include "battle/GameSceneTTT.h"
 
+#include <cstdio>
+
 #include "GameDatas.h"
 #include "app/Global.h"
 #include "app/HostBridge.h"
@@ -10,6 +12,7 @@
 #include "battle/AnimationLayer.h"
 #include "battle/BackgroundLayer.h"
 #include "battle/ChessBoard.h"
+#include "battle/Enemy.h"
 #include "battle/GameLayer.h"
 #include "battle/NewEnemyLayer.h"
 #include "battle/NewTouchLayer.h"
@@ -18,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
 #include "profile/PlayerInfo.h"
+#include "tutorial/TutorialLayer.h"
 
 namespace {
 // The tutorial's step on a stage load (stage 1 keeps the overlay's own first step).
@@ -53,7 +57,6 @@ bool GameSceneTTT::init() {
 
 bool GameSceneTTT::loadStageDataWithId(int stageId) {
     stageId_ = stageId;
-    if (stageId <= kLastTutorialStage && !PlayerInfo::hardMode) isTutorial_ = true;
     const auto& table = PlayerInfo::hardMode ? GameData::stageDataMap2 : GameData::stageDataMap1;
     const auto found = table.find(stageId);
     if (found == table.end() || !found->second) {
@@ -69,11 +72,16 @@ bool GameSceneTTT::loadStageDataWithId(int stageId) {
     background_->setupBackgroundById(stage->getBackGround());
     enemies_->setupEnemys(stage->getEnemys());
     game_->getChessBoard()->setChessesByArray(stage->getChessOrder());
+    // The tutorial runs only while the player is new: a veteran replaying stage 1 plays it plain.
     if (isTutorial_ && stageId <= kLastTutorialStage) {
         game_->setIsTutorial(true);
-        // The overlay that shows the steps joins at z 2100; the play layer keeps the step.
-        if (stageId == 2) game_->setTutorialIndex(kTutorialStepStage2);
-        if (stageId == 3) game_->setTutorialIndex(kTutorialStepStage3);
+        tutorial_ = TutorialLayer::create();
+        if (tutorial_) {
+            tutorial_->setPosition(0, 0);
+            if (stageId == 2) tutorial_->setCurrentTutorialByIndex(kTutorialStepStage2);
+            if (stageId == 3) tutorial_->setCurrentTutorialByIndex(kTutorialStepStage3);
+            addChild(tutorial_, kZTutorial);
+        }
     }
     Sound::changeTo(Sound::STAGE_BATTLE);
     engine::log("battle: stage %d (%s mode)", stageId, PlayerInfo::hardMode ? "hard" : "normal");
@@ -90,7 +98,7 @@ void GameSceneTTT::hitEnemyWithSeparatedDamage(engine::Node*, const BattleRules:
 void GameSceneTTT::popupResult() {
     outcome_ = Outcome::Won;
     Ovantis::logEvent(PlayerInfo::hardMode ? "finish_stage_hard" : "finish_stage", stageId_);
-    if (isTutorial_ && stageId_ == kLastTutorialStage) game_->setTutorialIndex(kTutorialStepVictory);
+    if (tutorial_ && stageId_ == kLastTutorialStage) game_->moveTutorialTo(kTutorialStepVictory);
     const int score = game_->getTotalScore();
     // The result screen of the stage (rewards, score, ranking) opens here at z kZResult.
     engine::log("battle: stage %d won, score %d", stageId_, score);
@@ -129,11 +137,42 @@ void GameSceneTTT::resumeBattle() {
 
 void GameSceneTTT::backToStageSelect() { Screens::show(ScreenId::StageSelect, ScreenTransition::MoveInFromBottom); }
 
+uint64_t GameSceneTTT::stateHash() const {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits, over whole numbers
+    auto mix = [&hash](int64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= static_cast<uint64_t>(value >> (byte * 8)) & 0xff;
+            hash *= 1099511628211ull;
+        }
+    };
+    mix(stageId_);
+    mix(PlayerInfo::hardMode);
+    ChessBoard* board = game_->getChessBoard();
+    for (int value : board->getStageLayout()) mix(value);
+    for (int type : board->getCellTypes()) mix(type);
+    mix(enemies_->getNextIndex());
+    if (Enemy* enemy = enemies_->getCurrenetEnemy()) {
+        mix(enemy->getEnemyId());
+        mix(enemy->getCurrHp());
+    }
+    mix(game_->getAttackTimesRemain());
+    mix(game_->getTotalCombos());
+    mix(game_->getResolvedTurns());
+    mix(game_->getWeakNessType());
+    mix(game_->getLeftQueuePosition());
+    mix(game_->getRightQueuePosition());
+    mix(static_cast<int>(outcome_));
+    return hash;
+}
+
 void GameSceneTTT::describe(engine::NodeDump& dump) const {
     Scene::describe(dump);
     dump.field("stageId", stageId_);
     dump.field("hardMode", PlayerInfo::hardMode);
     dump.field("isTutorial", isTutorial_);
     dump.field("paused", paused_);
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(stateHash()));
+    dump.field("stateHash", std::string(hash));
     dump.field("outcome", outcome_ == Outcome::Won ? "won" : outcome_ == Outcome::Lost ? "lost" : "fighting");
 }

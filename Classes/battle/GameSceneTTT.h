@@ -10,6 +10,8 @@
 // tutorial overlay at z 2100.
 #pragma once
 
+#include <cstdint>
+
 #include "battle/rules/DamageRules.h"
 #include "data/StageData.h"
 #include "engine/base/RefPtr.h"
@@ -21,6 +23,7 @@ class GameLayer;
 class NewEnemyLayer;
 class NewTouchLayer;
 class PanelLayer;
+class TutorialLayer;
 
 class GameSceneTTT : public engine::Scene {
 public:
@@ -49,12 +52,13 @@ public:
     virtual NewTouchLayer* getNewTouchLayer() const { return touch_; }
     virtual AnimationLayer* getAnimationLayer() const { return effects_; }
     virtual PanelLayer* getPanelLayer() const { return panel_; }
-    // The tutorial overlay; none until a tutorial battle adds one.
-    virtual engine::Node* getTutorialLayer() const { return tutorial_; }
+    // The tutorial overlay of the first three stages; none in other battles.
+    virtual TutorialLayer* getTutorialLayer() const { return tutorial_; }
     virtual bool getIsTutorial() const { return isTutorial_; }
 
     // Sets the whole battle up for a stage of the current mode (PlayerInfo::hardMode): backdrop,
-    // enemies, board, tutorial flag and battle music. False (logged) for an id missing from the
+    // enemies, board, battle music, and for a new player's first three stages the tutorial
+    // overlay (stage 2 from step 7, stage 3 from step 11). False (logged) for an id missing from the
     // table or a stage without enemies; the scene is then not to be shown.
     bool loadStageDataWithId(int stageId);
     int getStageId() const { return stageId_; }
@@ -80,6 +84,10 @@ public:
     void backToStageSelect();
 
     Outcome getOutcome() const { return outcome_; }
+    // A fingerprint of where the battle stands (stage, board layout and cells, the enemy wave's
+    // hit points, turns, totals, weakness, queue positions, outcome): two runs with the same
+    // seed and the same touches end with the same value. Scene dumps carry it as "stateHash".
+    uint64_t stateHash() const;
 
 protected:
     GameSceneTTT() = default;
@@ -92,7 +100,7 @@ private:
     NewTouchLayer* touch_ = nullptr;
     AnimationLayer* effects_ = nullptr;
     PanelLayer* panel_ = nullptr;
-    engine::Node* tutorial_ = nullptr;
+    TutorialLayer* tutorial_ = nullptr;  // child when present
     bool isTutorial_ = false;
     bool paused_ = false;
     int stageId_ = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/GameRandom.h"
@@ -24,6 +25,7 @@
 #include "battle/NewEnemyLayer.h"
 #include "battle/NewTouchLayer.h"
 #include "battle/PanelLayer.h"
+#include "tutorial/TutorialLayer.h"
 #include "data/EnemyData.h"
 #include "data/StageData.h"
 #include "engine/audio/AudioEngine.h"
@@ -128,6 +130,18 @@ protected:
             if (child->getLocalZOrder() == NewEnemyLayer::kZDamageNumber)
                 if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
         return texts;
+    }
+
+    // The analytics events handed to the host, as "name=value".
+    std::vector<std::string> loggedEvents() const {
+        std::vector<std::string> events;
+        for (const auto& call : host_->calls()) {
+            if (call.key.method != "logEvent" || call.args.empty()) continue;
+            std::string event = std::get<std::string>(call.args[0]);
+            if (call.args.size() > 1) event += "=" + std::get<std::string>(call.args[1]);
+            events.push_back(event);
+        }
+        return events;
     }
 
     GameSceneTTT* battle = nullptr;
