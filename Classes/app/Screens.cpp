@@ -13,6 +13,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transition.h"
+#include "menus/InventoryScene.h"
+#include "menus/PlayerInfoScene2.h"
 #include "menus/StageSelectScene.h"
 #include "online/ReferralScene.h"
 #include "text/LanguageScene.h"
@@ -58,8 +60,12 @@ ScreenEntry entryFor(ScreenId id) {
             return {"StageSelect", [] { return static_cast<engine::Scene*>(StageSelectScene::create()); },
                     isA<StageSelectScene>};
         case ScreenId::Battle: return {"Battle", buildBattle, isA<GameSceneTTT>};
-        case ScreenId::Inventory: return {"Inventory", nullptr, nothing};
-        case ScreenId::PlayerStatus: return {"PlayerStatus", nullptr, nothing};
+        case ScreenId::Inventory:
+            return {"Inventory", [] { return static_cast<engine::Scene*>(InventoryScene::create()); },
+                    isA<InventoryScene>};
+        case ScreenId::PlayerStatus:
+            return {"PlayerStatus", [] { return static_cast<engine::Scene*>(PlayerInfoScene2::create()); },
+                    isA<PlayerInfoScene2>};
         case ScreenId::Shop: return {"Shop", nullptr, nothing};
         case ScreenId::Settings:
             return {"Settings", [] { return static_cast<engine::Scene*>(ReferralScene::create()); },

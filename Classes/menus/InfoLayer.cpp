@@ -1,6 +1,8 @@
 // The item information layout and its closing.
 #include "menus/InfoLayer.h"
 
+#include <algorithm>
+
 #include "GameDatas.h"
 #include "app/Global.h"
 #include "data/ItemData.h"
@@ -8,6 +10,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
+#include "menus/BoxedText.h"
 #include "profile/PlayerItem.h"
 
 namespace {
@@ -15,6 +18,9 @@ const engine::Color3B kNameColour(255, 174, 5);
 constexpr float kPictureScale = 2.1f;
 constexpr float kEquipBgHeight = 329;
 constexpr float kDescSize = 50;
+constexpr float kDescWidth = 400;
+constexpr float kDescHeight = 150;   // the two descriptions stand 150 units apart
+constexpr float kSymbolsEdge = 125;  // the symbol column's centre from the right edge, at least
 constexpr float kNameSize = 100;
 constexpr float kTitleBandY = 1860;
 constexpr float kTitleBandHeight = 200;
@@ -32,10 +38,8 @@ engine::Sprite* frameSprite(const std::string& frame, engine::Vec2 at, float sca
 void addEnhancement(engine::Node* layer, const std::string& icon, const std::string& text, engine::Vec2 iconAt,
                     engine::Vec2 textAt) {
     if (engine::Sprite* sprite = frameSprite(icon, iconAt, 0.6f)) layer->addChild(sprite, 200);
-    if (engine::Label* label =
-            engine::Label::createWithTTF(text, Global::kLabelFont, kDescSize, engine::Size(400, 200),
-                                         engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER)) {
-        label->setPosition(textAt);
+    if (engine::Label* label = createBoxedText(text, kDescSize, engine::Size(kDescWidth, kDescHeight))) {
+        label->setPosition(textAt - engine::Vec2(kDescWidth / 2, 0));
         layer->addChild(label, 200);
     }
 }
@@ -68,9 +72,11 @@ void InfoLayer::setItemId(PlayerItem* item) {
     const engine::Size visible = Global::getVisibleSize();
     const float w = visible.width, h = visible.height;
     const engine::Vec2 c = Global::getVisibleCenter();
+    // The column of queue symbols keeps clear of the right edge of a tall phone.
+    const float symbolsX = std::min(w / 2 + 450, w - kSymbolsEdge);
     std::string frame;
 
-    if (engine::Sprite* roll = frameSprite("equip_roll_bar.png", engine::Vec2(w / 2 + 450, h / 2 + 70))) addChild(roll);
+    if (engine::Sprite* roll = frameSprite("equip_roll_bar.png", engine::Vec2(symbolsX, h / 2 + 70))) addChild(roll);
 
     const engine::Vec2 pictureAt(w / 2 - 100, h / 2 + 350);
     data->getBgFramename(frame);
@@ -109,7 +115,7 @@ void InfoLayer::setItemId(PlayerItem* item) {
     for (int slot = 0; slot < 8; ++slot) {
         frame.clear();
         data->getSlotFramename(frame, slot);
-        if (engine::Sprite* symbol = frameSprite(frame, engine::Vec2(w / 2 + 450, h - 260 - 170 * slot)))
+        if (engine::Sprite* symbol = frameSprite(frame, engine::Vec2(symbolsX, h - 260 - 170 * slot)))
             addChild(symbol, 200);
     }
 
