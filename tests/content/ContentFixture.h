@@ -215,26 +215,9 @@ inline bool resolvesPicture(const FrameIndex& index, const std::string& res, con
 class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot_ = engine::FileUtils::getInstance()->getResourceRoot();
         engine::FileUtils::getInstance()->setResourceRoot(resourceRoot().string());
-        store_ = fs::temp_directory_path() / ("zv_content_store_" + std::to_string(::getpid()));
-        fs::create_directories(store_);
-        engine::UserDefault::reopenAt(store_.string());
-        StaticData::purgeSharedStaticData();
-        GameData::clearData();
         GameData::loadData();
     }
-    void TearDown() override {
-        StaticData::purgeSharedStaticData();
-        GameData::clearData();
-        engine::FileUtils::getInstance()->setResourceRoot(previousRoot_);
-        std::error_code ignored;
-        fs::remove_all(store_, ignored);
-    }
-
-private:
-    std::string previousRoot_;
-    fs::path store_;
 };
 
 }  // namespace content

@@ -14,12 +14,12 @@ namespace engine {
 namespace {
 constexpr size_t kKeptRequests = 1000;
 
-// A missing sound is reported once per name: an effect plays on every touch.
-void reportMissing(const char* what, const std::string& name) {
-    static std::unordered_set<std::string> reported;
-    if (reported.insert(name).second) log("AudioEngine: no %s file \"%s\"", what, name.c_str());
-}
 }  // namespace
+
+// A missing sound is reported once per name: an effect plays on every touch.
+void AudioEngine::reportMissing(const char* what, const std::string& name) {
+    if (reportedMissing_.insert(name).second) log("AudioEngine: no %s file \"%s\"", what, name.c_str());
+}
 
 AudioEngine* AudioEngine::getInstance() {
     // Never destroyed: the mixer must not be closed by a static destructor after SDL has quit.
@@ -61,6 +61,14 @@ void AudioEngine::useNull() {
     auto* self = getInstance();
     if (self->backend_ && !self->backend_->isMixer()) return;
     self->switchBackend(makeNullAudioBackend());
+}
+
+void AudioEngine::reset() {
+    auto* self = getInstance();
+    self->switchBackend(makeNullAudioBackend());
+    self->setBackgroundMusicVolume(1);
+    self->requests_.clear();
+    self->reportedMissing_.clear();
 }
 
 bool AudioEngine::isUsingMixer() { return getInstance()->backend_->isMixer(); }

@@ -39,6 +39,11 @@ int NotificationCenter::removeAllObservers(const void* target) {
     return count;
 }
 
+void NotificationCenter::removeEveryObserver() {
+    for (Observer* o : observers_) o->removed = true;
+    compact();
+}
+
 bool NotificationCenter::hasObserver(const void* target, const std::string& name) const {
     return std::any_of(observers_.begin(), observers_.end(),
                        [&](const Observer* o) { return !o->removed && o->target == target && o->name == name; });

@@ -68,18 +68,10 @@ class AssetNames : public ContentTest {
 protected:
     void SetUp() override {
         ContentTest::SetUp();
-        previousOrder_ = engine::FileUtils::getInstance()->getSearchResolutionsOrder();
         engine::FileUtils::getInstance()->setSearchResolutionsOrder({"1024", "."});
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
     }
-    void TearDown() override {
-        engine::Director::getInstance()->reset();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::FileUtils::getInstance()->setSearchResolutionsOrder(previousOrder_);
-        ContentTest::TearDown();
-    }
-    std::vector<std::string> previousOrder_;
     FrameIndex index;
     engine::Scene* scene = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/render/Image.h"
 #include "fixtures/ProcessRunner.h"
+#include "fixtures/TempDir.h"
 
 using fixtures::runProcess;
 using fixtures::TempDir;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures/ProcessRunner.h"
+#include "fixtures/TempDir.h"
 #include "fixtures/SavedStates.h"
 
 using fixtures::runProcess;

@@ -27,13 +27,11 @@ class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         director = engine::Director::getInstance();
-        director->reset();
         scene = engine::Scene::create();
         director->runWithScene(scene);
         node = engine::Node::create();
         scene->addChild(node);
     }
-    void TearDown() override { director->reset(); }
 
     // Runs `count` frames; `frame` is the number of the frame running (1 for the first).
     void frames(int count, double dt = kFrame) {

@@ -46,11 +46,6 @@ protected:
         ASSERT_NE(sprite, nullptr);
         scene->addChild(sprite);
     }
-    void TearDown() override {
-        AnimationCache::getInstance()->removeAllAnimations();
-        for (const char* name : kFrameNames) engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName(name);
-        SceneFixture::TearDown();
-    }
 
     static SpriteFrame* frameNamed(const char* name) {
         return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);

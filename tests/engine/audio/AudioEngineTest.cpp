@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "fixtures/LogCapture.h"
+#include "fixtures/TempDir.h"
 
 using engine::AudioEngine;
 
@@ -51,35 +52,17 @@ void writeWav(const std::filesystem::path& path, double seconds) {
 
 class Audio : public ::testing::Test {
 protected:
+    // Resources from an empty folder of sound files; the engine starts on the null backend.
     void SetUp() override {
-        AudioEngine::useNull();
-        audio()->stopBackgroundMusic();
-        audio()->clearRequests();
-        previousRoot_ = engine::FileUtils::getInstance()->getResourceRoot();
-        root_ = std::filesystem::temp_directory_path() / ("zv_audio_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "sound");
         engine::FileUtils::getInstance()->setResourceRoot(root_.string());
-        engine::setLogSink(
-            [](const std::string& line, void* self) { static_cast<Audio*>(self)->logs_.push_back(line); }, this);
-    }
-    void TearDown() override {
-        engine::setLogSink(nullptr, nullptr);
-        AudioEngine::useNull();
-        audio()->clearRequests();
-        engine::FileUtils::getInstance()->setResourceRoot(previousRoot_);
-        std::filesystem::remove_all(root_);
     }
     static AudioEngine* audio() { return AudioEngine::getInstance(); }
-    bool logged(const std::string& part) const {
-        for (const auto& l : logs_) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(const std::string& part) const { return log_.contains(part); }
 
-    std::filesystem::path root_;
-    std::string previousRoot_;
-    std::vector<std::string> logs_;
+    fixtures::TempDir dir_;
+    const std::filesystem::path root_{dir_.path()};
+    fixtures::LogCapture log_;
 };
 
 }  // namespace

@@ -37,7 +37,6 @@ public:
 
 class NodeTreeTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Director::getInstance()->reset(); }
 };
 
 TEST_F(NodeTreeTest, ChildrenAreOrderedByZThenArrival) {

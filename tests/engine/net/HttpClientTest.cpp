@@ -58,9 +58,8 @@ protected:
         probe_->retain();
     }
     void TearDown() override {
-        HttpClient::destroyInstance();
+        HttpClient::destroyInstance();  // before the probe its requests report to goes
         probe_->release();
-        engine::Director::getInstance()->reset();
     }
     ServicesEmulator& emulator() { return ServicesEmulator::get(); }
 

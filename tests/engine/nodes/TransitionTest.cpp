@@ -51,16 +51,9 @@ private:
 class Transitions : public ::testing::Test {
 protected:
     void SetUp() override {
-        director_->reset();
         director_->setFrameSize(Size(1280, 720));
         director_->setDesignResolutionFixedHeight(2048);
         director_->setRenderer(&renderer_);
-        director_->getTouchDispatcher().setDispatchEvents(true);
-    }
-    void TearDown() override {
-        director_->reset();
-        director_->setRenderer(nullptr);
-        director_->getTouchDispatcher().setDispatchEvents(true);
     }
     void frame() { director_->mainLoop(1.0 / 60); }
     // Frames until the running scene is `scene` (at most `limit`).

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "fixtures/LogCapture.h"
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/storage/FileUtils.h"
@@ -64,16 +64,6 @@ std::string jpegClaiming(std::string jpeg, uint16_t width, uint16_t height) {
     return jpeg;
 }
 
-class LogLines {
-public:
-    LogLines() {
-        engine::setLogSink(
-            [](const std::string& line, void* self) { static_cast<LogLines*>(self)->all += line + "\n"; }, this);
-    }
-    ~LogLines() { engine::setLogSink(nullptr, nullptr); }
-    std::string all;
-};
-
 bool decode(const std::string& bytes) {
     engine::Image image;
     return image.initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -100,9 +90,9 @@ TEST(ImageDecode, SizesNoTextureOrFileCouldHoldAreRefusedBeforeDecoding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogLines log;
+        fixtures::LogCapture log;
         EXPECT_FALSE(decode(c.bytes));
-        EXPECT_NE(log.all.find("refused"), std::string::npos) << log.all;
+        EXPECT_TRUE(log.contains("refused")) << log.all();
     }
 }
 
@@ -117,8 +107,8 @@ TEST(ImageDecode, LargeButPlainPicturesStillDecodeWithinTheTextureLimit) {
     auto* director = engine::Director::getInstance();
     const int saved = director->getMaxTextureSize();
     director->setMaxTextureSize(1024);
-    LogLines log;
+    fixtures::LogCapture log;
     EXPECT_FALSE(decode(big));
-    EXPECT_NE(log.all.find("refused"), std::string::npos) << log.all;
+    EXPECT_TRUE(log.contains("refused")) << log.all();
     director->setMaxTextureSize(saved);
 }

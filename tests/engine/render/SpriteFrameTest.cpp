@@ -17,6 +17,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "fixtures/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -60,8 +61,6 @@ const char* const kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
 class Atlas : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("zv-atlas-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root_ / "1024");
         std::vector<uint8_t> pixels(64 * 32 * 4, 200);
         Image sheet;
@@ -70,21 +69,10 @@ protected:
         std::ofstream((root_ / "1024" / "atlas.plist").string()) << kAtlas;
         std::ofstream((root_ / "broken.plist").string()) << "<plist><dict><key>frames</key>";
         auto* files = FileUtils::getInstance();
-        savedRoot_ = files->getResourceRoot();
-        savedOrder_ = files->getSearchResolutionsOrder();
         files->setResourceRoot(root_.string());
         files->setSearchResolutionsOrder({"1024", "."});
         Director::getInstance()->setContentScaleFactor(0.5f);
     }
-    void TearDown() override {
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
-        TextureCache::getInstance()->removeAllTextures();
-        Director::getInstance()->setContentScaleFactor(1);
-        FileUtils::getInstance()->setResourceRoot(savedRoot_);
-        FileUtils::getInstance()->setSearchResolutionsOrder(savedOrder_);
-        fs::remove_all(root_);
-    }
-
     // The quad a sprite gives the renderer, drawn untransformed.
     static Quad drawn(Sprite* sprite) {
         NullRenderer renderer;
@@ -98,9 +86,8 @@ protected:
         return renderer.getLastFrameDraws().at(0).quads.at(0);
     }
 
-    fs::path root_;
-    std::string savedRoot_;
-    std::vector<std::string> savedOrder_;
+    fixtures::TempDir dir_;
+    const fs::path root_{dir_.path()};
 };
 
 TEST_F(Atlas, FramesComeFromThePlistInDesignUnits) {
@@ -217,15 +204,15 @@ TEST(ImageFiles, DecodeTheirFormatsAndRefuseOthers) {
     const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 128};
     Image source;
     ASSERT_TRUE(source.initWithRawData(rgba, 2, 1));
-    fs::path file = fs::temp_directory_path() / ("zv-image-" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(source.saveToFile(file.string()));
+    fixtures::TempDir dir;
+    const std::string file = dir.file("image.png");
+    ASSERT_TRUE(source.saveToFile(file));
     Image back;
-    ASSERT_TRUE(back.initWithImageFile(file.string()));
+    ASSERT_TRUE(back.initWithImageFile(file));
     EXPECT_EQ(back.getFileFormat(), Image::Format::PNG);
     EXPECT_EQ(back.getWidth(), 2);
     EXPECT_EQ(back.pixelAt(1, 0), (Color4B{0, 255, 0, 128}));
     EXPECT_TRUE(back.hasAlpha());
-    fs::remove(file);
 
     // A JPEG: left half red, right half blue (lossy, so loosely compared).
     std::string jpegPath = std::string(ZV_SOURCE_DIR) + "/tests/data/render/red-blue-8x4.jpg";

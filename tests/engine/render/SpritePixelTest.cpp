@@ -15,6 +15,8 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
+#include "fixtures/LogCapture.h"
+#include "fixtures/TempDir.h"
 
 using namespace engine;
 using zvtest::near;
@@ -129,8 +131,8 @@ TEST_F(SpritePixels, UpdatedPixelsReachTheScreen) {
 
 TEST_F(SpritePixels, ScreenshotsAreThePngOfTheLastFrame) {
     drawFrame(quadrants());
-    std::string path =
-        (std::filesystem::temp_directory_path() / ("zv-shot-" + std::to_string(::getpid()) + ".png")).string();
+    fixtures::TempDir dir;
+    const std::string path = dir.file("shot.png");
     std::string error;
     ASSERT_TRUE(saveScreenshot(*renderer_, path, error)) << error;
     Image shot;
@@ -189,12 +191,7 @@ TEST(SpriteDump, NamesItsFrameOrFile) {
 }
 
 TEST_F(SpritePixels, ABrokenProgramFailsOnceAndDrawsNothing) {
-    int compilerLines = 0;
-    setLogSink(
-        [](const std::string& line, void* count) {
-            if (line.find("GLProgram:") == 0) ++*static_cast<int*>(count);
-        },
-        &compilerLines);
+    fixtures::LogCapture log;
     GLProgram* broken =
         GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorVert, "void main() { nonsense; }");
     ASSERT_NE(broken, nullptr);
@@ -204,9 +201,8 @@ TEST_F(SpritePixels, ABrokenProgramFailsOnceAndDrawsNothing) {
     sprite->setGLProgram(broken);
     drawFrame(sprite);
     drawFrame(sprite);
-    setLogSink(nullptr, nullptr);
     EXPECT_TRUE(near(at(20, 28), Pixel{0, 0, 0, 255}, 0));
-    EXPECT_EQ(compilerLines, 1) << "not compiled again every frame";
+    EXPECT_EQ(log.countStartingWith("GLProgram:"), 1) << "not compiled again every frame";
 }
 
 TEST_F(SpritePixels, OneAtlasIsOneDrawCallAndAlternatingTexturesAreNot) {

@@ -7,7 +7,7 @@
 #include "engine/storage/BuildSettings.h"
 
 using engine::BuildSettings;
-using storage_test::ScratchDir;
+using fixtures::TempDir;
 
 namespace {
 
@@ -72,36 +72,36 @@ TEST_F(BuildSettingsTest, SecretsComeFromBesideTheSettingsNotFromTheRepository) 
     ASSERT_TRUE(example.IsObject() && example.HasMember("customSecret"));
     EXPECT_NE(std::string(example["customSecret"].GetString()).find("FAKE"), std::string::npos);
 
-    ScratchDir dir;
-    storage_test::writeRaw(dir / "settings.json", R"({"ApiServer": "http://127.0.0.1:1"})");
-    ASSERT_TRUE(BuildSettings::load(dir / "settings.json", ""));
+    TempDir dir;
+    storage_test::writeRaw(dir.file("settings.json"), R"({"ApiServer": "http://127.0.0.1:1"})");
+    ASSERT_TRUE(BuildSettings::load(dir.file("settings.json"), ""));
     EXPECT_FALSE(BuildSettings::has("customSecret"));
-    storage_test::writeRaw(dir / "build_secrets.example.json", R"({"customSecret": "FAKE-1"})");
+    storage_test::writeRaw(dir.file("build_secrets.example.json"), R"({"customSecret": "FAKE-1"})");
     {
-        storage_test::LogCapture log;
-        ASSERT_TRUE(BuildSettings::load(dir / "settings.json", ""));
+        fixtures::LogCapture log;
+        ASSERT_TRUE(BuildSettings::load(dir.file("settings.json"), ""));
         EXPECT_EQ(BuildSettings::get("customSecret"), "FAKE-1");
         EXPECT_TRUE(log.contains("stand-in values")) << log.all();
         EXPECT_FALSE(log.contains("FAKE-1"));
     }
-    storage_test::writeRaw(dir / "build_secrets.json", R"({"customSecret": "real-2"})");
-    ASSERT_TRUE(BuildSettings::load(dir / "settings.json", ""));
+    storage_test::writeRaw(dir.file("build_secrets.json"), R"({"customSecret": "real-2"})");
+    ASSERT_TRUE(BuildSettings::load(dir.file("settings.json"), ""));
     EXPECT_EQ(BuildSettings::get("customSecret"), "real-2");
     EXPECT_EQ(BuildSettings::get("ApiServer"), "http://127.0.0.1:1");
-    storage_test::writeRaw(dir / "elsewhere.json", R"({"customSecret": "from-the-environment"})");
-    ::setenv("ZV_BUILD_SECRETS", (dir / "elsewhere.json").c_str(), 1);
-    const bool loaded = BuildSettings::load(dir / "settings.json", "");
+    storage_test::writeRaw(dir.file("elsewhere.json"), R"({"customSecret": "from-the-environment"})");
+    ::setenv("ZV_BUILD_SECRETS", (dir.file("elsewhere.json")).c_str(), 1);
+    const bool loaded = BuildSettings::load(dir.file("settings.json"), "");
     ::unsetenv("ZV_BUILD_SECRETS");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(BuildSettings::get("customSecret"), "from-the-environment");
 }
 
 TEST_F(BuildSettingsTest, OverrideFileAndRunTimeOverridesWin) {
-    ScratchDir dir;
-    storage_test::writeRaw(dir / "base.json",
+    TempDir dir;
+    storage_test::writeRaw(dir.file("base.json"),
                            R"({"ApiServer": "https://api.example", "port": "8080", "name": "base"})");
-    storage_test::writeRaw(dir / "local.json", R"({"ApiServer": "http://127.0.0.1:9000", "extra": "yes"})");
-    ASSERT_TRUE(BuildSettings::load(dir / "base.json", dir / "local.json"));
+    storage_test::writeRaw(dir.file("local.json"), R"({"ApiServer": "http://127.0.0.1:9000", "extra": "yes"})");
+    ASSERT_TRUE(BuildSettings::load(dir.file("base.json"), dir.file("local.json")));
     EXPECT_EQ(BuildSettings::get("ApiServer"), "http://127.0.0.1:9000");
     EXPECT_EQ(BuildSettings::get("name"), "base");
     EXPECT_EQ(BuildSettings::get("extra"), "yes");
@@ -114,21 +114,21 @@ TEST_F(BuildSettingsTest, OverrideFileAndRunTimeOverridesWin) {
     BuildSettings::override("ApiServer", "http://127.0.0.1:1234");
     EXPECT_EQ(BuildSettings::get("ApiServer"), "http://127.0.0.1:1234");
     // A later load replaces the files' entries but keeps the run's overrides.
-    ASSERT_TRUE(BuildSettings::load(dir / "base.json", ""));
+    ASSERT_TRUE(BuildSettings::load(dir.file("base.json"), ""));
     EXPECT_EQ(BuildSettings::get("ApiServer"), "http://127.0.0.1:1234");
     EXPECT_FALSE(BuildSettings::has("extra"));
     BuildSettings::clearOverrides();
     EXPECT_EQ(BuildSettings::get("ApiServer"), "https://api.example");
 
     // A missing override file is normal: the repository's values stand.
-    ASSERT_TRUE(BuildSettings::load(dir / "base.json", dir / "no-such.json"));
+    ASSERT_TRUE(BuildSettings::load(dir.file("base.json"), dir.file("no-such.json")));
     EXPECT_EQ(BuildSettings::get("name"), "base");
 }
 
 TEST_F(BuildSettingsTest, BadFilesAreRefusedAndValuesNeverLogged) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string secret = "s3cr3t-Value-never-logged";
-    storage_test::writeRaw(dir / "base.json",
+    storage_test::writeRaw(dir.file("base.json"),
                            R"({"customSecret": ")" + secret + R"(", "nested": {"a": ")" + secret + R"("}})");
     struct Case {
         const char* name;
@@ -142,16 +142,16 @@ TEST_F(BuildSettingsTest, BadFilesAreRefusedAndValuesNeverLogged) {
         {"nested a million deep", std::string(1000000, '[')},
         {"a number past every range", R"({"customSecret": 1e999})"},
     };
-    storage_test::LogCapture log;
-    ASSERT_TRUE(BuildSettings::load(dir / "base.json", ""));
+    fixtures::LogCapture log;
+    ASSERT_TRUE(BuildSettings::load(dir.file("base.json"), ""));
     EXPECT_EQ(BuildSettings::get("customSecret"), secret);
     EXPECT_FALSE(BuildSettings::has("nested"));  // not a text: ignored, with a log line naming the key
     EXPECT_TRUE(log.contains("nested"));
     for (const Case& c : bad) {
         SCOPED_TRACE(c.name);
-        storage_test::writeRaw(dir / "bad.json", c.text);
+        storage_test::writeRaw(dir.file("bad.json"), c.text);
         size_t before = log.lines().size();
-        EXPECT_FALSE(BuildSettings::load(dir / "base.json", dir / "bad.json"));
+        EXPECT_FALSE(BuildSettings::load(dir.file("base.json"), dir.file("bad.json")));
         EXPECT_GT(log.lines().size(), before);
         // The refused file is reported as refused, not as read.
         for (size_t i = before; i < log.lines().size(); ++i)

@@ -8,37 +8,27 @@
 #include "engine/storage/FileUtils.h"
 
 using engine::FileUtils;
-using storage_test::ScratchDir;
+using fixtures::TempDir;
 
 namespace {
 
-// Restores the shared instance's settings after each test.
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = files_->getResourceRoot();
-        order_ = files_->getSearchResolutionsOrder();
-        ASSERT_EQ(::mkdir((dir_ / "1024").c_str(), 0700), 0);
-        ASSERT_EQ(::mkdir((dir_ / "512").c_str(), 0700), 0);
-        ASSERT_EQ(::mkdir((dir_ / "sub").c_str(), 0700), 0);
-        ASSERT_EQ(::mkdir((dir_ / "1024/sub").c_str(), 0700), 0);
-        storage_test::writeRaw(dir_ / "both.png", "root");
-        storage_test::writeRaw(dir_ / "1024/both.png", "large");
-        storage_test::writeRaw(dir_ / "512/both.png", "small");
-        storage_test::writeRaw(dir_ / "root-only.xml", "data");
-        storage_test::writeRaw(dir_ / "1024/large-only.png", "large");
-        storage_test::writeRaw(dir_ / "1024/sub/deep.png", "deep");
+        ASSERT_EQ(::mkdir((dir_.file("1024")).c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((dir_.file("512")).c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((dir_.file("sub")).c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((dir_.file("1024/sub")).c_str(), 0700), 0);
+        storage_test::writeRaw(dir_.file("both.png"), "root");
+        storage_test::writeRaw(dir_.file("1024/both.png"), "large");
+        storage_test::writeRaw(dir_.file("512/both.png"), "small");
+        storage_test::writeRaw(dir_.file("root-only.xml"), "data");
+        storage_test::writeRaw(dir_.file("1024/large-only.png"), "large");
+        storage_test::writeRaw(dir_.file("1024/sub/deep.png"), "deep");
         files_->setResourceRoot(dir_.path() + "/");
     }
-    void TearDown() override {
-        files_->setResourceRoot(root_);
-        files_->setSearchResolutionsOrder(order_);
-    }
-
     FileUtils* files_ = FileUtils::getInstance();
-    ScratchDir dir_;
-    std::string root_;
-    std::vector<std::string> order_;
+    TempDir dir_;
 };
 
 }  // namespace
@@ -80,24 +70,24 @@ TEST_F(FileUtilsTest, ResolutionOrderPicksTheFirstFolderHoldingTheName) {
 
 TEST_F(FileUtilsTest, AbsoluteNamesBypassTheSearch) {
     files_->setSearchResolutionsOrder({"1024", "."});
-    EXPECT_EQ(files_->fullPathForFilename(dir_ / "512/both.png"), dir_ / "512/both.png");
-    EXPECT_EQ(files_->getStringFromFile(dir_ / "512/both.png"), "small");
-    EXPECT_EQ(files_->fullPathForFilename(dir_ / "missing.png"), "");
-    EXPECT_EQ(files_->getStringFromFile(dir_ / "missing.png"), "");
+    EXPECT_EQ(files_->fullPathForFilename(dir_.file("512/both.png")), dir_.file("512/both.png"));
+    EXPECT_EQ(files_->getStringFromFile(dir_.file("512/both.png")), "small");
+    EXPECT_EQ(files_->fullPathForFilename(dir_.file("missing.png")), "");
+    EXPECT_EQ(files_->getStringFromFile(dir_.file("missing.png")), "");
 }
 
 TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithASlash) {
     const std::string saved = files_->getWritablePath();
-    files_->setWritablePath(dir_ / "data/nested/");
-    EXPECT_EQ(files_->getWritablePath(), dir_ / "data/nested/");
+    files_->setWritablePath(dir_.file("data/nested/"));
+    EXPECT_EQ(files_->getWritablePath(), dir_.file("data/nested/"));
     struct stat info {};
-    ASSERT_EQ(::stat((dir_ / "data/nested").c_str(), &info), 0);
+    ASSERT_EQ(::stat((dir_.file("data/nested")).c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     files_->setWritablePath(saved);
 }
 
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFilesAndFailsCleanly) {
-    const std::string path = dir_ / "record.txt";
+    const std::string path = dir_.file("record.txt");
     ASSERT_TRUE(files_->writeStringToFile("first", path));
     ASSERT_TRUE(files_->writeStringToFile(std::string("second\0with nul", 15), path));
     EXPECT_EQ(storage_test::readRaw(path), std::string("second\0with nul", 15));
@@ -105,13 +95,13 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFilesAndFailsCleanly) {
     EXPECT_EQ(storage_test::readRaw(path), "");
     EXPECT_FALSE(storage_test::exists(path + ".tmp"));
 
-    storage_test::LogCapture log;
-    EXPECT_FALSE(files_->writeStringToFile("x", dir_ / "no-such-dir/file.txt"));
+    fixtures::LogCapture log;
+    EXPECT_FALSE(files_->writeStringToFile("x", dir_.file("no-such-dir/file.txt")));
     EXPECT_FALSE(files_->writeStringToFile("x", ""));
     EXPECT_FALSE(log.lines().empty());
     // A directory in the way of the rename: the write fails and the directory stays.
-    EXPECT_FALSE(files_->writeStringToFile("x", dir_ / "sub"));
-    EXPECT_FALSE(storage_test::exists(dir_ / "sub.tmp"));
+    EXPECT_FALSE(files_->writeStringToFile("x", dir_.file("sub")));
+    EXPECT_FALSE(storage_test::exists(dir_.file("sub.tmp")));
 }
 
 TEST(AtomicWrite, AFailingCallLeavesTheOldFileWhole) {
@@ -119,8 +109,8 @@ TEST(AtomicWrite, AFailingCallLeavesTheOldFileWhole) {
     const Op ops[] = {Op::open, Op::write, Op::fsync, Op::close, Op::rename, Op::fsyncDirectory};
     for (Op op : ops) {
         SCOPED_TRACE(static_cast<int>(op));
-        ScratchDir dir;
-        const std::string path = dir / "banner.json";
+        TempDir dir;
+        const std::string path = dir.file("banner.json");
         storage_test::writeRaw(path, "old contents");
         storage_test::FaultyFileLayer files;
         files.failAt(op, 1, false);
@@ -136,7 +126,7 @@ TEST(AtomicWrite, AFailingCallLeavesTheOldFileWhole) {
 // A file past the bound is refused before its bytes are read, however it grew that large: a
 // sparse file of a terabyte, one byte too many, a pipe that never ends.
 TEST_F(FileUtilsTest, WholeFileReadsRefuseFilesPastTheBound) {
-    const std::string path = dir_ / "huge.plist";
+    const std::string path = dir_.file("huge.plist");
     struct Case {
         const char* name;
         off_t size;
@@ -147,7 +137,7 @@ TEST_F(FileUtilsTest, WholeFileReadsRefuseFilesPastTheBound) {
         SCOPED_TRACE(c.name);
         storage_test::writeRaw(path, "");
         ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
-        storage_test::LogCapture log;
+        fixtures::LogCapture log;
         std::string out = "stale";
         EXPECT_EQ(engine::FileLayer::posix()->read(path, out), engine::FileLayer::ReadResult::tooLarge);
         EXPECT_TRUE(out.empty());

@@ -12,7 +12,7 @@
 #include "engine/storage/PropertyList.h"
 
 using namespace engine;
-using storage_test::ScratchDir;
+using fixtures::TempDir;
 
 namespace {
 
@@ -148,10 +148,10 @@ TEST(PropertyList, WrittenListReadsBackEqual) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(static_cast<float>(dynamic_cast<Double*>(read->objectForKey("volume"))->getValue()), 0.3f);
 
-    ScratchDir dir;
+    TempDir dir;
     FileUtils* files = FileUtils::getInstance();
-    ASSERT_TRUE(files->writeDictionaryToFile(root, dir / "saved.plist"));
-    Dictionary* fromFile = files->getDictionaryFromFile(dir / "saved.plist");
+    ASSERT_TRUE(files->writeDictionaryToFile(root, dir.file("saved.plist")));
+    Dictionary* fromFile = files->getDictionaryFromFile(dir.file("saved.plist"));
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(difference(root, fromFile), "");
 }
@@ -161,12 +161,12 @@ TEST(PropertyList, ValuesWithoutAListFormAreRefused) {
     auto* opaque = new Opaque;
     root->setObject(opaque, "thing");
     opaque->release();
-    storage_test::LogCapture log;
+    fixtures::LogCapture log;
     EXPECT_EQ(PropertyList::serialize(root), "");
     EXPECT_EQ(PropertyList::serialize(nullptr), "");
-    ScratchDir dir;
-    EXPECT_FALSE(FileUtils::getInstance()->writeDictionaryToFile(root, dir / "x.plist"));
-    EXPECT_FALSE(storage_test::exists(dir / "x.plist"));
+    TempDir dir;
+    EXPECT_FALSE(FileUtils::getInstance()->writeDictionaryToFile(root, dir.file("x.plist")));
+    EXPECT_FALSE(storage_test::exists(dir.file("x.plist")));
     EXPECT_FALSE(log.lines().empty());
 }
 
@@ -201,7 +201,7 @@ TEST(PropertyList, MalformedInputGivesNoneWithALogLine) {
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 60));
-        storage_test::LogCapture log;
+        fixtures::LogCapture log;
         EXPECT_EQ(parseText(text), nullptr);
         EXPECT_FALSE(log.lines().empty());
     }
@@ -210,8 +210,8 @@ TEST(PropertyList, MalformedInputGivesNoneWithALogLine) {
     EXPECT_NE(parseText(array), nullptr);
     EXPECT_EQ(PropertyList::parseDictionary(array.data(), array.size()), nullptr);
 
-    ScratchDir dir;
-    storage_test::writeRaw(dir / "broken.plist", "<plist><dict><key>a</key>");
-    EXPECT_EQ(FileUtils::getInstance()->getDictionaryFromFile(dir / "broken.plist"), nullptr);
-    EXPECT_EQ(FileUtils::getInstance()->getDictionaryFromFile(dir / "missing.plist"), nullptr);
+    TempDir dir;
+    storage_test::writeRaw(dir.file("broken.plist"), "<plist><dict><key>a</key>");
+    EXPECT_EQ(FileUtils::getInstance()->getDictionaryFromFile(dir.file("broken.plist")), nullptr);
+    EXPECT_EQ(FileUtils::getInstance()->getDictionaryFromFile(dir.file("missing.plist")), nullptr);
 }

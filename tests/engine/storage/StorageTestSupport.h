@@ -1,9 +1,7 @@
-// Shared helpers of the storage tests: a scratch directory per test, raw file access that
-// bypasses the code under test, a log capture, and a file layer that fails on request.
+// Shared helpers of the storage tests: raw file access that bypasses the code under test, and a
+// file layer that fails on request. Directories and log captures are the shared fixtures'.
 #pragma once
 
-#include <dirent.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,36 +11,14 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/storage/FileLayer.h"
+#include "fixtures/LogCapture.h"
+#include "fixtures/TempDir.h"
 
 namespace storage_test {
-
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = "/tmp/zv-storage-XXXXXX";
-        char* made = ::mkdtemp(pattern.data());
-        path_ = made ? made : "";
-    }
-    ~ScratchDir() {
-        if (!path_.empty()) {
-            ::nftw(
-                path_.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-                FTW_DEPTH | FTW_PHYS);
-        }
-    }
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 inline std::string readRaw(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,28 +38,6 @@ inline bool exists(const std::string& path) {
 inline std::vector<std::string> listDir(const std::string& directory) {
     return engine::FileLayer::posix()->list(directory);
 }
-
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() { engine::setLogSink(&LogCapture::sink, this); }
-    ~LogCapture() { engine::setLogSink(nullptr, nullptr); }
-    const std::vector<std::string>& lines() const { return lines_; }
-    bool contains(const std::string& fragment) const {
-        for (const auto& line : lines_)
-            if (line.find(fragment) != std::string::npos) return true;
-        return false;
-    }
-    std::string all() const {
-        std::string text;
-        for (const auto& line : lines_) text += line + "\n";
-        return text;
-    }
-
-private:
-    static void sink(const std::string& line, void* self) { static_cast<LogCapture*>(self)->lines_.push_back(line); }
-    std::vector<std::string> lines_;
-};
 
 // Passes every call to the real file system, counting them, and fails the chosen one: the
 // nth call of one operation, and with `forever` every call of it after that too. A failed write

@@ -16,7 +16,7 @@
 
 using engine::FileLayer;
 using engine::UserDefault;
-using storage_test::ScratchDir;
+using fixtures::TempDir;
 
 namespace {
 
@@ -68,7 +68,7 @@ std::string checkState(const UserDefault& store, int counter) {
 }  // namespace
 
 TEST(UserDefaultCrash, KilledAtRandomMomentsAlwaysLeavesAWholeState) {
-    ScratchDir dir;
+    TempDir dir;
     std::mt19937 random(20261223);
     std::uniform_int_distribution<int> delayMicros(0, 6000);
     int confirmed = 0;  // the newest state a child reported as saved
@@ -104,7 +104,7 @@ TEST(UserDefaultCrash, KilledAtRandomMomentsAlwaysLeavesAWholeState) {
             confirmed = std::max(confirmed, reported);
         ::close(pipeEnds[0]);
 
-        if (storage_test::exists(dir / "UserDefault.dat.tmp")) ++killsMidSave;
+        if (storage_test::exists(dir.file("UserDefault.dat.tmp"))) ++killsMidSave;
         UserDefault store(dir.path(), FileLayer::posix());
         int counter = store.getIntegerForKey("counter", 0);
         SCOPED_TRACE("round " + std::to_string(round) + ", state " + std::to_string(counter));

@@ -11,7 +11,7 @@
 using engine::FileLayer;
 using engine::UserDefault;
 using storage_test::FaultyFileLayer;
-using storage_test::ScratchDir;
+using fixtures::TempDir;
 using Op = FaultyFileLayer::Op;
 
 namespace {
@@ -30,7 +30,7 @@ const char* opName(Op op) {
     return "?";
 }
 
-void writeOldState(const ScratchDir& dir) {
+void writeOldState(const TempDir& dir) {
     UserDefault store(dir.path(), FileLayer::posix());
     store.setIntegerForKey("level", 1);
     store.setStringForKey("items", "old");
@@ -45,17 +45,17 @@ void setNewState(UserDefault& store) {
     store.setBoolForKey("is_new_user", false);
 }
 
-std::string jsonOnDisk(const ScratchDir& dir) { return UserDefault(dir.path(), FileLayer::posix()).toJson(); }
+std::string jsonOnDisk(const TempDir& dir) { return UserDefault(dir.path(), FileLayer::posix()).toJson(); }
 
-std::string backupJson(const ScratchDir& dir) {
+std::string backupJson(const TempDir& dir) {
     UserDefault::Entries entries;
-    if (!UserDefault::parse(storage_test::readRaw(dir / "UserDefault.dat.bak"), entries)) return "damaged";
-    ScratchDir copy;
-    storage_test::writeRaw(copy / "UserDefault.dat", storage_test::readRaw(dir / "UserDefault.dat.bak"));
+    if (!UserDefault::parse(storage_test::readRaw(dir.file("UserDefault.dat.bak")), entries)) return "damaged";
+    TempDir copy;
+    storage_test::writeRaw(copy.file("UserDefault.dat"), storage_test::readRaw(dir.file("UserDefault.dat.bak")));
     return jsonOnDisk(copy);
 }
 
-bool leftovers(const ScratchDir& dir) {
+bool leftovers(const TempDir& dir) {
     for (const auto& name : storage_test::listDir(dir.path()))
         if (name.find(".tmp") != std::string::npos || name.find(".corrupt") != std::string::npos) return true;
     return false;
@@ -68,7 +68,7 @@ TEST(UserDefaultFaults, EveryFailingCallOfASaveKeepsTheOldState) {
     std::map<Op, int> callsPerSave;
     std::string oldJson, newJson;
     {
-        ScratchDir dir;
+        TempDir dir;
         writeOldState(dir);
         oldJson = jsonOnDisk(dir);
         auto files = std::make_shared<FaultyFileLayer>();
@@ -89,7 +89,7 @@ TEST(UserDefaultFaults, EveryFailingCallOfASaveKeepsTheOldState) {
             for (bool forever : {false, true}) {
                 SCOPED_TRACE(std::string(opName(op)) + " call " + std::to_string(nth) +
                              (forever ? " for good" : " once"));
-                ScratchDir dir;
+                TempDir dir;
                 writeOldState(dir);
                 auto files = std::make_shared<FaultyFileLayer>();
                 UserDefault store(dir.path(), files);
@@ -138,16 +138,16 @@ TEST(UserDefaultFaults, AReadErrorIsRetriedAndNeverTakenForDamage) {
     };
     for (const Case& c : {Case{"one failed read", 1}, Case{"two failed reads", 2}, Case{"every read", -1}}) {
         SCOPED_TRACE(c.name);
-        ScratchDir dir;
+        TempDir dir;
         writeOldState(dir);  // current generation: level 2, backup: level 1
-        const std::string current = storage_test::readRaw(dir / "UserDefault.dat");
-        const std::string backup = storage_test::readRaw(dir / "UserDefault.dat.bak");
+        const std::string current = storage_test::readRaw(dir.file("UserDefault.dat"));
+        const std::string backup = storage_test::readRaw(dir.file("UserDefault.dat.bak"));
         auto files = std::make_shared<FaultyFileLayer>();
         if (c.failingReads < 0)
             files->failAt(Op::read, 1, true);
         else
             files->failNext(Op::read, c.failingReads);
-        storage_test::LogCapture log;
+        fixtures::LogCapture log;
         UserDefault store(dir.path(), files);
         EXPECT_FALSE(leftovers(dir)) << "nothing is moved aside";
         if (c.failingReads > 0) {
@@ -157,8 +157,8 @@ TEST(UserDefaultFaults, AReadErrorIsRetriedAndNeverTakenForDamage) {
         EXPECT_TRUE(log.contains("could not be read")) << log.all();
         store.setIntegerForKey("coins", 5);
         EXPECT_FALSE(store.flush());
-        EXPECT_EQ(storage_test::readRaw(dir / "UserDefault.dat"), current);
-        EXPECT_EQ(storage_test::readRaw(dir / "UserDefault.dat.bak"), backup);
+        EXPECT_EQ(storage_test::readRaw(dir.file("UserDefault.dat")), current);
+        EXPECT_EQ(storage_test::readRaw(dir.file("UserDefault.dat.bak")), backup);
         EXPECT_FALSE(leftovers(dir));
 
         files->heal();
@@ -171,26 +171,26 @@ TEST(UserDefaultFaults, AReadErrorIsRetriedAndNeverTakenForDamage) {
 }
 
 TEST(UserDefaultFaults, UnusableDirectoryFailsTheSaveWithALogLine) {
-    ScratchDir dir;
-    storage_test::writeRaw(dir / "file", "not a directory");
-    storage_test::LogCapture log;
-    UserDefault store(dir / "file", FileLayer::posix());
+    TempDir dir;
+    storage_test::writeRaw(dir.file("file"), "not a directory");
+    fixtures::LogCapture log;
+    UserDefault store(dir.file("file"), FileLayer::posix());
     store.setIntegerForKey("level", 1);
     EXPECT_FALSE(store.flush());
     EXPECT_TRUE(log.contains("not usable")) << log.all();
-    EXPECT_EQ(storage_test::readRaw(dir / "file"), "not a directory");
+    EXPECT_EQ(storage_test::readRaw(dir.file("file")), "not a directory");
 }
 
 // A save that can't be made tells the game (which tells the player), keeps every change in
 // memory, and the first save that works afterwards writes all of them.
 TEST(UserDefaultFaults, FailedSavesAreAnnouncedAndCaughtUpOnceWritable) {
-    ScratchDir dir;
-    storage_test::writeRaw(dir / "data", "a file where the directory should be");
+    TempDir dir;
+    storage_test::writeRaw(dir.file("data"), "a file where the directory should be");
     int announced = 0;
     int marker = 0;
     engine::NotificationCenter::getInstance()->addObserver(&marker, UserDefault::kCannotSaveEvent,
                                                            [&](engine::Ref*) { ++announced; });
-    UserDefault store(dir / "data", FileLayer::posix());
+    UserDefault store(dir.file("data"), FileLayer::posix());
     store.setIntegerForKey("level", 7);
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(announced, 1);
@@ -198,11 +198,11 @@ TEST(UserDefaultFaults, FailedSavesAreAnnouncedAndCaughtUpOnceWritable) {
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(announced, 2);
 
-    ASSERT_EQ(::unlink((dir / "data").c_str()), 0);
+    ASSERT_EQ(::unlink((dir.file("data")).c_str()), 0);
     store.setBoolForKey("is_new_user", false);
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(announced, 2);
-    UserDefault reopened(dir / "data", FileLayer::posix());
+    UserDefault reopened(dir.file("data"), FileLayer::posix());
     EXPECT_EQ(reopened.getIntegerForKey("level"), 7);
     EXPECT_EQ(reopened.getStringForKey("items"), "1,2");
     EXPECT_FALSE(reopened.getBoolForKey("is_new_user", true));
@@ -211,7 +211,7 @@ TEST(UserDefaultFaults, FailedSavesAreAnnouncedAndCaughtUpOnceWritable) {
     reopened.setStringForKey("huge", std::string(FileLayer::kMaxFileBytes, 'h'));
     EXPECT_FALSE(reopened.flush());
     EXPECT_EQ(announced, 3);
-    EXPECT_EQ(UserDefault(dir / "data", FileLayer::posix()).getIntegerForKey("level"), 7);
+    EXPECT_EQ(UserDefault(dir.file("data"), FileLayer::posix()).getIntegerForKey("level"), 7);
     engine::NotificationCenter::getInstance()->removeAllObservers(&marker);
 }
 
@@ -220,10 +220,10 @@ TEST(UserDefaultFaults, FailedSavesAreAnnouncedAndCaughtUpOnceWritable) {
 TEST(UserDefaultFaults, AnOversizedFileIsDamageAndTheBackupIsUsed) {
     for (off_t size : {off_t(1) << 40, off_t(FileLayer::kMaxFileBytes) + 1}) {
         SCOPED_TRACE(size);
-        ScratchDir dir;
+        TempDir dir;
         writeOldState(dir);
-        ASSERT_EQ(::truncate((dir / "UserDefault.dat").c_str(), size), 0);
-        storage_test::LogCapture log;
+        ASSERT_EQ(::truncate((dir.file("UserDefault.dat")).c_str(), size), 0);
+        fixtures::LogCapture log;
         UserDefault store(dir.path(), FileLayer::posix());
         EXPECT_EQ(store.getIntegerForKey("level"), 1);
         EXPECT_TRUE(log.contains("damaged")) << log.all();
@@ -231,7 +231,7 @@ TEST(UserDefaultFaults, AnOversizedFileIsDamageAndTheBackupIsUsed) {
         for (const auto& name : storage_test::listDir(dir.path()))
             if (name.find(".corrupt-") != std::string::npos) {
                 struct stat info {};
-                keptAside = ::stat((dir / name).c_str(), &info) == 0 && info.st_size == size;
+                keptAside = ::stat((dir.file(name)).c_str(), &info) == 0 && info.st_size == size;
             }
         EXPECT_TRUE(keptAside);
     }

@@ -12,7 +12,7 @@
 
 using engine::FileLayer;
 using engine::UserDefault;
-using storage_test::ScratchDir;
+using fixtures::TempDir;
 
 namespace {
 
@@ -43,7 +43,7 @@ void fillOddStore(UserDefault& store) {
 }  // namespace
 
 TEST(UserDefaultJson, ADumpReadAndDumpedAgainGivesTheSameBytes) {
-    ScratchDir from, to;
+    TempDir from, to;
     UserDefault original(from.path(), FileLayer::posix());
     fillOddStore(original);
     const std::string dump = original.toJson();
@@ -72,7 +72,7 @@ TEST(UserDefaultJson, ADumpReadAndDumpedAgainGivesTheSameBytes) {
 }
 
 TEST(UserDefaultJson, APartialFileKeepsTheOtherKeys) {
-    ScratchDir dir;
+    TempDir dir;
     UserDefault store(dir.path(), FileLayer::posix());
     store.setIntegerForKey("cocoa", 7);
     store.setStringForKey("items", "1,2");

@@ -14,13 +14,13 @@
 
 using engine::FileLayer;
 using engine::UserDefault;
-using storage_test::ScratchDir;
+using fixtures::TempDir;
 
 namespace {
 
-UserDefault open(const ScratchDir& dir) { return UserDefault(dir.path(), FileLayer::posix()); }
+UserDefault open(const TempDir& dir) { return UserDefault(dir.path(), FileLayer::posix()); }
 
-std::vector<std::string> asideFiles(const ScratchDir& dir) {
+std::vector<std::string> asideFiles(const TempDir& dir) {
     std::vector<std::string> names;
     for (const auto& name : storage_test::listDir(dir.path()))
         if (name.find(".corrupt-") != std::string::npos) names.push_back(name);
@@ -30,7 +30,7 @@ std::vector<std::string> asideFiles(const ScratchDir& dir) {
 }  // namespace
 
 TEST(UserDefault, TypedValuesWithDefaultsAndConversions) {
-    ScratchDir dir;
+    TempDir dir;
     UserDefault store = open(dir);
     EXPECT_FALSE(store.hasKey("level"));
     EXPECT_EQ(store.getIntegerForKey("level", 7), 7);
@@ -84,7 +84,7 @@ TEST(UserDefault, AnyBytesInKeysAndValuesRoundTrip) {
         "\xe0\xb8\x81\xe0\xb8\xb2 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\xae",  // Thai, Japanese, emoji
         std::string(200000, 'x') + "tail",
     };
-    ScratchDir dir;
+    TempDir dir;
     {
         UserDefault store = open(dir);
         for (size_t i = 0; i < texts.size(); ++i) {
@@ -101,7 +101,7 @@ TEST(UserDefault, AnyBytesInKeysAndValuesRoundTrip) {
 }
 
 TEST(UserDefault, JsonDumpIsValidAndTyped) {
-    ScratchDir dir;
+    TempDir dir;
     UserDefault store = open(dir);
     store.setIntegerForKey("level", 12);
     store.setBoolForKey("isSoundOn", true);
@@ -176,7 +176,7 @@ const Damage kDamages[] = {
 TEST(UserDefault, DamagedFileAtStartFallsBackToTheLastGoodCopy) {
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
-        ScratchDir dir;
+        TempDir dir;
         std::string olderJson;
         {
             UserDefault store = open(dir);
@@ -187,18 +187,18 @@ TEST(UserDefault, DamagedFileAtStartFallsBackToTheLastGoodCopy) {
             store.setIntegerForKey("level", 5);
             ASSERT_TRUE(store.flush());
         }
-        const std::string mainPath = dir / "UserDefault.dat";
+        const std::string mainPath = dir.file("UserDefault.dat");
         const std::string damaged = damage.apply(storage_test::readRaw(mainPath));
         storage_test::writeRaw(mainPath, damaged);
 
-        storage_test::LogCapture log;
+        fixtures::LogCapture log;
         UserDefault recovered = open(dir);
         EXPECT_EQ(recovered.toJson(), olderJson);
         EXPECT_TRUE(log.contains("damaged")) << log.all();
         // The damaged bytes are kept aside, not deleted.
         auto aside = asideFiles(dir);
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(storage_test::readRaw(dir / aside[0]), damaged);
+        EXPECT_EQ(storage_test::readRaw(dir.file(aside[0])), damaged);
 
         // Saving from the recovered state doesn't touch the good backup, so a later damage of
         // the main file still recovers.
@@ -211,9 +211,9 @@ TEST(UserDefault, DamagedFileAtStartFallsBackToTheLastGoodCopy) {
 }
 
 TEST(UserDefault, DamagedFileWithoutBackupStartsEmptyButKeepsTheFile) {
-    ScratchDir dir;
-    storage_test::writeRaw(dir / "UserDefault.dat", "<?xml version=\"1.0\"?><userDefaultRoot>");
-    storage_test::LogCapture log;
+    TempDir dir;
+    storage_test::writeRaw(dir.file("UserDefault.dat"), "<?xml version=\"1.0\"?><userDefaultRoot>");
+    fixtures::LogCapture log;
     UserDefault store = open(dir);
     EXPECT_EQ(store.toJson(), "{}");
     EXPECT_TRUE(log.contains("starting empty")) << log.all();
@@ -225,7 +225,7 @@ TEST(UserDefault, DamagedFileWithoutBackupStartsEmptyButKeepsTheFile) {
 }
 
 TEST(UserDefault, MissingMainFileUsesTheBackup) {
-    ScratchDir dir;
+    TempDir dir;
     {
         UserDefault store = open(dir);
         store.setIntegerForKey("stage", 3);
@@ -233,31 +233,31 @@ TEST(UserDefault, MissingMainFileUsesTheBackup) {
         store.setIntegerForKey("stage", 4);
         ASSERT_TRUE(store.flush());
     }
-    ASSERT_EQ(::unlink((dir / "UserDefault.dat").c_str()), 0);
+    ASSERT_EQ(::unlink((dir.file("UserDefault.dat")).c_str()), 0);
     EXPECT_EQ(open(dir).getIntegerForKey("stage"), 3);
 }
 
 TEST(UserDefault, StaleTemporaryFilesAreRemovedAtStart) {
-    ScratchDir dir;
+    TempDir dir;
     {
         UserDefault store = open(dir);
         store.setStringForKey("name", "kept");
         ASSERT_TRUE(store.flush());
     }
-    storage_test::writeRaw(dir / "UserDefault.dat.tmp", "half a fil");
-    storage_test::writeRaw(dir / "UserDefault.dat.bak.tmp", "");
+    storage_test::writeRaw(dir.file("UserDefault.dat.tmp"), "half a fil");
+    storage_test::writeRaw(dir.file("UserDefault.dat.bak.tmp"), "");
     UserDefault store = open(dir);
     EXPECT_EQ(store.getStringForKey("name"), "kept");
-    EXPECT_FALSE(storage_test::exists(dir / "UserDefault.dat.tmp"));
-    EXPECT_FALSE(storage_test::exists(dir / "UserDefault.dat.bak.tmp"));
+    EXPECT_FALSE(storage_test::exists(dir.file("UserDefault.dat.tmp")));
+    EXPECT_FALSE(storage_test::exists(dir.file("UserDefault.dat.bak.tmp")));
 }
 
 TEST(UserDefault, SharedStoreReopensAtAnotherDirectory) {
-    ScratchDir first, second;
+    TempDir first, second;
     UserDefault::reopenAt(first.path() + "/");
     UserDefault::getInstance()->setStringForKey("where", "first");
     ASSERT_TRUE(UserDefault::getInstance()->flush());
-    EXPECT_EQ(UserDefault::getInstance()->filePath(), first / "UserDefault.dat");
+    EXPECT_EQ(UserDefault::getInstance()->filePath(), first.file("UserDefault.dat"));
 
     UserDefault::reopenAt(second.path());
     EXPECT_FALSE(UserDefault::getInstance()->hasKey("where"));

@@ -16,6 +16,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/render/FontTable.h"
 #include "engine/storage/FileUtils.h"
+#include "fixtures/TempDir.h"
 
 using engine::Label;
 using engine::Rect;
@@ -51,18 +52,7 @@ bool isThaiFont(const std::string& path) {
     return path.find("Thai") != std::string::npos || path.find("/tlwg/") != std::string::npos;
 }
 
-class LabelLayout : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Director::getInstance()->setContentScaleFactor(1);
-        previousRoot_ = engine::FileUtils::getInstance()->getResourceRoot();
-    }
-    void TearDown() override {
-        engine::Director::getInstance()->setContentScaleFactor(1);
-        engine::FileUtils::getInstance()->setResourceRoot(previousRoot_);
-    }
-    std::string previousRoot_;
-};
+class LabelLayout : public ::testing::Test {};
 
 }  // namespace
 
@@ -98,7 +88,8 @@ TEST_F(LabelLayout, EveryGameFontNameResolvesToGlyphsWithThaiCoverage) {
 }
 
 TEST_F(LabelLayout, TheGameFontFileInTheResourcesComesFirst) {
-    auto root = std::filesystem::temp_directory_path() / ("zv_fonts_" + std::to_string(::getpid()));
+    fixtures::TempDir dir;
+    const std::filesystem::path root = dir.path();
     std::filesystem::create_directories(root / "fonts");
     std::filesystem::copy_file(kDejaVuSans, root / "fonts" / "bradybun.ttf",
                                std::filesystem::copy_options::overwrite_existing);
@@ -116,11 +107,11 @@ TEST_F(LabelLayout, TheGameFontFileInTheResourcesComesFirst) {
     auto boxes = label->getGlyphBoxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(std::filesystem::path(*boxes[0].fontFile), root / "fonts" / "bradybun.ttf");
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(LabelLayout, ABrokenFontFileIsSkippedAndNoFontAtAllGivesNoLabel) {
-    auto root = std::filesystem::temp_directory_path() / ("zv_badfonts_" + std::to_string(::getpid()));
+    fixtures::TempDir dir;
+    const std::filesystem::path root = dir.path();
     std::filesystem::create_directories(root / "fonts");
     {
         std::ofstream broken(root / "fonts" / "RadioLand.ttf", std::ios::binary);
@@ -144,7 +135,6 @@ TEST_F(LabelLayout, ABrokenFontFileIsSkippedAndNoFontAtAllGivesNoLabel) {
     EXPECT_EQ(label->getFontName(), "RadioLand.ttf");
     EXPECT_EQ(label->getGlyphBoxes().size(), 2u);
     table->setFallbacks(fallbacks);
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(LabelLayout, ThaiInALatinFontFallsBackPerCharacter) {

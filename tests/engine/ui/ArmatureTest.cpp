@@ -25,7 +25,6 @@ protected:
         ASSERT_NE(armature, nullptr);
         scene->addChild(armature);
     }
-    void TearDown() override { director->reset(); }
     void advance(int frames) {
         for (int i = 0; i < frames; ++i) director->mainLoop(1.0 / 60);
     }

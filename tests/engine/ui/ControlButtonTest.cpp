@@ -32,7 +32,6 @@ protected:
         scene = engine::Scene::create();
         director->runWithScene(scene);
     }
-    void TearDown() override { director->reset(); }
     ControlButton* addButton(float x, float y) {
         ControlButton* button = ControlButton::create(box(350, 180));
         button->setPreferredSize({350, 180});

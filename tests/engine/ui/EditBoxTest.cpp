@@ -44,7 +44,6 @@ protected:
         scene->addChild(box);
         director->runWithScene(scene);
     }
-    void TearDown() override { director->reset(); }
     void tap(float x, float y) {
         director->getTouchDispatcher().touchBegan(0, {x, y});
         director->getTouchDispatcher().touchEnded(0, {x, y});

@@ -41,7 +41,6 @@ protected:
         scene->addChild(menu);
         director->runWithScene(scene);
     }
-    void TearDown() override { director->reset(); }
 
     engine::Director* director = engine::Director::getInstance();
     engine::TouchDispatcher& touches = director->getTouchDispatcher();

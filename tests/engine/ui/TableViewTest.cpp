@@ -64,7 +64,6 @@ protected:
         director->runWithScene(scene);
         table->reloadData();
     }
-    void TearDown() override { director->reset(); }
     void drag(float fromY, float toY) {
         auto& touches = director->getTouchDispatcher();
         touches.touchBegan(0, Vec2(500, fromY));

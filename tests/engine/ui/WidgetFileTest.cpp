@@ -25,7 +25,6 @@ protected:
         ASSERT_NE(root, nullptr);
         scene->addChild(root);
     }
-    void TearDown() override { director->reset(); }
     void advance(int frames) {
         for (int i = 0; i < frames; ++i) director->mainLoop(1.0 / 60);
     }

@@ -18,6 +18,7 @@
 #include "app/Global.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -39,7 +40,7 @@
 #include "text/StaticData.h"
 
 namespace fs = std::filesystem;
-using gametest::LogCapture;
+using fixtures::LogCapture;
 using platform::host::HostValue;
 using platform::host::MethodKey;
 
@@ -98,64 +99,24 @@ protected:
                   "<root><playerLevel><level>1</level><exp>10</exp><stamina>99</stamina><attackDamage>1</attackDamage>"
                   "<numSpin>1</numSpin><spinRecover>1</spinRecover></playerLevel></root>");
 
-        auto* files = engine::FileUtils::getInstance();
-        previousRoot_ = files->getResourceRoot();
-        previousWritable_ = files->getWritablePath();
-        files->setResourceRoot(resources_.path());
-        files->setSearchResolutionsOrder({"."});
-        files->setWritablePath(data_.path());
-        engine::UserDefault::reopenAt(data_.path());
+        engine::FileUtils::getInstance()->setResourceRoot(resources_.path());
         // A known country and a closed port: analytics asks no real server for anything.
         store().setStringForKey("ovantis_analytics_ip_geo", "TH");
         engine::BuildSettings::override("AnalyticsServer", "http://127.0.0.1:1");
         engine::BuildSettings::override("GeoIpService", "http://127.0.0.1:1/geoip/json");
 
-        StaticData::purgeSharedStaticData();
-        GameData::clearData();
-        PlayerInfo::purgeSharedPlayerInfo();
-        Ovantis::Analytics::purgeSharedInstance();
-        Ovantis::ServiceHost::resetProvider();
-
-        director()->reset();
         director()->setFrameSize(engine::Size(1280, 720));
         director()->setMaxTextureSize(4096);
-        director()->setContentScaleFactor(1);
-        director()->startAnimation();
-        engine::AudioEngine::useNull();
-        audio()->stopBackgroundMusic();
         engine::HttpClient::getInstance()->setTimeoutForConnect(30);
         engine::HttpClient::getInstance()->setTimeoutForRead(60);
 
-        platform::iap::StoreEventDispatcher::getInstance()->removeAllEventHandlers();
-        platform::iap::Store::getInstance()->reset();
         platform::iap::Store::getInstance()->setMarket(std::make_shared<platform::iap::ScriptedMarket>());
 
         host_ = std::make_shared<TimelineHost>();
         platform::host::setBackend(host_);
     }
 
-    void TearDown() override {
-        app_.reset();
-        platform::host::setBackend(nullptr);
-        platform::iap::StoreEventDispatcher::getInstance()->removeAllEventHandlers();
-        platform::iap::Store::getInstance()->reset();
-        audio()->stopBackgroundMusic();
-        director()->reset();
-        director()->startAnimation();
-        PlayerInfo::purgeSharedPlayerInfo();
-        Ovantis::Analytics::purgeSharedInstance();
-        Ovantis::ServiceHost::resetProvider();
-        GameData::deviceid.clear();  // the services keep the first device id they were told
-        engine::BuildSettings::clearOverrides();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        StaticData::purgeSharedStaticData();
-        GameData::clearData();
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchResolutionsOrder({"."});
-        files->setResourceRoot(previousRoot_);
-        files->setWritablePath(previousWritable_);
-    }
+    void TearDown() override { app_.reset(); }
 
     static engine::Director* director() { return engine::Director::getInstance(); }
     static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
@@ -212,10 +173,7 @@ protected:
         return out;
     }
 
-    gametest::TempDir resources_;
-    gametest::TempDir data_;
-    std::string previousRoot_;
-    std::string previousWritable_;
+    fixtures::TempDir resources_;
     std::shared_ptr<TimelineHost> host_;
     std::unique_ptr<AppDelegate> app_;
 };

@@ -8,7 +8,7 @@
 
 #include "app/DataDirectory.h"
 #include "engine/storage/FileUtils.h"
-#include "fixtures/ProcessRunner.h"
+#include "fixtures/TempDir.h"
 
 TEST(DataDirectoryTest, DefaultPathFollowsTheEnvironment) {
     fixtures::TempDir dir;

@@ -16,7 +16,6 @@ namespace {
 class GlobalAdsTest : public ::testing::Test {
 protected:
     void SetUp() override { host_ = platform::host::RecordingHost::install(); }
-    void TearDown() override { platform::host::setBackend(nullptr); }
     std::vector<std::string> methods() const {
         std::vector<std::string> out;
         for (const auto& call : host_->foundCalls()) out.push_back(call.key.method);
@@ -67,7 +66,7 @@ TEST(Global, PromotionStockIsHeldWithOneReference) {
     engine::Array* second = engine::Array::create();
     Global::setPromotionItems(second);
     EXPECT_EQ(first->getReferenceCount(), 1u);
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     Global::setPromotionItems(nullptr);
     EXPECT_EQ(Global::promotionItems, nullptr);
     EXPECT_TRUE(log.contains("promotion is null"));
@@ -91,10 +90,6 @@ namespace {
 
 class GlobalSheetsTest : public gametest::GameDataTest {
 protected:
-    void TearDown() override {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        gametest::GameDataTest::TearDown();
-    }
 };
 
 TEST_F(GlobalSheetsTest, SharedSheetsFeedTheFrameCacheAndStayLoadedUnderTheNode) {

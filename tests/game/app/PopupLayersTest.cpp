@@ -175,7 +175,7 @@ TEST_F(PopupLayersTest, AConfirmPopupSwallowsTouchesAndAMessagePopupDoesNot) {
     EXPECT_EQ(below_->touches, 2);
     message->removeFromParent();
 
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     auto* confirm = show(ConfirmPopupLayer::create("C", yes()));
     tap(emptyPartOfBox(confirm));
     tap(engine::Vec2(50, 50));  // outside the box too

@@ -26,15 +26,9 @@ protected:
     void SetUp() override {
         gametest::GameDataTest::SetUp();
         host_ = platform::host::RecordingHost::install();
-        director()->reset();
         director()->setFrameSize(engine::Size(720, 1280));
         director()->setDesignResolutionFixedHeight(2048);
         Global::nextLevel = 1;  // the battle screen plays the stage chosen last
-    }
-    void TearDown() override {
-        director()->reset();
-        platform::host::setBackend(nullptr);
-        gametest::GameDataTest::TearDown();
     }
     static engine::Director* director() { return engine::Director::getInstance(); }
     static void frame() { director()->mainLoop(1.0 / 60); }
@@ -45,7 +39,7 @@ TEST_F(ScreensTest, EachScreenBuildsASceneRecognisedAsItselfOnly) {
     std::set<std::string> names;
     for (ScreenId id : kAllScreens) {
         EXPECT_TRUE(names.insert(Screens::name(id)).second) << Screens::name(id);
-        gametest::LogCapture log;
+        fixtures::LogCapture log;
         engine::Scene* scene = Screens::build(id);
         if (kBuiltScreens.count(id)) {
             ASSERT_NE(scene, nullptr) << Screens::name(id);
@@ -108,7 +102,7 @@ TEST_F(ScreensTest, TransitionsHaveTheGameDurations) {
 TEST_F(ScreensTest, NothingToShowKeepsTheRunningScene) {
     ASSERT_TRUE(Screens::show(ScreenId::Language));
     engine::Scene* running = director()->getRunningScene();
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     EXPECT_FALSE(Screens::present(nullptr));
     frame();
     EXPECT_EQ(director()->getRunningScene(), running);

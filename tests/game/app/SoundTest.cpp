@@ -9,19 +9,9 @@
 
 namespace {
 
+// Each test starts with no stage, no music, no requests and an empty settings store.
 class SoundTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::UserDefault::reopenAt(store_.path());
-        engine::AudioEngine::useNull();
-        audio()->stopBackgroundMusic();
-        Sound::stage = 0;
-        audio()->clearRequests();
-    }
-    void TearDown() override {
-        audio()->stopBackgroundMusic();
-        Sound::stage = 0;
-    }
     static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
     // Puts the game at `stage` with that stage's music playing, then forgets the requests.
     void at(int stage) {
@@ -30,8 +20,6 @@ protected:
         audio()->clearRequests();
     }
     std::vector<std::string> requests() const { return audio()->requests(); }
-
-    gametest::TempDir store_;
 };
 
 using Requests = std::vector<std::string>;

@@ -29,13 +29,8 @@ class TitleSceneTest : public screentest::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        Global::nextLevel = 0;
         ASSERT_TRUE(Screens::show(ScreenId::Title));
         frame();
-    }
-    void TearDown() override {
-        Global::nextLevel = 0;
-        ScreenTest::TearDown();
     }
     TitleLayer* title() const {
         engine::Scene* scene = running();
@@ -65,7 +60,7 @@ TEST_F(TitleSceneTest, ATouchDuringTheIntroShowsTheStillPictureAndTheNextStartsT
     EXPECT_FLOAT_EQ(title()->getChildByTag(TitleLayer::kIntroTag)->getPositionX(), 576 - 800);
     seconds(1);
 
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     tap(middle());
     EXPECT_TRUE(log.contains("animation still playing"));
     EXPECT_FALSE(title()->isIntroPlaying());
@@ -88,7 +83,7 @@ TEST_F(TitleSceneTest, AfterFiveSecondsTheFirstTouchStartsTheGame) {
     EXPECT_TRUE(title()->isIntroPlaying());
     seconds(0.2);
     EXPECT_FALSE(title()->isIntroPlaying());
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     tap(middle());
     EXPECT_FALSE(log.contains("animation still playing"));
     EXPECT_EQ(Global::nextLevel, 1);
@@ -105,7 +100,7 @@ TEST_F(TitleSceneTest, EverybodyButABrandNewPlayerGoesToStageSelection) {
         ASSERT_TRUE(Screens::show(ScreenId::Title));
         frame();
         seconds(5.1);
-        gametest::LogCapture log;
+        fixtures::LogCapture log;
         tap(middle());
         EXPECT_EQ(Global::nextLevel, 0) << c.newUser << " " << c.stagesCleared;
         EXPECT_TRUE(Screens::isRunning(ScreenId::StageSelect) || log.contains("no StageSelect screen"))

@@ -146,7 +146,7 @@ TEST_F(BoardTest, ALitBoardDrawsItsLooksWithTheirProgramsAndBlends) {
 
 TEST_F(BoardTest, BoardWithoutItsPicturesStillWorks) {
     boardtest::unloadBoardFrames();
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     ChessBoard* board = boardWith({1, 1, 1, 0, 6, 0, 0, 0, 0});
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(log.contains("machine2a.png"));

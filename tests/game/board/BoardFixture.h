@@ -1,8 +1,8 @@
 // Shared set-up of the board tests: a running scene on a 1152 x 2048 design screen (visible
 // centre (576, 1024)), blank sprite frames under every name the board and its icons load (the
 // two line-effect frames on different rectangles of one small texture, so the flicker can be
-// seen), a fresh settings store with sound on, the recording audio backend, and the board
-// driven frame by frame through the director at 1/60 s.
+// seen), and the board driven frame by frame through the director at 1/60 s. The settings store
+// starts empty (sound on) and the audio engine on its recording null backend.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -75,22 +75,12 @@ inline void unloadBoardFrames() {
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::UserDefault::reopenAt(store_.path());
-        engine::AudioEngine::useNull();
-        PlayerInfo::hardMode = false;
         loadBoardFrames();
         director = engine::Director::getInstance();
-        director->reset();
         director->setFrameSize(engine::Size(1080, 1920));
         director->setDesignResolutionFixedHeight(2048);
         scene = engine::Scene::create();
         director->runWithScene(scene);
-    }
-    void TearDown() override {
-        director->setRenderer(nullptr);
-        director->reset();
-        unloadBoardFrames();
-        PlayerInfo::hardMode = false;
     }
 
     // A board in the running scene, built in the current mode.
@@ -127,7 +117,6 @@ protected:
         return n && n->isVisible();
     }
 
-    gametest::TempDir store_;
     engine::Director* director = nullptr;
     engine::Scene* scene = nullptr;
 };

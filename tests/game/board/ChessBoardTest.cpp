@@ -114,7 +114,7 @@ TEST_F(BoardTest, LayoutOfTheWrongLengthChangesNothing) {
     const std::vector<int> before = typesOf(board);
     ItemNode* icon0 = board->getIcon(0);
     for (const std::vector<int>& bad : {std::vector<int>{}, std::vector<int>(8, 1), std::vector<int>(10, 1)}) {
-        gametest::LogCapture log;
+        fixtures::LogCapture log;
         EXPECT_FALSE(board->setChessesByArray(bad)) << bad.size();
         EXPECT_FALSE(log.lines().empty());
     }
@@ -195,7 +195,7 @@ TEST_F(BoardTest, RandomCellsAreDrawnAtLoadAndKeptThroughResets) {
 }
 
 TEST_F(BoardTest, ValuesOutsideTheTableStartEmpty) {
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     ChessBoard* board = boardWith({-1, 10, 1, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(typesOf(board), (std::vector<int>{0, 0, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(log.contains("layout value -1"));

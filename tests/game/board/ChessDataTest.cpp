@@ -57,7 +57,7 @@ TEST_F(BoardTest, QueueIconsOnlyForDroppableTypes) {
         EXPECT_EQ(icon->getSpriteFrameName(), frames[type]);
     }
     for (int type : {0, 6, 9, -3}) {
-        gametest::LogCapture log;
+        fixtures::LogCapture log;
         EXPECT_EQ(ChessData::generateItemNodeByTypeIndex(type), nullptr) << type;
         EXPECT_TRUE(log.contains("something wrong")) << type;
     }

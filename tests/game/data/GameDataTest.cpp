@@ -8,7 +8,7 @@
 #include "game/data/GameDataFixture.h"
 
 using gametest::GameDataTest;
-using gametest::LogCapture;
+using fixtures::LogCapture;
 
 namespace {
 
@@ -208,10 +208,8 @@ TEST(GameDataReaders, ValuesBeyondThirtyTwoBitsSaturate) {
 }
 
 TEST(GameDataFiles, MissingFilesGiveEmptyTables) {
-    gametest::TempDir empty;
-    const std::string previous = engine::FileUtils::getInstance()->getResourceRoot();
+    fixtures::TempDir empty;
     engine::FileUtils::getInstance()->setResourceRoot(empty.path());
-    GameData::clearData();
     LogCapture log;
     GameData::loadData();
     EXPECT_TRUE(GameData::itemDataMap.empty());
@@ -219,26 +217,21 @@ TEST(GameDataFiles, MissingFilesGiveEmptyTables) {
     EXPECT_TRUE(GameData::stageDataMap1.empty());
     EXPECT_TRUE(GameData::playerLevelDataMap1.empty());
     EXPECT_TRUE(log.contains("item.xml"));
-    engine::FileUtils::getInstance()->setResourceRoot(previous);
 }
 
 TEST(GameDataFiles, StagesReferToEnemiesOfTheirOwnMode) {
     // A hard stage naming an id that exists only among normal enemies stops there.
-    gametest::TempDir dir;
+    fixtures::TempDir dir;
     auto write = [&](const char* name, const std::string& text) { std::ofstream(dir.file(name)) << text; };
     write("Enemy.xml", "<root><Enemy><ID>9</ID></Enemy></root>");
     write("Enemy2.xml", "<root><Enemy><ID>1</ID></Enemy></root>");
     write("Stage.xml", "<root><stage><ID>1</ID><enemy1>9</enemy1></stage></root>");
     write("Stage2.xml", "<root><stage><ID>1</ID><enemy1>1</enemy1><enemy2>9</enemy2></stage></root>");
-    const std::string previous = engine::FileUtils::getInstance()->getResourceRoot();
     engine::FileUtils::getInstance()->setResourceRoot(dir.path());
-    GameData::clearData();
     GameData::loadData();
     ASSERT_EQ(GameData::stageDataMap2.size(), 1u);
     EXPECT_TRUE(GameData::stageDataMap2.at(1)->getEnemys().empty());
     EXPECT_EQ(enemyIds(GameData::stageDataMap1.at(1)), std::vector<int>{9});
-    GameData::clearData();
-    engine::FileUtils::getInstance()->setResourceRoot(previous);
 }
 
 }  // namespace

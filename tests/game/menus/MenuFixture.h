@@ -29,18 +29,8 @@ protected:
     void SetUp() override {
         screentest::ScreenTest::SetUp();
         engine::Clock::setVirtual(kNoon);
-        Global::adsNum = 0;
-        Global::adStatus = 0;
-        Global::nextLevel = 0;
-        Global::bShowPromotion = true;
-        Global::setPromotionItems(nullptr);
-        PlayerInfo::hardMode = false;
-        PlayerInfo::purgeSharedPlayerInfo();
     }
-    void TearDown() override {
-        screentest::ScreenTest::TearDown();
-        engine::Clock::useSystem();
-    }
+    void TearDown() override { engine::Clock::useSystem(); }
 
     static void frame() {
         engine::Clock::advance(1.0 / 60);

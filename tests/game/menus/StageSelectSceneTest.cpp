@@ -125,7 +125,7 @@ TEST_F(StageSelectSceneTest, RankingButtonsFromStageFourOnAndOnEveryHardRow) {
         EXPECT_TRUE(row(list(true), idx)->getChildByTag(MissionTableCellLayer::kRankingMenuTag)->isVisible()) << idx;
 
     // The button asks for the stage's leaderboard; a stage 2 row has none to press.
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     row(list(false), 2)->onRankingButtonClick(nullptr);
     EXPECT_FALSE(log.contains("Ranking"));
     auto* menu = static_cast<engine::Menu*>(row(list(false), 4)->getChildByTag(MissionTableCellLayer::kRankingMenuTag));
@@ -160,7 +160,7 @@ TEST_F(StageSelectSceneTest, TouchingARowAsksToConfirmItsCostAndYesStartsAfterTw
     EXPECT_EQ(confirm->getParent(), list(false));
     EXPECT_EQ(confirm->getPositiveButton()->getTag(), 2);
 
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     pressYes(list(false));
     EXPECT_TRUE(list(false)->isStarting());
     run(1.5);
@@ -233,7 +233,7 @@ TEST_F(StageSelectSceneTest, ShortStaminaOffersARefillForTwoCocoa) {
         auto* offer = dynamic_cast<CocoaPopupLayer*>(list(false)->getPopup());
         ASSERT_NE(offer, nullptr);
         EXPECT_TRUE(offer->isVideoOffered());
-        gametest::LogCapture log;
+        fixtures::LogCapture log;
         tap(offer->getPositiveButton());
         const int maximum = player()->getCurrentLevelData()->getStamina();
         EXPECT_EQ(player()->getStamina(), c.refilled ? maximum : 0);
@@ -301,7 +301,7 @@ TEST_F(StageSelectSceneTest, ThePromotionIsOfferedOncePerRun) {
     engine::Array* stock = engine::Array::create();
     stock->addObject(engine::Integer::create(1));
     Global::setPromotionItems(stock);
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     show();
     EXPECT_FALSE(Global::bShowPromotion);
     const size_t first = log.lines().size();

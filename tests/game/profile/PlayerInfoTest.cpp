@@ -13,7 +13,7 @@
 #include "online/Analytics.h"
 #include "profile/PlayerItem.h"
 
-using gametest::LogCapture;
+using fixtures::LogCapture;
 
 namespace {
 
@@ -21,18 +21,8 @@ class PlayerInfoTest : public gametest::GameDataTest {
 protected:
     void SetUp() override {
         gametest::GameDataTest::SetUp();
-        previousWritable_ = engine::FileUtils::getInstance()->getWritablePath();
-        engine::FileUtils::getInstance()->setWritablePath(store_.path());
         // A known country: the analytics client then asks no server for it.
         store().setStringForKey("ovantis_analytics_ip_geo", "ID");
-        Ovantis::Analytics::purgeSharedInstance();
-    }
-    void TearDown() override {
-        Ovantis::Analytics::purgeSharedInstance();
-        engine::FileUtils::getInstance()->setWritablePath(previousWritable_);
-        PlayerInfo::purgeSharedPlayerInfo();
-        engine::Director::getInstance()->reset();
-        gametest::GameDataTest::TearDown();
     }
     engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
     // A stored profile at `level` with `exp` and `stamina`, its recovery period started `ago` seconds back.
@@ -42,7 +32,6 @@ protected:
         store().setIntegerForKey("stamina", stamina);
         store().setIntegerForKey("savetime", static_cast<int>(engine::Clock::now()) - ago);
     }
-    std::string previousWritable_;
     std::vector<int> ids(const engine::Array* items) {
         std::vector<int> out;
         for (engine::Ref* item : items->items()) out.push_back(static_cast<PlayerItem*>(item)->getItemId());
@@ -269,7 +258,7 @@ TEST_F(PlayerInfoTest, EveryChangeIsDurableAcrossARestart) {
     EXPECT_FALSE(profile->getReferralCocoa(4));
 
     // A new process: the store is read back from disk.
-    engine::UserDefault::reopenAt(store_.path());
+    engine::UserDefault::reopenAt(fixtures::processDataDir());
     PlayerInfo* again = PlayerInfo::create();
     EXPECT_EQ(again->getCocoa(), 9);
     EXPECT_EQ(ids(again->getItems()), (std::vector<int>{1, 2, 3}));

@@ -71,10 +71,6 @@ protected:
         add(texture, "item_13.png", engine::Size(60, 60));
         add(texture, "icon_b_spin5_d.png", engine::Size(40, 40));
     }
-    void TearDown() override {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        gametest::GameDataTest::TearDown();
-    }
     void add(engine::Texture2D* texture, const std::string& name, engine::Size size) {
         engine::SpriteFrame* frame =
             engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, size.width, size.height));

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/Shader.h"
-#include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/PixelFixture.h"
+#include "fixtures/LogCapture.h"
 
 using namespace engine;
 using Ovantis::Shader;
@@ -21,20 +21,6 @@ using zvtest::Pixel;
 namespace {
 
 constexpr uint32_t T = 0x00000000, RED = 0xff0000ff;
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        setLogSink([](const std::string& line, void* self) { static_cast<LogCapture*>(self)->lines.push_back(line); },
-                   this);
-    }
-    ~LogCapture() { setLogSink(nullptr, nullptr); }
-    int count(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
-        return n;
-    }
-};
 
 class ShaderPixels : public zvtest::PixelTest {
 protected:
@@ -88,7 +74,7 @@ TEST_F(ShaderPixels, OutlineIgnoresNeighboursAtOrBelowHalfAlpha) {
 }
 
 TEST_F(ShaderPixels, OutlineKeepsTheTexelSizeOfTheFirstTexture) {
-    LogCapture log;
+    fixtures::LogCapture log;
     // First built for a 4-wide texture: one texel of it is 1/4.
     Sprite* first = spriteOf(4, 4, std::vector<uint32_t>(16, T), 8);
     Shader::setShader(first, Shader::OUTLINE);
@@ -102,8 +88,8 @@ TEST_F(ShaderPixels, OutlineKeepsTheTexelSizeOfTheFirstTexture) {
     ASSERT_TRUE(second->getGLProgram()->getUniform("pixel_size", texel));
     EXPECT_FLOAT_EQ(texel.f[0], 0.25f);
     EXPECT_FLOAT_EQ(texel.f[1], 0.25f);
-    EXPECT_EQ(log.count("Texture size 4, 4, 0.250000, 0.250000"), 1);
-    EXPECT_EQ(log.count("Texture size"), 1);
+    EXPECT_EQ(log.countStartingWith("Texture size 4, 4, 0.250000, 0.250000"), 1);
+    EXPECT_EQ(log.countStartingWith("Texture size"), 1);
     drawFrame(second);
     // With the old texel size the neighbours are two of the 8-wide texels away: column 2 of
     // row 3 turns black, column 1 (right next to it) does not.
@@ -113,7 +99,7 @@ TEST_F(ShaderPixels, OutlineKeepsTheTexelSizeOfTheFirstTexture) {
 }
 
 TEST_F(ShaderPixels, OutlinedLabelHasABlackBorderAndKeepsItsColour) {
-    LogCapture log;
+    fixtures::LogCapture log;
     Sprite* back = spriteOf(1, 1, {0xffffffff}, 64);
     Label* label = Label::createWithTTF("I", "Arial", 40);
     ASSERT_NE(label, nullptr);
@@ -123,7 +109,7 @@ TEST_F(ShaderPixels, OutlinedLabelHasABlackBorderAndKeepsItsColour) {
     back->addChild(label);
     Shader::setShader(label, Shader::OUTLINE);
     EXPECT_EQ(label->getGLProgram(), ShaderCache::getInstance()->getGLProgram("ovantis_outline"));
-    EXPECT_EQ(log.count("Texture size"), 1);
+    EXPECT_EQ(log.countStartingWith("Texture size"), 1);
     drawFrame(back);
     // Along the middle row, from the left: white backdrop, then the black border, then the
     // label's own colour.

@@ -48,14 +48,12 @@ protected:
         shoptest::useItemTable(std::vector<std::pair<int, int>>(std::begin(kShopTable), std::end(kShopTable)));
     }
     void TearDown() override {
-        GameData::clearData();
         engine::Clock::useSystem();
         if (savedTz_)
             setenv("TZ", savedTz_->c_str(), 1);
         else
             unsetenv("TZ");
         tzset();
-        engine::Director::getInstance()->reset();
     }
     static void at(const char* zone, int year, int month, int day, int hour, int minute) {
         setenv("TZ", zone, 1);
@@ -167,7 +165,7 @@ Ovantis::OVCSResponse* priceList(const std::vector<std::pair<int, std::string>>&
 TEST_F(GizmekShopItemGeneratorTest, ServerOffersFollowTheSixAndReplaceTheDeal) {
     at("Asia/Ho_Chi_Minh", 2026, 3, 10, 23, 30);
     GizmekShopItemGenerator* generator = GizmekShopItemGenerator::create();
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     // Item 9 free and item 13 at 3 instead of 5; item 4 at its list price adds nothing; the rest
     // is skipped: a negative price, an id the table lacks, texts that name no item.
     generator->getItemInfoCallback(priceList({{0, "item_9"},

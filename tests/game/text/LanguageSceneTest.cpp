@@ -21,16 +21,10 @@ protected:
     void SetUp() override {
         gametest::GameDataTest::SetUp();
         host_ = platform::host::RecordingHost::install();
-        director()->reset();
         director()->setFrameSize(engine::Size(1080, 1920));
         director()->setDesignResolutionFixedHeight(2048);
         director()->runWithScene(LanguageScene::scene());
         frame();
-    }
-    void TearDown() override {
-        director()->reset();
-        platform::host::setBackend(nullptr);
-        gametest::GameDataTest::TearDown();
     }
     static engine::Director* director() { return engine::Director::getInstance(); }
     static void frame() { director()->mainLoop(1.0 / 60); }
@@ -79,7 +73,7 @@ TEST_F(LanguageSceneTest, TappingTheThaiRow) {
     EXPECT_EQ(pushCodes(), std::vector<std::string>{"TH"});
     EXPECT_EQ(StaticData::sharedStaticData()->getStaticDAtaPath(), "static_data_th.plist");
     // Stored durably: a fresh store from disk has it.
-    engine::UserDefault::reopenAt(store_.path());
+    engine::UserDefault::reopenAt(fixtures::processDataDir());
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("current_lang", 0), 4);
     frame();
     EXPECT_TRUE(Screens::isRunning(ScreenId::Title));

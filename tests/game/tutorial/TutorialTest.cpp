@@ -59,10 +59,6 @@ protected:
         scene_->addChild(overlay_, 1500);
         frame();
     }
-    void TearDown() override {
-        director()->reset();
-        gametest::GameDataTest::TearDown();
-    }
     static engine::Director* director() { return engine::Director::getInstance(); }
     static void frame() { director()->mainLoop(1.0 / 60); }
     static void frames(double seconds) {
@@ -70,7 +66,7 @@ protected:
     }
     // Whether the overlay claimed a touch at `p` (a claimed touch reaches nothing below).
     bool overlayClaims(engine::Vec2 p) {
-        gametest::LogCapture unused;
+        fixtures::LogCapture unused;
         engine::Touch touch(99, p);
         return overlay_->onTouchBegan(&touch);
     }
@@ -106,7 +102,7 @@ TEST_F(TutorialTest, TapsWalkTheOpeningStepsUpToTheFirstDrop) {
     // Step 4: only the left half reaches the battle; a tap on the right is swallowed and logged.
     EXPECT_FALSE(overlayClaims(engine::Vec2(10, 1000)));
     EXPECT_FALSE(overlayClaims(engine::Vec2(kVw / 2, 1000)));  // the edge counts as inside
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     tap(engine::Vec2(kVw / 2 + 1, 1000));
     EXPECT_EQ(overlay_->getCurrentTutorialIndex(), 4);
     EXPECT_TRUE(log.contains("Unhandled tutorial 4"));
@@ -213,7 +209,7 @@ TEST_F(TutorialTest, TheLastStepEndsTheTutorialInTheStore) {
     tap(engine::Vec2(kVw / 2, 1000));
     EXPECT_EQ(overlay_->getCurrentTutorialIndex(), 26);
     // Flushed: a store read again from disk has it.
-    engine::UserDefault::reopenAt(store_.path());
+    engine::UserDefault::reopenAt(fixtures::processDataDir());
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kIsNewUser, true));
 }
 

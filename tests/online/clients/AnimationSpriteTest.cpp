@@ -33,11 +33,6 @@ protected:
         engine::AnimationCache::getInstance()->addAnimation(engine::Animation::createWithSpriteFrames(list, 0.1),
                                                             "twinkle");
     }
-    void TearDown() override {
-        engine::AnimationCache::getInstance()->removeAnimation("twinkle");
-        for (const char* name : kNames) engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName(name);
-        SceneFixture::TearDown();
-    }
     static constexpr const char* kNames[2] = {"twinkle_1.png", "twinkle_2.png"};
 };
 

@@ -15,7 +15,7 @@
 #include "engine/storage/BuildSettings.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "fixtures/ProcessRunner.h"
+#include "fixtures/TempDir.h"
 #include "online/Analytics.h"
 #include "online/LeaderboardHelper.h"
 #include "online/OVCSHelper.h"
@@ -60,8 +60,6 @@ private:
 class OnlineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
-        engine::UserDefault::reopenAt(dir_.path());
         emulator().useForGame();
         bundle_ = {{"RedeemCodeVersion", "3"}};
         Ovantis::HostInfo host;
@@ -73,16 +71,6 @@ protected:
         Ovantis::ServiceHost::setProvider(host);
     }
     void TearDown() override {
-        Ovantis::LeaderboardHelper::purgeSharedHelper();
-        Ovantis::UserProfileHelper::purgeSharedHelper();
-        Ovantis::RedeemCodeHelper::purgeSharedInstance();
-        Ovantis::Analytics::purgeSharedInstance();
-        OVCSHelper::purgeSharedHelper();
-        PlayerInfo::purgeSharedPlayerInfo();
-        engine::HttpClient::destroyInstance();
-        engine::Director::getInstance()->reset();
-        Ovantis::ServiceHost::resetProvider();
-        engine::BuildSettings::clearOverrides();
         emulator().clearFaults();
     }
     ServicesEmulator& emulator() { return ServicesEmulator::get(); }
@@ -94,7 +82,6 @@ protected:
         return requests.empty() ? LoggedRequest{} : requests.back();
     }
 
-    fixtures::TempDir dir_;
     std::map<std::string, std::string> bundle_;
 };
 

@@ -8,7 +8,7 @@
 
 #include "engine/base/Values.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
+#include "fixtures/LogCapture.h"
 #include "engine/net/HttpResponse.h"
 #include "online/EventService.h"
 #include "online/ReferralHelper.h"
@@ -272,14 +272,11 @@ TEST_F(ServicesTest, RedeemStatusReadsAsTextOrWholeNumber) {
 }
 
 TEST_F(ServicesTest, RedeemLogLinesMaskThePlayersCode) {
-    std::vector<std::string> lines;
-    engine::setLogSink(
-        [](const std::string& line, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(line); },
-        &lines);
+    fixtures::LogCapture log;
     Heard heard("RedeemCodeHelper_redeem");
     Ovantis::RedeemCodeHelper::sharedInstance()->submit("SECRET77", "ref7");
     bool answered = heard.wait();
-    engine::setLogSink(nullptr, nullptr);
+    const std::vector<std::string> lines = log.lines();
     ASSERT_TRUE(answered);
     int redeemLines = 0;
     for (const std::string& line : lines) {
@@ -298,17 +295,14 @@ TEST_F(ServicesTest, RedeemLogLinesMaskThePlayersCode) {
 // still gets them whole.
 TEST_F(ServicesTest, ProfileLogLinesMaskTokensAndEmailAddresses) {
     store().setStringForKey("serverpush_dev_id", "PUSHTOKEN9");
-    std::vector<std::string> lines;
-    engine::setLogSink(
-        [](const std::string& line, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(line); },
-        &lines);
+    fixtures::LogCapture log;
     Heard user("UserProfileHelper_inituser"), migme("UserProfileHelper_registermigmeid"),
         gtoken("UserProfileHelper_registergtokenid");
     profiles()->initUserRequest();
     profiles()->registerMigmeRequest("m1", "player@mail.example");
     profiles()->registerGTokenRequest("GTOKEN55", "other@mail.example");
     bool answered = user.wait() && migme.wait() && gtoken.wait();
-    engine::setLogSink(nullptr, nullptr);
+    const std::vector<std::string> lines = log.lines();
     ASSERT_TRUE(answered);
     int requestLines = 0;
     for (const std::string& line : lines) {

@@ -10,7 +10,7 @@
 #include "engine/core/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
-#include "fixtures/ProcessRunner.h"
+#include "fixtures/TempDir.h"
 #include "online/EventService.h"
 #include "online/LeaderboardHelper.h"
 #include "online/RedeemCodeHelper.h"

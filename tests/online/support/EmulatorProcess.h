@@ -15,10 +15,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "fixtures/TempDir.h"
 
 extern char** environ;
 
@@ -36,12 +39,11 @@ public:
     // certificates: it may take a while).
     bool start(const std::string& script) {
         stop();
-        char pattern[] = "/tmp/zv-services-XXXXXX";
-        if (!mkdtemp(pattern)) return false;
-        state_ = pattern;
-        const std::string ready = state_ + "/ready.json";
-        std::vector<std::string> args = {"/usr/bin/python3", script, "--port",       "0",  "--tls-port", "0",
-                                         "--state",          state_, "--ready-file", ready};
+        state_ = std::make_unique<fixtures::TempDir>();
+        if (state_->path().empty()) return false;
+        const std::string ready = state_->file("ready.json");
+        std::vector<std::string> args = {"/usr/bin/python3", script,           "--port",       "0",  "--tls-port", "0",
+                                         "--state",          state_->path(), "--ready-file", ready};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -76,8 +78,7 @@ public:
             waitpid(pid_, &status, 0);
         }
         pid_ = -1;
-        if (!state_.empty()) std::system(("rm -rf '" + state_ + "'").c_str());
-        state_.clear();
+        state_.reset();
         base_.clear();
         events_.clear();
         ca_.clear();
@@ -111,7 +112,7 @@ private:
     }
 
     pid_t pid_ = -1;
-    std::string state_;
+    std::unique_ptr<fixtures::TempDir> state_;
     std::string base_, events_, ca_;
 };
 

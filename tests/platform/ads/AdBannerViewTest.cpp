@@ -17,7 +17,6 @@ namespace {
 class AdBannerViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        director()->reset();
         director()->setFrameSize(engine::Size(720, 1280));
         director()->setDesignResolutionFixedHeight(2048);
         renderer_.setRecording(true);
@@ -25,10 +24,6 @@ protected:
         scene_ = engine::Scene::create();
         director()->runWithScene(scene_);
         director()->mainLoop(1.0 / 60);
-    }
-    void TearDown() override {
-        director()->setRenderer(nullptr);
-        director()->reset();
     }
     static engine::Director* director() { return engine::Director::getInstance(); }
     static engine::LayerColor* strip(AdBannerView* view) {

@@ -29,14 +29,7 @@ public:
 
 class AdsKitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Director::getInstance()->reset();
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
-    }
-    void TearDown() override {
-        VideoAdPlugin::getInstance()->setListener(nullptr);
-        engine::Director::getInstance()->reset();
-    }
+    void SetUp() override { engine::Director::getInstance()->runWithScene(engine::Scene::create()); }
     void runFrames(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
             engine::Director::getInstance()->mainLoop(1.0 / 60);

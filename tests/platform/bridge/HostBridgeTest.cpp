@@ -30,10 +30,6 @@ const std::string kStr = "Ljava/lang/String;";
 class HostBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override { host_ = RecordingHost::install(); }
-    void TearDown() override {
-        platform::host::setBackend(nullptr);
-        engine::BuildSettings::clearOverrides();
-    }
     std::shared_ptr<RecordingHost> host_;
 };
 

@@ -82,14 +82,7 @@ class HostCallbacksTest : public gametest::GameDataTest {
 protected:
     void SetUp() override {
         gametest::GameDataTest::SetUp();
-        PlayerInfo::purgeSharedPlayerInfo();
-        platform::host::clearHostCallbacks();
         HostCallbacks::registerAll();
-    }
-    void TearDown() override {
-        PlayerInfo::purgeSharedPlayerInfo();
-        platform::host::clearHostCallbacks();
-        gametest::GameDataTest::TearDown();
     }
 };
 
@@ -180,7 +173,7 @@ TEST_F(HostCallbacksTest, OfferWallPointsBecomeCocoaWithoutNotification) {
     PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
     const int start = profile->getCocoa();
     Watch watch(kAllNames);
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     Java_com_quorvel_morvax_TapjoyXBridge_earnedTapPoints(nullptr, nullptr, 12);
     EXPECT_EQ(profile->getCocoa(), start + 12);
     Java_com_quorvel_morvax_MetapsXBridge_earnedTapPoints(nullptr, nullptr, 3);

@@ -40,11 +40,9 @@ constexpr const char* kSettings = R"({
 class DesktopHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::getInstance()->reset();
         engine::Director::getInstance()->runWithScene(engine::Scene::create());
         settingsPath_ = dir_.file("host_settings.json");
         std::ofstream(settingsPath_) << kSettings;
-        platform::host::clearHostCallbacks();
         HostCallbacks::registerAll();
     }
     void TearDown() override {
@@ -72,7 +70,7 @@ protected:
             if (auto* found = dynamic_cast<DesktopOverlay*>(child)) return found;
         return nullptr;
     }
-    gametest::TempDir dir_;
+    fixtures::TempDir dir_;
     std::string settingsPath_;
     std::shared_ptr<DesktopHost> host_;
 };
@@ -100,7 +98,7 @@ TEST_F(DesktopHostTest, BundleSettingsAndDeviceIdsComeFromTheFile) {
 
 TEST_F(DesktopHostTest, ABrokenSettingsFileLeavesEverythingEmpty) {
     std::ofstream(settingsPath_) << "{ not json";
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     install();
     EXPECT_TRUE(log.contains("not a JSON object"));
     EXPECT_EQ(Ovantis::getUDID(), "");
@@ -110,7 +108,7 @@ TEST_F(DesktopHostTest, ABrokenSettingsFileLeavesEverythingEmpty) {
 // Records nested a million deep are refused like any broken record, without exhausting the stack.
 TEST_F(DesktopHostTest, DeeplyNestedRecordsAreRefused) {
     std::ofstream(settingsPath_) << R"({"bundle": )" << std::string(1000000, '[');
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     auto host = install();
     EXPECT_TRUE(log.contains("not a JSON object"));
     EXPECT_EQ(Ovantis::getUDID(), "");
@@ -138,7 +136,7 @@ TEST_F(DesktopHostTest, MethodsWithoutAHandlerBehaveAsMissing) {
 
 TEST_F(DesktopHostTest, LinksAreRecordedAndOnlyRealUrlsPass) {
     auto host = install();  // openUrls off: nothing is launched in a test
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     Ovantis::openURL("https://www.facebook.com/zolvara.example");
     Ovantis::openURL("--help");
     Ovantis::openURL("javascript alert");

@@ -31,11 +31,7 @@ class StoreTest : public gametest::GameDataTest {
 protected:
     void SetUp() override {
         gametest::GameDataTest::SetUp();
-        engine::Director::getInstance()->reset();
         engine::Director::getInstance()->runWithScene(engine::Scene::create());
-        PlayerInfo::purgeSharedPlayerInfo();
-        Store::getInstance()->reset();
-        platform::iap::StoreEventDispatcher::getInstance()->removeAllEventHandlers();
         market_ = std::make_shared<ScriptedMarket>();
         Store::getInstance()->setMarket(market_);
         engine::NotificationCenter::getInstance()->addObserver(
@@ -44,15 +40,7 @@ protected:
                 posted_.push_back(balance ? balance->getValue() : -1);
             });
     }
-    void TearDown() override {
-        engine::NotificationCenter::getInstance()->removeAllObservers(this);
-        platform::iap::StoreEventDispatcher::getInstance()->removeAllEventHandlers();
-        Store::getInstance()->reset();
-        PlayerInfo::purgeSharedPlayerInfo();
-        engine::BuildSettings::clearOverrides();
-        engine::Director::getInstance()->reset();
-        gametest::GameDataTest::TearDown();
-    }
+    void TearDown() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
     bool start() { return HostSetup::startPurchaseFramework(&handler_); }
     void runFrames(int frames) {
         for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(1.0 / 60);
@@ -117,7 +105,7 @@ TEST_F(StoreTest, AssetsDeclareOneCurrencyAndFourPacks) {
 }
 
 TEST_F(StoreTest, StartsWithTheBuildSettingsKeysAndNeverLogsThem) {
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     ASSERT_TRUE(start());
     EXPECT_TRUE(Store::getInstance()->isInitialized());
     EXPECT_TRUE(log.contains("store step 1"));
@@ -134,7 +122,7 @@ TEST_F(StoreTest, StartsWithTheBuildSettingsKeysAndNeverLogsThem) {
 
 TEST_F(StoreTest, RefusesToStartWithoutThePublicKey) {
     engine::BuildSettings::override("androidPublicKey", "");
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     EXPECT_FALSE(start());
     EXPECT_FALSE(Store::getInstance()->isInitialized());
     EXPECT_FALSE(Store::getInstance()->buyItem("ITEM_ID_cocoa1"));
@@ -221,7 +209,7 @@ TEST_F(StoreTest, MarketPriceTextsArriveOnRefresh) {
 }
 
 TEST_F(StoreTest, DesktopPurchaseAsksOnAnOverlayFirst) {
-    gametest::TempDir data;
+    fixtures::TempDir data;
     platform::host::DesktopHostOptions options;
     options.dataDir = data.path();
     options.settingsPath = data.file("none.json");

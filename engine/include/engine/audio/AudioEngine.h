@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -52,6 +53,9 @@ public:
     // stops the music and the effects of the backend left.
     static bool useMixer();
     static void useNull();
+    // Back to how the engine starts: the null backend, nothing playing, full volume, no requests
+    // recorded, and missing files reported anew (between tests).
+    static void reset();
     static bool isUsingMixer();
     // The music decoders the mixer has ("MP3", "OGG", "WAVE", ...); empty with the null backend.
     static std::vector<std::string> musicDecoders();
@@ -61,6 +65,7 @@ private:
     ~AudioEngine();
     void record(std::string request);
     void switchBackend(std::unique_ptr<AudioBackend> backend);
+    void reportMissing(const char* what, const std::string& name);
 
     std::unique_ptr<AudioBackend> backend_;
     std::string currentMusic_;
@@ -68,6 +73,7 @@ private:
     bool musicPaused_ = false;
     float musicVolume_ = 1;
     std::vector<std::string> requests_;
+    std::unordered_set<std::string> reportedMissing_;
 };
 
 }  // namespace engine

@@ -33,6 +33,8 @@ public:
     void removeObserver(const void* target, const std::string& name);
     // Every observation of `target`; returns how many were removed.
     int removeAllObservers(const void* target);
+    // Every observation of every target (between tests, so none outlives its observer).
+    void removeEveryObserver();
     void postNotification(const std::string& name, Ref* object = nullptr);
     bool hasObserver(const void* target, const std::string& name) const;
 
