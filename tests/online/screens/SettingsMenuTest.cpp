@@ -39,7 +39,6 @@ class SettingsMenuTest : public menutest::MenuSceneTest {
 protected:
     void SetUp() override {
         menutest::MenuSceneTest::SetUp();
-        engine::FileUtils::getInstance()->setWritablePath(store_.path());
         ServicesEmulator::get().useForGame();
         ServicesEmulator::get().configure(R"({"redeem": {"COCOA7": "give:cocoa_7", "SWORD": "give:item_12"}})");
         Ovantis::HostInfo host;
@@ -56,10 +55,6 @@ protected:
     }
     void TearDown() override {
         platform::iap::StoreEventDispatcher::getInstance()->removeEventHandler(&storeEvents_);
-        Ovantis::RedeemCodeHelper::purgeSharedInstance();
-        engine::HttpClient::destroyInstance();
-        Ovantis::ServiceHost::resetProvider();
-        engine::BuildSettings::clearOverrides();
         ServicesEmulator::get().clearFaults();
         menutest::MenuSceneTest::TearDown();
     }
