@@ -11,6 +11,7 @@
 
 #include "ServicesEmulator.h"
 #include "fixtures/ProcessRunner.h"
+#include "fixtures/TempDir.h"
 
 using fixtures::runProcess;
 using fixtures::TempDir;

@@ -29,13 +29,7 @@ protected:
         Global::setPromotionItems(nullptr);
         GameData::bRedeemCode = false;
     }
-    void TearDown() override {
-        SplashMenu::stopObservingEvents();
-        Global::setPromotionItems(nullptr);
-        GameData::bRedeemCode = true;
-        engine::BuildSettings::clearOverrides();
-        ScreenTest::TearDown();
-    }
+    void TearDown() override { SplashMenu::stopObservingEvents(); }
     SplashMenu* splash() const {
         engine::Scene* scene = running();
         return scene && !scene->getChildren().empty() ? dynamic_cast<SplashMenu*>(scene->getChildren()[0]) : nullptr;
@@ -121,7 +115,7 @@ TEST_F(SplashMenuTest, TheEventSceneClosingLeadsToTheLanguageOnceThenToTheTitle)
     EXPECT_TRUE(Screens::isRunning(ScreenId::Language));
     EXPECT_EQ(store->getIntegerForKey("first_lang", 0), 1);
     // Written for good before the choice is made.
-    engine::UserDefault::reopenAt(store_.path());
+    engine::UserDefault::reopenAt(fixtures::processDataDir());
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("first_lang", 0), 1);
 
     // Long after the splash is gone, a later closing leads to the title, once.
@@ -138,7 +132,7 @@ TEST_F(SplashMenuTest, EventClicksAreCountedAndTheShopClickOpensTheShop) {
     host_->clear();
     post(Notifications::kOvantisEventClick);
     EXPECT_EQ(hostCalls("logEvent"), 1);
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     post(Notifications::kOvantisEventShopClick, engine::String::create("gizmek"));
     EXPECT_EQ(hostCalls("logEvent"), 2);
     EXPECT_TRUE(Screens::isRunning(ScreenId::Shop) || log.contains("no Shop screen"));
