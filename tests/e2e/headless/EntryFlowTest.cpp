@@ -99,7 +99,8 @@ TEST(EntryFlowTest, ATouchInTheIntroShowsTheStillPictureAndTheSecondStartsTheGam
     auto run = play(dir, "touches.txt",
                     "wait 6.5\nwait-network 10\nwait 1\ntap 576 1024\nwait 0.2\ndump-scene " + dir.file("still.json") +
                         "\n"
-                        "tap 576 1024\nwait 0.2\n");
+                        "tap 576 1024\nwait 0.2\ndump-scene " +
+                        dir.file("battle.json") + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
     Dump still(dir.read("still.json"));
     EXPECT_EQ(still.scene(), "TitleScene");
@@ -113,6 +114,8 @@ TEST(EntryFlowTest, ATouchInTheIntroShowsTheStillPictureAndTheSecondStartsTheGam
     ASSERT_NE(started, std::string::npos) << log;
     EXPECT_LT(skipped, started);
     EXPECT_EQ(count(log, "animation still playing"), 1u);
+    // A new player who has cleared nothing is in the first stage's battle at once.
+    EXPECT_EQ(Dump(dir.read("battle.json")).scene(), "GameSceneTTT");
 }
 
 TEST(EntryFlowTest, BackOnTheTitleAsksBeforeLeavingAndNoReturnsToTheTitle) {

@@ -233,11 +233,12 @@ TEST_F(PopupLayersTest, TheCocoaQuestionShowsBalanceAndPriceEachWithTheIcon) {
     EXPECT_EQ(content->getChildByTag(CocoaPopupLayer::kVideoMenuTag), nullptr);
 }
 
-TEST_F(PopupLayersTest, NoOnTheCocoaQuestionAsksForStageSelection) {
+TEST_F(PopupLayersTest, NoOnTheCocoaQuestionLeavesForStageSelection) {
     auto* popup = show(CocoaPopupLayer::create("T", "Q", 5, yes()));
     tap(centreOf(popup->getNegitiveButton()));
     EXPECT_EQ(yesCalls_, 0);
     EXPECT_TRUE(Screens::isRunning(ScreenId::StageSelect));
+    EXPECT_NE(running(), scene_);
 }
 
 TEST_F(PopupLayersTest, TheVideoOfferDisablesItselfAndAnnouncesTheVideo) {
@@ -254,6 +255,8 @@ TEST_F(PopupLayersTest, TheVideoOfferDisablesItselfAndAnnouncesTheVideo) {
     tap(centreOf(item));
     EXPECT_FALSE(item->isEnabled());
     EXPECT_EQ(started, 1);
+    frame();
+    EXPECT_TRUE(Screens::isRunning(ScreenId::StageSelect));
     EXPECT_EQ(yesCalls_, 0);
     engine::NotificationCenter::getInstance()->removeObserver(&started, Notifications::kVungleStart);
 }

@@ -75,7 +75,7 @@ TEST_F(TitleSceneTest, ATouchDuringTheIntroShowsTheStillPictureAndTheNextStartsT
     tap(middle());
     EXPECT_TRUE(log.contains("animation done, load....."));
     EXPECT_EQ(Global::nextLevel, 1);
-    EXPECT_TRUE(Screens::isRunning(ScreenId::Battle) || log.contains("no Battle screen"));
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Battle));
 }
 
 TEST_F(TitleSceneTest, AfterFiveSecondsTheFirstTouchStartsTheGame) {
@@ -103,8 +103,7 @@ TEST_F(TitleSceneTest, EverybodyButABrandNewPlayerGoesToStageSelection) {
         fixtures::LogCapture log;
         tap(middle());
         EXPECT_EQ(Global::nextLevel, 0) << c.newUser << " " << c.stagesCleared;
-        EXPECT_TRUE(Screens::isRunning(ScreenId::StageSelect) || log.contains("no StageSelect screen"))
-            << c.newUser << " " << c.stagesCleared;
+        EXPECT_TRUE(Screens::isRunning(ScreenId::StageSelect)) << c.newUser << " " << c.stagesCleared;
     }
 }
 
