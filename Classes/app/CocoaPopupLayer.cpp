@@ -17,12 +17,18 @@ const engine::Color3B kTextColour(225, 225, 225);
 const engine::Color3B kBalanceColour(252, 170, 10);
 constexpr float kContentWidth = 1150;
 
+// The widest a line may be: a long question or translation shrinks to stay inside the box.
+constexpr float kLineRoom = 1000;
+
+// `fit`: a line wider than the room shrinks (a wrapping heading has its own box instead).
 engine::Label* line(engine::Node* content, const std::string& text, float size, const engine::Color3B& colour,
-                    engine::Vec2 at) {
+                    engine::Vec2 at, bool fit = true) {
     engine::Label* label = Global::createLabel(text, size);
     if (!label) return nullptr;
     label->setColor(colour);
     label->setPosition(at);
+    const float width = label->getContentSize().width;
+    if (fit && width > kLineRoom) label->setScale(kLineRoom / width);
     content->addChild(label);
     return label;
 }
@@ -35,7 +41,8 @@ void amountLine(engine::Node* content, const std::string& text, float size, cons
     if (!icon) return;
     icon->setScale(CocoaPopupLayer::kIconScale);
     icon->setAnchorPoint(engine::Vec2(0, 0.5f));
-    const float labelRight = label ? label->getPositionX() + label->getContentSize().width / 2 : kContentWidth / 2;
+    const float labelRight =
+        label ? label->getPositionX() + label->getContentSize().width * label->getScaleX() / 2 : kContentWidth / 2;
     icon->setPosition(labelRight, y);
     content->addChild(icon);
 }
@@ -51,7 +58,7 @@ engine::Node* CocoaPopupLayer::questionContent(const std::string& title, const s
                                                float titleSize) {
     engine::Node* content = engine::Node::create();
     if (engine::Label* heading =
-            line(content, title, titleSize, kTextColour, engine::Vec2(kContentWidth / 2, kTitleY))) {
+            line(content, title, titleSize, kTextColour, engine::Vec2(kContentWidth / 2, kTitleY), false)) {
         heading->setDimensions(kTitleWidth, kTitleHeight);
         heading->setHorizontalAlignment(engine::TextHAlignment::CENTER);
         heading->setVerticalAlignment(engine::TextVAlignment::CENTER);
@@ -86,7 +93,9 @@ void CocoaPopupLayer::addVideoOffer() {
     }
     engine::MenuItemSprite* item =
         engine::MenuItemSprite::create(normal, nullptr, disabled, [this](engine::Ref*) { onVideo(); });
-    const engine::Vec2 at(Global::getVisibleCenter().x + kVideoOffsetX, kVideoY);
+    // Right of the box's middle line, on every screen width (the content's origin is the box's
+    // left edge, so the screen's middle would push it off the box on a tablet).
+    const engine::Vec2 at(kContentWidth / 2 + kVideoOffsetX, kVideoY);
     item->setTag(kVideoItemTag);
     item->setPosition(at);
     engine::Menu* menu = engine::Menu::createWithItems({item});

@@ -26,7 +26,7 @@ public:
     // The video offer: a menu and its one item, found again by these tags.
     static constexpr int kVideoMenuTag = 1000;
     static constexpr int kVideoItemTag = 1001;
-    static constexpr float kVideoOffsetX = 350;  // right of the visible centre
+    static constexpr float kVideoOffsetX = 350;  // right of the box's middle line
     static constexpr float kVideoY = -70;
     static constexpr float kVideoLabelSize = 50;
 

@@ -1,6 +1,7 @@
 // The loading overlay's veil, item advert and hero.
 #include "app/Loading.h"
 
+#include <algorithm>
 #include <string>
 
 #include "GameDatas.h"
@@ -31,11 +32,18 @@ engine::Sprite* frameAt(engine::Node* parent, const std::string& frame, engine::
     return sprite;
 }
 
+// The active and the passive descriptions sit 150 units apart: each is centred on its point and
+// a text of more lines than fit between them shrinks, so the two never run into each other.
+constexpr float kDescriptionGap = 150;
+
 void description(engine::Node* parent, const std::string& text, engine::Vec2 at) {
     engine::Label* label = Global::createLabel(text, 50);
     if (!label) return;
     label->setDimensions(400, 200);
+    label->setVerticalAlignment(engine::TextVAlignment::CENTER);
     label->setPosition(at);
+    const float height = label->getLineHeight() * static_cast<float>(label->getLineCount());
+    if (height > kDescriptionGap) label->setScale(kDescriptionGap / height);
     parent->addChild(label);
 }
 }  // namespace
@@ -88,30 +96,35 @@ bool Loading::init() {
 }
 
 void Loading::showItem(const ItemData& item) {
+    // The advert is laid out around the screen's centre for a phone 1152 units wide and shrinks
+    // with a narrower screen, so the slot column never leaves a tall phone's edge.
     const engine::Vec2 centre = Global::getVisibleCenter();
-    const float cx = centre.x;
-    const float cy = centre.y;
+    engine::Node* advert = engine::Node::create();
+    advert->setPosition(centre);
+    advert->setScale(std::min(1.0f, Global::getVisibleSize().width / kLayoutWidth));
+    addChild(advert, 0, kAdvertTag);
+    const float top = centre.y;  // heights measured from the screen's bottom become offsets from its centre
 
     if (engine::Label* name = Global::createLabel(item.getName(), 100)) {
         name->setFontFillColor(kNameColour);
         name->setAnchorPoint(engine::Vec2(0.5f, 0));
-        name->setPosition(cx, 1860);
-        addChild(name, 0, kItemNameTag);
+        name->setPosition(0, 1860 - top);
+        advert->addChild(name, 0, kItemNameTag);
     }
     std::string frame;
     item.getBarFramename(frame);
-    if (engine::Sprite* bar = frameAt(this, frame, engine::Vec2(cx - 100, cy + 790), 1)) {
+    if (engine::Sprite* bar = frameAt(advert, frame, engine::Vec2(-100, 790), 1)) {
         bar->setScaleX(2.5f);
         bar->setScaleY(2.0f);
     }
     frame.clear();
     item.getBgFramename(frame);
-    engine::Sprite* background = frameAt(this, frame, engine::Vec2(cx - 100, cy + 350), 2.1f);
+    engine::Sprite* background = frameAt(advert, frame, engine::Vec2(-100, 350), 2.1f);
     frame.clear();
     item.getItemFramename(frame);
-    frameAt(this, frame, engine::Vec2(cx - 100, cy + 350), 2.1f, 200);
+    frameAt(advert, frame, engine::Vec2(-100, 350), 2.1f, 200);
 
-    if (engine::Sprite* stand = frameAt(this, "equip_bg.png", engine::Vec2(cx - 100, cy - 200), 1)) {
+    if (engine::Sprite* stand = frameAt(advert, "equip_bg.png", engine::Vec2(-100, -200), 1)) {
         const engine::Size own = stand->getContentSize();
         const float width =
             background ? static_cast<float>(static_cast<int>(background->getContentSize().width * 2.1f)) : own.width;
@@ -124,25 +137,25 @@ void Loading::showItem(const ItemData& item) {
     if (item.getActiveType() != 0) {
         frame.clear();
         item.getActiveFramename(frame);
-        frameAt(this, frame, engine::Vec2(cx - 320, 900), 0.6f);
+        frameAt(advert, frame, engine::Vec2(-320, 900 - top), 0.6f);
         std::string text;
         item.getActiveDesc(text);
-        description(this, text, engine::Vec2(cx - 10, 870));
+        description(advert, text, engine::Vec2(-10, 870 - top));
     }
     if (item.getPassiveType() != 0) {
         frame.clear();
         item.getPassiveFramename(frame);
-        frameAt(this, frame, engine::Vec2(cx - 320, 750), 0.6f);
+        frameAt(advert, frame, engine::Vec2(-320, 750 - top), 0.6f);
         std::string text;
         item.getPassiveDesc(text);
-        description(this, text, engine::Vec2(cx - 10, 720));
+        description(advert, text, engine::Vec2(-10, 720 - top));
     }
 
-    frameAt(this, "equip_roll_bar.png", engine::Vec2(cx + 450, cy + 70), 1);
+    frameAt(advert, "equip_roll_bar.png", engine::Vec2(450, 70), 1);
     for (int slot = 0; slot < 8; ++slot) {
         frame.clear();
         item.getSlotFramename(frame, slot);
-        frameAt(this, frame, engine::Vec2(cx + 450, 2 * cy - 260 - kSlotSpacing * slot), 1);
+        frameAt(advert, frame, engine::Vec2(450, top - 260 - kSlotSpacing * slot), 1);
     }
 }
 

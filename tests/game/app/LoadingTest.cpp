@@ -74,10 +74,13 @@ TEST_F(LoadingTest, TheOverlayShowsTheItemAndTakesEveryTouchFirst) {
     frame();
     EXPECT_TRUE(director()->getTouchDispatcher().isRegistered(overlay));
 
-    auto* name = dynamic_cast<engine::Label*>(overlay->getChildByTag(Loading::kItemNameTag));
+    engine::Node* advert = overlay->getChildByTag(Loading::kAdvertTag);
+    ASSERT_NE(advert, nullptr);
+    auto* name = dynamic_cast<engine::Label*>(advert->getChildByTag(Loading::kItemNameTag));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->getString(), overlay->getShownItem()->getName());
-    EXPECT_EQ(name->getPosition(), engine::Vec2(576, 1860));
+    EXPECT_FLOAT_EQ(name->getWorldBoundingBox().midX(), 576);
+    EXPECT_FLOAT_EQ(name->getWorldBoundingBox().minY(), 1860);
     auto* hero = dynamic_cast<engine::Armature*>(overlay->getChildByTag(Loading::kArmatureTag));
     ASSERT_NE(hero, nullptr);
     EXPECT_TRUE(hero->getAnimation()->isPlaying());
@@ -86,6 +89,16 @@ TEST_F(LoadingTest, TheOverlayShowsTheItemAndTakesEveryTouchFirst) {
     tap(engine::Vec2(576, 1024));
     tap(engine::Vec2(10, 10));
     EXPECT_EQ(below->touches, 0);
+
+    // On a tall phone the advert shrinks to the screen's width: the slot column stays on it.
+    director()->setFrameSize(engine::Size(720, 1560));
+    director()->setDesignResolutionFixedHeight(2048);
+    auto* narrow = Loading::create();
+    ASSERT_NE(narrow, nullptr);
+    const float width = director()->getVisibleSize().width;  // 945
+    engine::Node* narrowAdvert = narrow->getChildByTag(Loading::kAdvertTag);
+    EXPECT_FLOAT_EQ(narrowAdvert->getScale(), width / 1152);
+    for (engine::Node* part : narrowAdvert->getChildren()) EXPECT_LE(part->getWorldBoundingBox().maxX(), width);
 
     // Once gone it takes nothing more.
     overlay->removeFromParent();

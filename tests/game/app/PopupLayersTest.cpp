@@ -252,6 +252,12 @@ TEST_F(PopupLayersTest, TheVideoOfferDisablesItselfAndAnnouncesTheVideo) {
     ASSERT_NE(menu, nullptr);
     auto* item = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(CocoaPopupLayer::kVideoItemTag));
     ASSERT_NE(item, nullptr);
+    // Inside the box, right of its middle, between the price line and the buttons.
+    const engine::Rect box = popup->getBox()->getWorldBoundingBox();
+    const engine::Rect offer = item->getWorldBoundingBox();
+    EXPECT_FLOAT_EQ(offer.midX(), box.midX() + 350);
+    EXPECT_FLOAT_EQ(offer.midY(), box.minY() + 600 - 70);
+    EXPECT_LE(offer.maxX(), box.maxX());
     tap(centreOf(item));
     EXPECT_FALSE(item->isEnabled());
     EXPECT_EQ(started, 1);
