@@ -28,9 +28,13 @@ Given& given() {
     return values;
 }
 
-// A flag with one value, kept in `target`.
-void registerText(const char* name, std::string Given::*target) {
-    engine::registerDriverFlag(name, {1, [target](const std::vector<std::string>& values, std::string&) {
+// A flag with one value, kept in `target`; an empty word would read as "not given".
+void registerText(const std::string& name, std::string Given::*target) {
+    engine::registerDriverFlag(name, {1, [name, target](const std::vector<std::string>& values, std::string& error) {
+                                          if (values[0].empty()) {
+                                              error = name + " needs a value, not an empty word";
+                                              return false;
+                                          }
                                           given().*target = values[0];
                                           return true;
                                       }});

@@ -22,7 +22,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include "engine/base/Clock.h"
@@ -501,10 +503,16 @@ public:
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         key_.assign(text, length);
         keySeen_ = true;
-        return true;
+        // "\uDC00" and its kind decode to no character; a dump would write them back changed.
+        if (isUtf8(key_)) return true;
+        error = "key " + shownKey() + " is no UTF-8 text (a lone surrogate)";
+        return false;
     }
     bool Bool(bool value) { return put('b', value ? "true" : "false"); }
-    bool String(const char* text, rapidjson::SizeType length, bool) { return put('s', std::string(text, length)); }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        std::string value(text, length);
+        return isUtf8(value) ? put('s', std::move(value)) : refuse("text that is no UTF-8 (a lone surrogate)");
+    }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
         const std::string number(text, length);
         if (!inTopObject_) return refuse("");
@@ -524,6 +532,14 @@ public:
     bool StartArray() { return refuse("an array"); }
 
 private:
+    static bool isUtf8(const std::string& text) {
+        for (size_t i = 0; i < text.size();) {
+            size_t length = utf8SequenceLength(text, i);
+            if (length == 0) return false;
+            i += length;
+        }
+        return true;
+    }
     bool put(char tag, std::string text) {
         if (!inTopObject_) return refuse("");
         entries[key_] = {tag, std::move(text)};
@@ -555,16 +571,20 @@ private:
 bool UserDefault::entriesFromJson(const std::string& json, Entries& out, std::string& error) {
     JsonEntriesReader reader;
     rapidjson::Reader parser;
-    rapidjson::StringStream stream(json.c_str());
+    // A stream that knows its end: no read past the last byte, even inside a broken UTF-8 sequence.
+    rapidjson::MemoryStream bytes(json.data(), json.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
     // Iterative: no nesting depth reaches the C++ stack, and the first nested value stops it.
+    // UTF-8 only, as every dump is: other bytes would come out of the next dump changed.
     rapidjson::ParseResult result =
-        parser.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, reader);
+        parser.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
+                     rapidjson::kParseValidateEncodingFlag>(stream, reader);
     if (!reader.error.empty()) {
         error = reader.error;
         return false;
     }
     if (result.IsError() || stream.Tell() != json.size()) {
-        // A NUL byte ends the parser's view of the text early.
+        // The parser takes a NUL byte for the end of the text.
         const std::string why = result.IsError() ? rapidjson::GetParseError_En(result.Code()) : "a NUL byte.";
         const std::string key = reader.shownKey();
         error = "not JSON: " + why + " (at byte " + std::to_string(result.IsError() ? result.Offset() : stream.Tell()) +

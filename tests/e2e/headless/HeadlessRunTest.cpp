@@ -164,6 +164,7 @@ TEST(HeadlessRunTest, UnusableFlagValuesStopTheProgramBeforeItStarts) {
         {{"--headless", "--services", "http://127.0.0.1:65536", "--data-dir", data}, "--services"},
         {{"--headless", "--services", "http://127.0.0.1:65535", "--data-dir", data}, "--services"},
         {{"--headless", "--services-events", "https://localhost:1", "--data-dir", data}, "go with --services"},
+        {{"--headless", "--settings-from", "", "--data-dir", data}, "--settings-from needs a value"},
         {{"--headless", "--seed", "0x10", "--data-dir", data}, "--seed"},
         {{"--headless", "--seed", " 12", "--data-dir", data}, "--seed"},
         {{"--frames", "-1", "--data-dir", data}, "--frames"},

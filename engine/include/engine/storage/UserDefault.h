@@ -74,8 +74,8 @@ public:
     // read and dumped again gives the same bytes. true/false are booleans, strings are texts, a
     // number written as an int is an int, any other number a float when float precision writes
     // it back unchanged, else a double. False, with an error naming the offending key, for text
-    // that is not JSON, not one object, or a value the store does not keep (an array, an object,
-    // null, a number out of range); `out` is then untouched.
+    // that is not JSON in UTF-8, not one object, or a value the store does not keep (an array,
+    // an object, null, a number out of range); `out` is then untouched.
     static bool entriesFromJson(const std::string& json, Entries& out, std::string& error);
     // Sets every entry of `entries` as given and keeps the others (memory only, like the setters).
     void setEntries(const Entries& entries);
