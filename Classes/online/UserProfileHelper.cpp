@@ -73,8 +73,8 @@ void UserProfileHelper::post(const char* path, const std::string& body, const ch
 
 void UserProfileHelper::initUserRequest() {
     ZV_PROFILE_PREFIX(Notifications::kUserProfileInitUser);
-    std::string pushId =
-        fitEscaped(Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey(SettingsKeys::kServerPushDeviceId)), 200);
+    std::string pushId = fitEscaped(
+        Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey(SettingsKeys::kServerPushDeviceId)), 200);
     std::string body = prefix + "&platform=android&deviceid=" + pushId +
                        "&deviceToken=" + escaper.escape(ServiceHost::gcmRegisterId(), 500);
     post("/qvgames/apis/initUser.php", body, "PARAM_INITUSER: %s", &UserProfileHelper::onInitUser);
@@ -147,9 +147,18 @@ void UserProfileHelper::finishWithStatus(engine::HttpResponse* response, const c
     if (!takeAnswer(response, notification, body)) return;
     JsonAnswer answer;
     std::string prefix = std::string(notification) + " ";
-    answer.parse(body, prefix.c_str());
+    const bool parsed = answer.parse(body, prefix.c_str());
     const auto& root = answer.root();
-    if (JsonAnswer::intFromText(root, "status") != 0) {
+    // Only the service's own answer says "status" 0: a 200 page from anything else on the way (a
+    // captive portal, an empty body) is no success, or the installation would count as
+    // registered without the service ever hearing of it.
+    int status = 0;
+    if (!parsed || !JsonAnswer::readIntFromText(root, "status", status)) {
+        engine::log("%s: the answer is not the service's (no status); not a success", notification);
+        postResponse(notification, OVCSResponse::kBadStatus);
+        return;
+    }
+    if (status != 0) {
         postResponse(notification, OVCSResponse::kBadStatus);
         return;
     }

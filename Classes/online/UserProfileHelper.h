@@ -1,6 +1,7 @@
 // The user-profile service's client: registers the installation, creates and reads its currency
 // profile, keeps integer game values and claims coins granted from outside. Every request is a
-// form POST; answers carry a "status" text whose 0 means success (other values give code 3).
+// form POST; answers carry a "status" text whose 0 means success (other values, and 200 answers
+// without a readable status, give code 3).
 // Main thread only.
 #pragma once
 

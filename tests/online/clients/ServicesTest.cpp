@@ -98,6 +98,11 @@ TEST_F(ServicesTest, ProfileAnswersByStatus) {
         {"refused status", R"({"status":"1","value":"3"})", OVCSResponse::kBadStatus, 0},
         {"no value", R"({"status":"0"})", OVCSResponse::kSuccess, 0},
         {"status as a number", R"({"status":4})", OVCSResponse::kBadStatus, 0},
+        // 200 answers that are not the service's are no success.
+        {"a captive portal's page", "<html><body>Sign in to the hotel wifi</body></html>", OVCSResponse::kBadStatus, 0},
+        {"an empty body", "", OVCSResponse::kBadStatus, 0},
+        {"JSON without a status", R"({"value":"3"})", OVCSResponse::kBadStatus, 0},
+        {"a status that is no number", R"({"status":"ok"})", OVCSResponse::kBadStatus, 0},
     };
     for (const auto& c : cases) {
         emulator().answerWith("/qvgames/apis/getProfile.php", c.answer);
