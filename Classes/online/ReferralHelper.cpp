@@ -92,16 +92,19 @@ void ReferralHelper::onReferralId(engine::HttpClient*, engine::HttpResponse* res
 
 void ReferralHelper::onReferralCount(engine::HttpClient*, engine::HttpResponse* response) {
     if (!player_) return finish();
-    if (response->getResponseCode() == 200) {
-        JsonAnswer answer;
-        answer.parse(answerText(response));
+    JsonAnswer answer;
+    if (response->getResponseCode() != 200) {
+        engine::log("%.300s", answerText(response).c_str());
+    } else if (!answer.parse(answerText(response)) || !answer.root().IsObject()) {
+        // A page that is not the server's answer says nothing about the count: the stored count
+        // and tiers stay.
+        engine::log("referral count answer unreadable; the stored count stays");
+    } else {
         int count = JsonAnswer::integer(answer.root(), "referralCount");
         player_->setReferral(count < 0 ? 0 : count);
         grantTier(player_);
         player_->saveReferralData();
         player_->save();
-    } else {
-        engine::log("%.300s", answerText(response).c_str());
     }
     engine::log("referral count = %d", player_->getReferral());
     finish();

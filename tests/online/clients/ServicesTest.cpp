@@ -191,6 +191,26 @@ TEST_F(ServicesTest, ReferralIdIsRequestedOnceAndTiersAreGrantedOneACheck) {
     EXPECT_EQ(checks[0].body, "gamecode=zqkrt&device_refid=" + refid);
 }
 
+TEST_F(ServicesTest, AnUnreadableReferralCountKeepsTheStoredCountAndTiers) {
+    PlayerInfo* player = PlayerInfo::sharedPlayerInfo();
+    player->setReferralid("123456789");
+    player->setReferral(4);
+    player->setReferralCocoa(1, true);
+    player->saveReferralData();
+    const int cocoa = player->getCocoa();
+    for (const char* body : {"<html>Sign in</html>", "", "[3]"}) {
+        emulator().answerWith("/referral/checkStatus.php", body);
+        int finished = 0;
+        Ovantis::ReferralHelper::create()->start(player, [&] { ++finished; });
+        ASSERT_TRUE(onlinetest::pumpUntil([&] { return finished == 1; })) << body;
+        EXPECT_EQ(player->getReferral(), 4) << body;
+        EXPECT_EQ(store().getIntegerForKey("referral"), 4) << body;
+        EXPECT_EQ(player->getCocoa(), cocoa) << body << ": no tier is granted on an unread answer";
+        EXPECT_TRUE(player->getReferralCocoa(1)) << body;
+        EXPECT_FALSE(player->getReferralCocoa(2)) << body;
+    }
+}
+
 TEST_F(ServicesTest, AFailedReferralRequestStillFinishes) {
     emulator().setFault("/referral/requestReferralid.php", "500");
     int finished = 0;
