@@ -55,25 +55,30 @@ Dictionary* Dictionary::create() { return static_cast<Dictionary*>((new Dictiona
 void Dictionary::setObject(Ref* object, const std::string& key) {
     if (!object) return;
     object->retain();
-    auto [it, inserted] = items_.try_emplace(key, object);
-    if (!inserted) {
-        Ref* old = it->second;
-        it->second = object;
-        old->release();
+    auto [it, inserted] = index_.try_emplace(key, items_.size());
+    if (inserted) {
+        items_.emplace_back(key, object);
+        return;
     }
+    Ref* old = items_[it->second].second;
+    items_[it->second].second = object;
+    old->release();
 }
 
 void Dictionary::removeObjectForKey(const std::string& key) {
-    auto it = items_.find(key);
-    if (it == items_.end()) return;
-    Ref* removed = it->second;
-    items_.erase(it);
+    auto it = index_.find(key);
+    if (it == index_.end()) return;
+    const size_t place = it->second;
+    Ref* removed = items_[place].second;
+    index_.erase(it);
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(place));
+    for (size_t i = place; i < items_.size(); ++i) index_[items_[i].first] = i;
     removed->release();
 }
 
 Ref* Dictionary::objectForKey(const std::string& key) const {
-    auto it = items_.find(key);
-    return it == items_.end() ? nullptr : it->second;
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : items_[it->second].second;
 }
 
 Dictionary::~Dictionary() {

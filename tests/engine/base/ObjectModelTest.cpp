@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Values.h"
@@ -107,8 +109,21 @@ TEST(ObjectModelTest, DictionaryReplacesAndTypesItsValues) {
     EXPECT_EQ(d->stringForKey("id")->intValue(), 12);
     EXPECT_EQ(d->stringForKey("count"), nullptr);  // an Integer, not a String
     EXPECT_EQ(d->objectForKey("none"), nullptr);
+    d->setObject(engine::Integer::create(1), "b");
+    d->setObject(engine::Integer::create(2), "a");
+    auto keys = [&] {
+        std::vector<std::string> out;
+        for (const auto& [key, value] : d->items()) out.push_back(key);
+        return out;
+    };
+    // Keys keep the order they were first set in, a replaced value its key's place.
+    EXPECT_EQ(keys(), (std::vector<std::string>{"id", "count", "b", "a"}));
     d->removeObjectForKey("count");
-    EXPECT_EQ(d->count(), 1u);
+    EXPECT_EQ(d->count(), 3u);
+    EXPECT_EQ(keys(), (std::vector<std::string>{"id", "b", "a"}));
+    EXPECT_EQ(d->stringForKey("id")->intValue(), 12);
+    ASSERT_NE(d->objectForKey("a"), nullptr);
+    EXPECT_EQ(static_cast<engine::Integer*>(d->objectForKey("a"))->getValue(), 2);
 }
 
 }  // namespace

@@ -462,6 +462,8 @@ TEST_F(ServicesTest, AnalyticsTextsAreEscapedAndTheSnapshotSurvivesARestart) {
     EXPECT_STREQ(parsed["country"].GetString(), "T\"H");
     EXPECT_STREQ(parsed["device"].GetString(), "dev%201");
 
+    const std::string setOrder = analytics->dataText();
+    ASSERT_EQ(setOrder.rfind("{ \"name\"", 0), 0u) << setOrder;
     analytics->pause();
     Ovantis::Analytics::purgeSharedInstance();
     emulator().clearLog();
@@ -473,7 +475,8 @@ TEST_F(ServicesTest, AnalyticsTextsAreEscapedAndTheSnapshotSurvivesARestart) {
     ASSERT_FALSE(sent.HasParseError());
     EXPECT_EQ(sent["data"]["level"].GetInt(), 3);
     EXPECT_STREQ(sent["data"]["name"].GetString(), "say \"hi\"\\\n");
-    EXPECT_NE(restarted->dataText().find("level"), std::string::npos);
+    // The values come back in the order they were set, not in key order.
+    EXPECT_EQ(restarted->dataText(), setOrder);
     EXPECT_TRUE(emulator().requestsTo("/geoip/json").empty()) << "a known country is not asked again";
 }
 

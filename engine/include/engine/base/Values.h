@@ -2,8 +2,9 @@
 // Containers retain what they hold and release it when removed or destroyed.
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -93,13 +94,15 @@ public:
     Dictionary* dictionaryForKey(const std::string& key) const { return dynamic_cast<Dictionary*>(objectForKey(key)); }
     Array* arrayForKey(const std::string& key) const { return dynamic_cast<Array*>(objectForKey(key)); }
     size_t count() const { return items_.size(); }
-    // Keys in sorted order.
-    const std::map<std::string, Ref*>& items() const { return items_; }
+    // Entries in the order their keys were first set (a property list's document order); a
+    // replaced object keeps its key's place.
+    const std::vector<std::pair<std::string, Ref*>>& items() const { return items_; }
     ~Dictionary() override;
 
 private:
     Dictionary() = default;
-    std::map<std::string, Ref*> items_;
+    std::vector<std::pair<std::string, Ref*>> items_;
+    std::unordered_map<std::string, size_t> index_;  // key -> place in items_
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // XML property lists: the text tables, atlases and small data files of the game.
-// Element mapping: <dict> -> Dictionary, <array> -> Array, <string> -> String,
+// Element mapping: <dict> -> Dictionary (keys in document order), <array> -> Array, <string> -> String,
 // <integer> -> Integer (a value outside the int range becomes Double), <real> -> Double,
 // <true/> and <false/> -> Bool, <date> and <data> -> String holding the element's text (so they
 // are written back as <string>). Strings can't hold NUL bytes (XML has no form for them).
