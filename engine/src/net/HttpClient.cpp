@@ -368,8 +368,8 @@ void HttpClient::send(HttpRequest* request) {
     job.type = request->getRequestType();
     job.body = request->getRequestData();
     job.headers = request->getHeaders();
-    job.connectMs = connectTimeout_ * 1000L;
-    job.readMs = readTimeout_ * 1000L;
+    job.connectMs = (request->getConnectTimeout() > 0 ? request->getConnectTimeout() : connectTimeout_) * 1000L;
+    job.readMs = (request->getReadTimeout() > 0 ? request->getReadTimeout() : readTimeout_) * 1000L;
     job.cap = maxBodySize_;
     job.caBundle = caBundle_;
     worker_->submit(std::move(job));

@@ -9,6 +9,11 @@ HttpRequest::~HttpRequest() {
     if (target_) target_->release();
 }
 
+void HttpRequest::setTimeouts(int connectSeconds, int readSeconds) {
+    connectTimeout_ = connectSeconds < 1 ? 1 : connectSeconds;
+    readTimeout_ = readSeconds < 1 ? 1 : readSeconds;
+}
+
 void HttpRequest::setResponseCallback(Ref* target, Selector selector) {
     assignRetained(target_, target);
     selector_ = selector;

@@ -203,6 +203,24 @@ TEST_F(HttpClientTest, AnswersCutShortAreFailures) {
     EXPECT_EQ(probe_->body, "ok");
 }
 
+TEST_F(HttpClientTest, ARequestsOwnTimeoutsOutrankTheClients) {
+    auto* client = HttpClient::getInstance();
+    client->setTimeoutForConnect(30);
+    client->setTimeoutForRead(30);
+    emulator().setFault("/price/getItemData.php", "stall", "\"seconds\": 20");
+    HttpRequest* stalled = request(emulator().base() + "/price/getItemData.php", HttpRequest::Type::POST, "x");
+    stalled->setTimeouts(1, 1);
+    auto started = std::chrono::steady_clock::now();
+    client->send(stalled);
+    ASSERT_TRUE(wait(20));
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(probe_->code, -1);
+    EXPECT_NE(probe_->error.find("read time-out"), std::string::npos) << probe_->error;
+    EXPECT_LT(waited, 4.0);
+    // The client's own limits are untouched by it.
+    EXPECT_EQ(client->getTimeoutForRead(), 30);
+}
+
 TEST_F(HttpClientTest, TheCapIsASetting) {
     HttpClient::getInstance()->setMaxBodySize(10);
     HttpClient::getInstance()->send(request(emulator().base() + "/geoip/json"));

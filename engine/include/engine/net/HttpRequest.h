@@ -36,6 +36,12 @@ public:
     // Whole header lines, e.g. "Content-Type: application/x-www-form-urlencoded".
     void setHeaders(const std::vector<std::string>& headers) { headers_ = headers; }
     const std::vector<std::string>& getHeaders() const { return headers_; }
+    // Time-outs of this request alone, in seconds (values below 1 are raised to 1); unset, the
+    // client's limits at the time of sending apply.
+    void setTimeouts(int connectSeconds, int readSeconds);
+    int getConnectTimeout() const { return connectTimeout_; }  // 0: the client's
+    int getReadTimeout() const { return readTimeout_; }        // 0: the client's
+
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
 
@@ -60,6 +66,8 @@ private:
     std::string data_;
     std::vector<std::string> headers_;
     std::string tag_;
+    int connectTimeout_ = 0;
+    int readTimeout_ = 0;
     Ref* target_ = nullptr;
     Selector selector_ = nullptr;
     Callback callback_;
