@@ -99,13 +99,18 @@ void Store::refreshMarketItemsDetails() {
 VirtualItem* Store::getItemByItemId(const std::string& itemId) const {
     if (!assets_) return nullptr;
     if (auto* currency = findIn<VirtualCurrency>(assets_->getCurrencies(), itemId)) return currency;
-    return findIn<VirtualCurrencyPack>(assets_->getCurrencyPacks(), itemId);
+    if (auto* pack = findIn<VirtualCurrencyPack>(assets_->getCurrencyPacks(), itemId)) return pack;
+    return findIn<NonConsumableItem>(assets_->getNonConsumableItems(), itemId);
 }
 
 bool Store::buyItem(const std::string& itemId) {
-    auto* pack = dynamic_cast<VirtualCurrencyPack*>(getItemByItemId(itemId));
+    VirtualItem* pack = getItemByItemId(itemId);
     if (!pack || !pack->getMarketItem()) {
         engine::log("store: %s can't be bought", itemId.c_str());
+        return false;
+    }
+    if (dynamic_cast<NonConsumableItem*>(pack) && getItemBalance(itemId) > 0) {
+        engine::log("store: %s is owned already", itemId.c_str());
         return false;
     }
     if (!market_) {
@@ -131,7 +136,7 @@ bool Store::buyItem(const std::string& itemId) {
             switch (outcome) {
                 case PurchaseOutcome::Purchased:
                     events().dispatch([pack, &orderId](StoreEventHandler& h) { h.onMarketPurchase(pack, orderId); });
-                    if (addToCurrency(pack->getCurrencyItemId(), pack->getCurrencyAmount())) {
+                    if (deliver(pack)) {
                         events().dispatch([pack](StoreEventHandler& h) { h.onItemPurchased(pack); });
                     } else {
                         events().dispatch([](StoreEventHandler& h) {
@@ -152,6 +157,23 @@ bool Store::buyItem(const std::string& itemId) {
     return true;
 }
 
+bool Store::deliver(VirtualItem* item) {
+    if (auto* pack = dynamic_cast<VirtualCurrencyPack*>(item))
+        return addToCurrency(pack->getCurrencyItemId(), pack->getCurrencyAmount());
+    if (dynamic_cast<NonConsumableItem*>(item)) return own(item);
+    return false;
+}
+
+bool Store::own(VirtualItem* item) {
+    auto* settings = engine::UserDefault::getInstance();
+    settings->setIntegerForKey(balanceKey(item->getItemId()), 1);
+    if (!settings->flush()) engine::log("store: owning %s could not be saved", item->getItemId().c_str());
+    item->retain();
+    events().dispatch([item](StoreEventHandler& h) { h.onGoodBalanceChanged(item, 1, 1); });
+    item->release();
+    return true;
+}
+
 bool Store::giveItem(const std::string& itemId, int amount) {
     if (amount <= 0) {
         engine::log("store: nothing to give of %s (%d)", itemId.c_str(), amount);
@@ -163,6 +185,7 @@ bool Store::giveItem(const std::string& itemId, int amount) {
         if (pack->getCurrencyAmount() > 0 && amount > INT_MAX / pack->getCurrencyAmount()) return false;
         return addToCurrency(pack->getCurrencyItemId(), pack->getCurrencyAmount() * amount);
     }
+    if (auto* owned = dynamic_cast<NonConsumableItem*>(item)) return own(owned);
     engine::log("store: no item %s to give", itemId.c_str());
     return false;
 }
@@ -172,6 +195,7 @@ int Store::getItemBalance(const std::string& itemId) const {
     std::string currencyId;
     if (dynamic_cast<VirtualCurrency*>(item)) currencyId = itemId;
     if (auto* pack = dynamic_cast<VirtualCurrencyPack*>(item)) currencyId = pack->getCurrencyItemId();
+    if (dynamic_cast<NonConsumableItem*>(item)) currencyId = itemId;  // 0 or 1: owned or not
     if (currencyId.empty()) return 0;
     return engine::UserDefault::getInstance()->getIntegerForKey(balanceKey(currencyId), 0);
 }

@@ -37,4 +37,21 @@ VirtualCurrencyPack* VirtualCurrencyPack::create(const std::string& name, const 
     return pack;
 }
 
+NonConsumableItem::NonConsumableItem(std::string name, std::string description, std::string itemId,
+                                     MarketItem* marketItem)
+    : VirtualItem(std::move(name), std::move(description), std::move(itemId)), marketItem_(marketItem) {
+    if (marketItem_) marketItem_->retain();
+}
+
+NonConsumableItem::~NonConsumableItem() {
+    if (marketItem_) marketItem_->release();
+}
+
+NonConsumableItem* NonConsumableItem::create(const std::string& name, const std::string& description,
+                                             const std::string& itemId, MarketItem* marketItem) {
+    auto* item = new NonConsumableItem(name, description, itemId, marketItem);
+    item->autorelease();
+    return item;
+}
+
 }  // namespace platform::iap

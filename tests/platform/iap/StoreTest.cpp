@@ -11,6 +11,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/storage/BuildSettings.h"
 #include "engine/storage/UserDefault.h"
+#include "fixtures/StoreFixture.h"
 #include "game/data/GameDataFixture.h"
 #include "platform/host/DesktopOverlay.h"
 #include "platform/iap/Market.h"
@@ -185,6 +186,24 @@ TEST_F(StoreTest, GiftsAddWithoutPaymentAndBalancesPersist) {
     Store::getInstance()->setMarket(market_);
     ASSERT_TRUE(start());
     EXPECT_EQ(Store::getInstance()->getItemBalance("cocoa_coins"), 51);
+}
+
+TEST_F(StoreTest, ANonConsumableIsBoughtOnceAndKept) {
+    using storetest::TestStoreAssets;
+    Store* store = Store::getInstance();
+    ASSERT_TRUE(store->initialize(TestStoreAssets::create(), TestStoreAssets::storeParams()));
+    ASSERT_NE(dynamic_cast<platform::iap::NonConsumableItem*>(store->getItemByItemId("remove_ads")), nullptr);
+    EXPECT_EQ(store->getItemBalance("remove_ads"), 0);
+    ASSERT_TRUE(store->buyItem("remove_ads"));
+    EXPECT_EQ(market_->purchases(), std::vector<std::string>{"test.removeads"});
+    EXPECT_EQ(store->getItemBalance("remove_ads"), 1);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("iap_balance_remove_ads"), 1);
+    // Owned for good: a second purchase is refused before the market is asked, a gift keeps 1.
+    EXPECT_FALSE(store->buyItem("remove_ads"));
+    EXPECT_EQ(market_->purchases().size(), 1u);
+    EXPECT_TRUE(store->giveItem("remove_ads", 3));
+    EXPECT_EQ(store->getItemBalance("remove_ads"), 1);
+    EXPECT_TRUE(posted_.empty()) << "no currency changed";
 }
 
 TEST_F(StoreTest, BalanceNeverOverflows) {

@@ -1,7 +1,8 @@
 // The in-app purchase framework's stand-in: the store service a game starts with its assets,
-// buys and gives items through, and reads balances from. Each currency's balance is kept in the
-// settings store ("iap_balance_<item id>", flushed on every change) and every change is
-// announced as "currency balance changed" to the registered event handlers.
+// buys and gives items through, and reads balances from. Each currency's balance, and whether a
+// non-consumable item is owned, is kept in the settings store ("iap_balance_<item id>", flushed
+// on every change) and every change is announced to the registered event handlers ("currency
+// balance changed", "good balance changed").
 //
 // Starting it takes two parameter sets: the common parameters ("customSecret", the framework's
 // secret for what it keeps on the device) and the store's ("androidPublicKey", the market
@@ -45,14 +46,17 @@ public:
 
     // The currency or pack with that item id, or none.
     VirtualItem* getItemByItemId(const std::string& itemId) const;
-    // Buys a pack through the market; its amount is added to its currency when the market reports
-    // the payment. False (nothing happens) for an unknown item, one without a market side, while
-    // another purchase is under way, or before initialize.
+    // Buys a pack or a non-consumable item through the market; when the market reports the
+    // payment a pack's amount is added to its currency and a non-consumable becomes owned. False
+    // (nothing happens) for an unknown item, one without a market side, a non-consumable already
+    // owned, while another purchase is under way, or before initialize.
     bool buyItem(const std::string& itemId);
-    // Adds `amount` of a currency, or `amount` times a pack's content, without payment. False for
-    // an unknown item, an amount of 0 or less, or a balance that would overflow.
+    // Adds `amount` of a currency, or `amount` times a pack's content, or owns a non-consumable,
+    // without payment. False for an unknown item, an amount of 0 or less, or a balance that
+    // would overflow.
     bool giveItem(const std::string& itemId, int amount);
-    // The balance of a currency (a pack: of its currency); 0 for an unknown item.
+    // The balance of a currency (a pack: of its currency), 1 for an owned non-consumable; 0 for
+    // an unknown item.
     int getItemBalance(const std::string& itemId) const;
     bool isPurchaseInProgress() const { return purchasing_; }
 
@@ -62,6 +66,9 @@ public:
 private:
     Store() = default;
     bool addToCurrency(const std::string& currencyId, int amount);
+    // What a paid purchase gives: a pack's amount, or a non-consumable owned.
+    bool deliver(VirtualItem* item);
+    bool own(VirtualItem* item);
 
     StoreAssets* assets_ = nullptr;
     std::shared_ptr<Market> market_;

@@ -1,7 +1,8 @@
 // What a game declares to the in-app purchase framework: virtual currencies, the packs of a
-// currency bought through the platform market, and (unused by this game, so only their slots)
-// goods, categories and non-consumable items. The market side of a pack is its product id, its
-// price in US dollars and, once the market has been asked, the market's localised price text.
+// currency bought through the platform market, non-consumable items bought once and kept, and
+// (unused by this game, so only their slots) goods and categories. The market side of an item
+// is its product id, its price in US dollars and, once the market has been asked, the market's
+// localised price text.
 // Leans on engine::Ref and engine::Array.
 #pragma once
 
@@ -76,6 +77,19 @@ private:
                         std::string currencyItemId, MarketItem* marketItem);
     int amount_;
     std::string currencyItemId_;
+    MarketItem* marketItem_;
+};
+
+// A thing bought once through the market and kept for good: its balance is 0 or 1.
+class NonConsumableItem : public VirtualItem {
+public:
+    static NonConsumableItem* create(const std::string& name, const std::string& description, const std::string& itemId,
+                                     MarketItem* marketItem);
+    ~NonConsumableItem() override;
+    MarketItem* getMarketItem() const override { return marketItem_; }
+
+private:
+    NonConsumableItem(std::string name, std::string description, std::string itemId, MarketItem* marketItem);
     MarketItem* marketItem_;
 };
 
