@@ -26,13 +26,14 @@ void EventService::requestEventList(int eventVersion, engine::Ref* target, engin
     std::string url = eventListUrl(eventVersion);
     engine::log("Ovantis event url = %s", url.substr(0, url.find('?')).c_str());
     engine::log("Ovantis event param = %s", url.substr(url.find('?') + 1).c_str());
-    sendServiceRequest(url, engine::HttpRequest::Type::GET, "", FormHeader::kNone, target, selector);
+    sendServiceRequest(url, engine::HttpRequest::Type::GET, "", FormHeader::kNone, target, selector, "",
+                       kTimeoutSeconds);
 }
 
 void EventService::requestBanner(const std::string& url, int slot, engine::Ref* target,
                                  engine::HttpRequest::Selector selector) {
     sendServiceRequest(url, engine::HttpRequest::Type::GET, "", FormHeader::kNone, target, selector,
-                       "banenrrequest:" + std::to_string(slot));
+                       "banenrrequest:" + std::to_string(slot), kTimeoutSeconds);
 }
 
 int EventService::slotFromTag(const std::string& tag) {

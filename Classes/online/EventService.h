@@ -1,6 +1,8 @@
 // The requests of the promotion event layer: the event list from the event server (https) and
 // the banner pictures it names, with the file each banner is cached under. The layer itself
-// decides what to show; this is only the wire side. Main thread only.
+// decides what to show; this is only the wire side. Both requests carry their own 5 s connect
+// and read time-outs: the promotion must not hold the way into the game for the launch's longer
+// read limit. Main thread only.
 #pragma once
 
 #include <string>
@@ -11,6 +13,8 @@ namespace Ovantis {
 
 class EventService {
 public:
+    static constexpr int kTimeoutSeconds = 5;
+
     // EventServer + "/ovantisgames/events2.php" into `buffer`.
     static void getURL(char* buffer, size_t size);
     // The event list address for this build's event version.

@@ -9,13 +9,14 @@ namespace Ovantis {
 
 void sendServiceRequest(const std::string& url, engine::HttpRequest::Type type, const std::string& body,
                         FormHeader header, engine::Ref* target, engine::HttpRequest::Selector selector,
-                        const std::string& tag) {
+                        const std::string& tag, int timeoutSeconds) {
     engine::HttpRequest* request = engine::HttpRequest::create();
     request->setUrl(url);
     request->setRequestType(type);
     if (type == engine::HttpRequest::Type::POST) request->setRequestData(body.data(), body.size());
     if (header == FormHeader::kUrlEncoded) request->setHeaders({"Content-Type: application/x-www-form-urlencoded"});
     if (!tag.empty()) request->setTag(tag);
+    if (timeoutSeconds > 0) request->setTimeouts(timeoutSeconds, timeoutSeconds);
     request->setResponseCallback(target, selector);
     engine::HttpClient::getInstance()->send(request);
 }

@@ -18,16 +18,18 @@ namespace Ovantis {
 enum class FormHeader { kNone, kUrlEncoded };
 
 // Sends at once and returns; the request is owned by the HTTP client until it is answered.
+// `timeoutSeconds`, when above 0, is the request's own connect and read time-out; otherwise
+// the shared client's limits apply.
 void sendServiceRequest(const std::string& url, engine::HttpRequest::Type type, const std::string& body,
                         FormHeader header, engine::Ref* target, engine::HttpRequest::Selector selector,
-                        const std::string& tag = "");
+                        const std::string& tag = "", int timeoutSeconds = 0);
 
 template <class T> void sendServiceRequest(const std::string& url, engine::HttpRequest::Type type,
                                            const std::string& body, FormHeader header, T* target,
                                            void (T::*method)(engine::HttpClient*, engine::HttpResponse*),
-                                           const std::string& tag = "") {
+                                           const std::string& tag = "", int timeoutSeconds = 0) {
     sendServiceRequest(url, type, body, header, static_cast<engine::Ref*>(target),
-                       static_cast<engine::HttpRequest::Selector>(method), tag);
+                       static_cast<engine::HttpRequest::Selector>(method), tag, timeoutSeconds);
 }
 
 // The three-way split of an answer. For a transport failure or a status other than 200 it logs
