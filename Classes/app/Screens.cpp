@@ -16,6 +16,8 @@
 #include "menus/InventoryScene.h"
 #include "menus/PlayerInfoScene2.h"
 #include "menus/StageSelectScene.h"
+#include "online/InternalBannerScene.h"
+#include "online/OvantisEvent.h"
 #include "online/ReferralScene.h"
 #include "text/LanguageScene.h"
 
@@ -49,8 +51,11 @@ engine::Scene* buildBattle() {
 ScreenEntry entryFor(ScreenId id) {
     switch (id) {
         case ScreenId::Splash: return {"Splash", [] { return SplashMenu::scene(); }, holdsA<SplashMenu>};
-        case ScreenId::PromotionEvent: return {"PromotionEvent", nullptr, nothing};
-        case ScreenId::InternalBanner: return {"InternalBanner", nullptr, nothing};
+        case ScreenId::PromotionEvent:
+            return {"PromotionEvent", [] { return Ovantis::OvantisEvent::scene(); }, holdsA<Ovantis::OvantisEvent>};
+        case ScreenId::InternalBanner:
+            return {"InternalBanner", [] { return Ovantis::InternalBannerScene::scene(); },
+                    holdsA<Ovantis::InternalBannerScene>};
         case ScreenId::Language:
             return {"Language", [] { return static_cast<engine::Scene*>(LanguageScene::scene()); }, isA<LanguageScene>};
         case ScreenId::Title:

@@ -961,6 +961,25 @@ def title_still(w, h):
 
 
 @look
+def promotion_banner(w, h):
+    """A house promotion the event server can name: a cocoa sale. Everything that must be read
+    sits in the middle 900 units, so a tall phone (945 wide) crops nothing of it."""
+    img = scenery(w, h, 7, "dusk")
+    veil = Image.new("RGBA", (w, h), (40, 20, 60, 120))
+    img.alpha_composite(veil)
+    D.paste_center(img, D.ray_burst(1400, 1400, (255, 214, 120), rays=16, alpha=90), w / 2, h * 0.46)
+    D.paste_center(img, D.drop_shadow(cocoa_pile(760, 760, 3), offset=12, blur=10), w / 2, h * 0.46)
+    D.paste_center(img, logo(860, 300), w / 2, h * 0.12)
+    for text, y, height, colour in (
+        ("COCOA SALE", 0.70, 170, (255, 220, 80)),
+        ("Double cocoa in every pack", 0.79, 80, WHITE),
+        ("Today only - tap to open the shop", 0.88, 64, (255, 236, 200)),
+    ):
+        D.draw_text(img, text, w / 2, h * y, D.fit_text(text, 880, height), fill=colour)
+    return img
+
+
+@look
 def publisher_logo(w, h):
     img = Image.new("RGBA", (w, h), (255, 255, 255, 255))
     d = ImageDraw.Draw(img)

@@ -17,9 +17,10 @@
 namespace {
 
 // The screens the game has today; each must build.
-const std::set<ScreenId> kBuiltScreens = {ScreenId::Splash, ScreenId::Language,    ScreenId::Title,
-                                          ScreenId::Ending, ScreenId::StageSelect, ScreenId::Settings,
-                                          ScreenId::Battle, ScreenId::Inventory,   ScreenId::PlayerStatus};
+const std::set<ScreenId> kBuiltScreens = {ScreenId::Splash,      ScreenId::PromotionEvent, ScreenId::InternalBanner,
+                                          ScreenId::Language,    ScreenId::Title,          ScreenId::Ending,
+                                          ScreenId::StageSelect, ScreenId::Settings,       ScreenId::Battle,
+                                          ScreenId::Inventory,   ScreenId::PlayerStatus};
 
 class ScreensTest : public gametest::GameDataTest {
 protected:
