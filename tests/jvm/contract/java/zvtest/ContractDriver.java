@@ -139,6 +139,15 @@ public final class ContractDriver {
         }
     }
 
+    // A few milliseconds of real time, for answers that come from outside the virtual clock.
+    private static void realPause() {
+        try {
+            Thread.sleep(5);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
     private static long countCalls(List<String> calls, String prefix) {
         return calls.stream().filter(c -> c.startsWith(prefix)).count();
     }
@@ -160,8 +169,12 @@ public final class ContractDriver {
         checkEquals(List.of(), Arrays.asList(Probe.takeNotifications()), "launch posts no come-to-foreground");
         check(countCalls(calls(), "Activity.getBundleString") > 0, "launch reads the host's bundle settings");
 
-        // Splash, promotion event, then the first run's language screen.
-        for (int i = 0; i < 600 && !"LanguageScene".equals(Probe.runningScene()); ++i) frames(1);
+        // Splash, promotion event, then the first run's language screen. The splash and the event
+        // layer wait for web answers (here: failures, nothing listens), which take real time.
+        for (int i = 0; i < 2000 && !"LanguageScene".equals(Probe.runningScene()); ++i) {
+            frames(1);
+            if (i >= 360) realPause();
+        }
         checkEquals("LanguageScene", Probe.runningScene(), "a first run reaches the language screen");
         checkEquals(1152.0f, Probe.visibleWidth(), "the surface's pixels set the design width");
         long before = Probe.totalFrames();
