@@ -48,7 +48,6 @@ protected:
         shoptest::useItemTable(std::vector<std::pair<int, int>>(std::begin(kShopTable), std::end(kShopTable)));
     }
     void TearDown() override {
-        engine::Clock::useSystem();
         if (savedTz_)
             setenv("TZ", savedTz_->c_str(), 1);
         else

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/Menu.h"
+#include "fixtures/LogCapture.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/StoreFixture.h"
 #include "online/EventSettings.h"
@@ -43,29 +44,28 @@ protected:
         OnlineTest::SetUp();
         bundle_["EventVersion"] = "7";
         auto* files = engine::FileUtils::getInstance();
-        previousRoot_ = files->getResourceRoot();
-        previousOrder_ = files->getSearchResolutionsOrder();
         files->setResourceRoot(screentest::generatedResources());
         files->setSearchResolutionsOrder({"1024", "."});
         host_ = platform::host::RecordingHost::install();
         auto* director = engine::Director::getInstance();
-        director->reset();
         director->setFrameSize(engine::Size(720, 1280));
         director->setDesignResolutionFixedHeight(2048);
         director->setContentScaleFactor(0.5f);
         market_ = std::make_shared<platform::iap::ScriptedMarket>();
         store_ = platform::iap::Store::getInstance();
-        store_->reset();
         store_->setMarket(market_);
         ASSERT_TRUE(store_->initialize(TestStoreAssets::create(), TestStoreAssets::storeParams()));
     }
-    void TearDown() override {
-        store_->reset();
-        platform::host::setBackend(nullptr);
+    // A file of the writable directory (where banners are cached), "" when there is none.
+    static std::string writable(const std::string& name) {
+        std::string bytes;
+        const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
+        if (!engine::FileUtils::getInstance()->getContents(path, bytes)) return "";
+        return bytes;
+    }
+    static void writeWritable(const std::string& name, const std::string& bytes) {
         auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(previousRoot_);
-        files->setSearchResolutionsOrder(previousOrder_);
-        OnlineTest::TearDown();
+        ASSERT_TRUE(files->writeStringToFile(bytes, files->getWritablePath() + name));
     }
     void events(const std::string& list) { emulator().configure(R"({"events": )" + list + "}"); }
 
@@ -107,8 +107,6 @@ protected:
     std::shared_ptr<platform::host::RecordingHost> host_;
     std::shared_ptr<platform::iap::ScriptedMarket> market_;
     platform::iap::Store* store_ = nullptr;
-    std::string previousRoot_;
-    std::vector<std::string> previousOrder_;
 };
 
 TEST_F(OvantisEventTest, ASetVerbNamingRedeemPostsOneSettingsRecordAndCloses) {
@@ -172,7 +170,7 @@ TEST_F(OvantisEventTest, BuyActionsAreCheckedAgainstTheStore) {
         engine::UserDefault::getInstance()->setIntegerForKey("iap_balance_remove_ads", c.owned ? 1 : 0);
         events(std::string(R"([{"image": "event_cocoa_sale.jpg", "param": ")") + c.param + R"("}])");
         Heard closed("OvantisEvent_close");
-        gametest::LogCapture log;
+        fixtures::LogCapture log;
         showEvents();
         EXPECT_EQ(banner() != nullptr, c.shown);
         EXPECT_EQ(closed.count, c.shown ? 0 : 1);
@@ -233,17 +231,17 @@ TEST_F(OvantisEventTest, ABannerUrlEndingInASlashIsCachedAsEventJpg) {
     events(R"([{"image": ")" + emulator().base() + R"(/banners/", "param": ""}])");
     ASSERT_NE(showEvents(), nullptr);
     ASSERT_NE(banner(), nullptr);
-    EXPECT_EQ(dir_.read("event.jpg"), pictureBytes());
+    EXPECT_EQ(writable("event.jpg"), pictureBytes());
     EXPECT_EQ(store().getStringForKey("event-url-0"), emulator().base() + "/banners/");
 }
 
 TEST_F(OvantisEventTest, WithoutNetworkTheStoredBannerIsShownAgain) {
     const std::string url = emulator().base() + "/banners/spring.png";
-    dir_.write("event-spring.png", pictureBytes());
+    writeWritable("event-spring.png", pictureBytes());
     store().setStringForKey("event-url-0", url);
     store().setStringForKey("event-param-0", "shp:spring");
     emulator().setFault("/ovantisgames/events2.php", "refuse");
-    gametest::LogCapture log;
+    fixtures::LogCapture log;
     ASSERT_NE(showEvents(), nullptr);
     ASSERT_NE(banner(), nullptr);
     EXPECT_TRUE(log.contains("Trying to use the old param"));
@@ -277,7 +275,7 @@ TEST_F(OvantisEventTest, EntryOneIsKeptForTheInternalBanner) {
            url + R"(", "param": "shp:summer", "packageId": "com.example.one"},
                {"image": "ignored.png", "param": "shp:two"}])");
     ASSERT_NE(showEvents(), nullptr);
-    ASSERT_TRUE(onlinetest::pumpUntil([&] { return !dir_.read("event-summer.png").empty(); }));
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return !writable("event-summer.png").empty(); }));
     EXPECT_EQ(store().getStringForKey("event-url-1"), url);
     EXPECT_EQ(store().getStringForKey("event-param-1"), "shp:summer");
     EXPECT_EQ(static_cast<OvantisEvent*>(layer())->getPackageId(), "com.example.zero")

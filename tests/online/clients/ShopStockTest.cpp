@@ -18,10 +18,6 @@ protected:
         for (int id = 1; id <= 16; ++id) table.emplace_back(id, id % 3 + 1);
         shoptest::useItemTable(table);
     }
-    void TearDown() override {
-        GameData::clearData();
-        OnlineTest::TearDown();
-    }
     // The stock a returning player gets now, through the price server.
     engine::Array* stock() {
         receiver_ = shoptest::StockReceiver::create();
