@@ -48,8 +48,9 @@ bool StageSelectScene::init() {
     if (!normal || !hard) return false;
     normal->setVisible(!PlayerInfo::hardMode);
     hard->setVisible(PlayerInfo::hardMode);
-    addChild(normal, 0, kNormalListTag);
-    addChild(hard, 0, kHardListTag);
+    // Above the mode buttons, so a list's confirmation covers them.
+    addChild(normal, kListZ, kNormalListTag);
+    addChild(hard, kListZ, kHardListTag);
 
     isTutorial_ = settings()->getBoolForKey(SettingsKeys::kIsNewUser, true);
     if (isTutorial_)

@@ -22,6 +22,7 @@ class StageSelectScene : public BaseUIScene, public platform::ads::VideoAdListen
 public:
     static constexpr int kNormalListTag = 1004;
     static constexpr int kHardListTag = 1003;
+    static constexpr int kListZ = 1;
     static constexpr int kModeMenuTag = 1000;
     static constexpr int kHardButtonTag = 1001;
     static constexpr int kNormalButtonTag = 1002;

@@ -15,6 +15,7 @@
 #include "game/menus/MenuFixture.h"
 #include "menus/InfoLayer.h"
 #include "menus/PlayerBarLayer.h"
+#include "online/ReferralScene.h"
 
 namespace {
 
@@ -205,6 +206,62 @@ TEST_F(PlayerBarLayerTest, BackKeyLeavesForTheExitConfirmationUnlessBlocked) {
     director()->getKeypadDispatcher().dispatchBack();
     frame();
     EXPECT_TRUE(Screens::isRunning(ScreenId::Ending));
+}
+
+struct NavigationCase {
+    int button;
+    ScreenId target;
+    const char* adCall;  // none: no ad before leaving
+};
+
+TEST_F(PlayerBarLayerTest, ButtonsFlipToTheirScreensAfterTheirAds) {
+    const NavigationCase cases[] = {
+        {PlayerBarLayer::kMissionsButton, ScreenId::StageSelect, nullptr},
+        {PlayerBarLayer::kEquipmentButton, ScreenId::Inventory, "showCBAds"},
+        {PlayerBarLayer::kStatusButton, ScreenId::PlayerStatus, "showFullScreenAds"},
+        {PlayerBarLayer::kInfoButton, ScreenId::Settings, "showFullScreenAds"},
+    };
+    storeBool(SettingsKeys::kIsNewUser, false);
+    for (const NavigationCase& c : cases) {
+        SCOPED_TRACE(Screens::name(c.target));
+        PlayerBarLayer* bar = show();
+        host_->clear();
+        GameData::bExitBlock = true;  // pressing a button clears a stale block
+        tap(bar->getChildByTag(c.button));
+        EXPECT_FALSE(GameData::bExitBlock);
+        auto* flip = dynamic_cast<engine::TransitionFlipX*>(director()->getRunningScene());
+        ASSERT_NE(flip, nullptr);
+        EXPECT_FLOAT_EQ(flip->getDuration(), 0.5f);
+        EXPECT_TRUE(Screens::isRunning(c.target));
+        EXPECT_EQ(hostCalls("showCBAds") + hostCalls("showFullScreenAds"), c.adCall ? 1 : 0);
+        if (c.adCall) {
+            EXPECT_EQ(hostCalls(c.adCall), 1);
+        }
+        run(1);
+    }
+}
+
+TEST_F(PlayerBarLayerTest, TheButtonOfTheScreenShownStaysExceptInfoOnTheSettingsMenu) {
+    storeBool(SettingsKeys::kIsNewUser, false);
+    ASSERT_TRUE(Screens::show(ScreenId::Inventory));
+    frame();
+    engine::Scene* inventory = scene();
+    host_->clear();
+    tap(BaseUIScene::runningPlayerBar()->getChildByTag(PlayerBarLayer::kEquipmentButton));
+    run(1);
+    EXPECT_EQ(director()->getRunningScene(), inventory);
+    EXPECT_EQ(hostCalls("showCBAds"), 0);
+
+    ASSERT_TRUE(Screens::show(ScreenId::Settings));
+    frame();
+    auto* settings = dynamic_cast<ReferralScene*>(scene());
+    ASSERT_NE(settings, nullptr);
+    settings->show(ReferralScene::kReferralPanel);
+    run(1);
+    tap(settings->getPlayerBar()->getChildByTag(PlayerBarLayer::kInfoButton));
+    run(1);
+    EXPECT_EQ(director()->getRunningScene(), settings);
+    EXPECT_EQ(settings->getMode(), ReferralScene::kMainMenu);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The hub with every stage reached (40 normal, 30 hard): building the stage-selection scene
+// (target: at most 30 ms) and a frame while a finger drags the visible list up and down, drawn
+// by the null renderer (what the game's code and the engine spend) and by GLES2 on Mesa's
+// software rasteriser. Uses the build's generated resources and a settings store of its own.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GameDatas.h"
+#include "app/DisplaySetup.h"
+#include "app/Screens.h"
+#include "app/SettingsKeys.h"
+#include "engine/backend/EglHeadless.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "menus/StageSelectScene.h"
+#include "platform/host/RecordingHost.h"
+#include "profile/PlayerInfo.h"
+#include "text/StaticData.h"
+
+namespace {
+
+// A phone with every stage reached, past the tutorial and today's bonus.
+class Hub {
+public:
+    Hub() {
+        store_ = std::filesystem::temp_directory_path() / ("zv_bench_hub_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(store_);
+        auto* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(std::string(ZV_BINARY_DIR) + "/Resources");
+        files->setSearchResolutionsOrder({"1024", "."});
+        engine::UserDefault::reopenAt(store_.string());
+        engine::Clock::setVirtual(1798113600);
+        auto* settings = engine::UserDefault::getInstance();
+        settings->setBoolForKey(SettingsKeys::kIsNewUser, false);
+        settings->setIntegerForKey(SettingsKeys::kStageNumber, 40);
+        settings->setIntegerForKey(SettingsKeys::kStageNumber2, 30);
+        settings->setIntegerForKey(SettingsKeys::kLastLoginBonusTime, 1798113600);
+        GameData::loadData();
+        PlayerInfo::purgeSharedPlayerInfo();
+        host_ = platform::host::RecordingHost::install();
+        auto* director = engine::Director::getInstance();
+        director->reset();
+        director->setFrameSize(engine::Size(720, 1280));
+        DisplaySetup::apply(4096);
+    }
+    ~Hub() {
+        engine::Director::getInstance()->reset();
+        platform::host::setBackend(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(store_, ignored);
+    }
+
+private:
+    std::filesystem::path store_;
+    std::shared_ptr<platform::host::RecordingHost> host_;
+};
+
+Hub& hub() {
+    static Hub instance;
+    return instance;
+}
+
+void BM_BuildStageSelect(benchmark::State& state) {
+    hub();
+    for (auto _ : state) {
+        engine::Scene* scene = Screens::build(ScreenId::StageSelect);
+        benchmark::DoNotOptimize(scene);
+        state.PauseTiming();
+        engine::AutoreleasePool::current().drain();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildStageSelect)->Unit(benchmark::kMillisecond);
+
+// One frame of the hub while the list is dragged a little further each frame, back and forth.
+void scrollFrames(benchmark::State& state, engine::Renderer* renderer) {
+    hub();
+    auto* director = engine::Director::getInstance();
+    director->setRenderer(renderer);
+    Screens::show(ScreenId::StageSelect);
+    director->mainLoop(1.0 / 60);
+    auto& touches = director->getTouchDispatcher();
+    const engine::Vec2 start(director->getVisibleSize().width / 2, 1000);
+    touches.touchBegan(1, start);
+    float y = start.y, step = 12;
+    for (auto _ : state) {
+        y += step;
+        if (y > 1700 || y < 500) step = -step;
+        touches.touchMoved(1, engine::Vec2(start.x, y));
+        director->mainLoop(1.0 / 60);
+    }
+    touches.touchEnded(1, engine::Vec2(start.x, y));
+    director->mainLoop(1.0 / 60);
+    director->setRenderer(nullptr);
+}
+
+void BM_ScrollListNullRenderer(benchmark::State& state) {
+    auto renderer = engine::createHeadlessRenderer("null");
+    scrollFrames(state, renderer.get());
+}
+BENCHMARK(BM_ScrollListNullRenderer)->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollListGles2(benchmark::State& state) {
+    auto renderer = engine::createHeadlessRenderer("gles2");
+    if (!renderer) {
+        state.SkipWithError("no EGL context on this machine");
+        return;
+    }
+    scrollFrames(state, renderer.get());
+}
+BENCHMARK(BM_ScrollListGles2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
