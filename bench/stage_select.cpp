@@ -1,5 +1,7 @@
 // The hub with every stage reached (40 normal, 30 hard): building the stage-selection scene
-// (target: at most 30 ms) and a frame while a finger drags the visible list up and down, drawn
+// (target: at most 30 ms), with the sheets already loaded as on every return to the hub and with
+// cold caches as on the first entry of a run, and a frame while a finger drags the list up and
+// down, drawn
 // by the null renderer (what the game's code and the engine spend) and by GLES2 on Mesa's
 // software rasteriser. Uses the build's generated resources and a settings store of its own.
 #include <benchmark/benchmark.h>
@@ -8,8 +10,11 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "GameDatas.h"
 #include "app/DisplaySetup.h"
+#include "app/Global.h"
 #include "app/Screens.h"
 #include "app/SettingsKeys.h"
 #include "engine/backend/EglHeadless.h"
@@ -17,9 +22,13 @@
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "menus/MissionTableLayer.h"
 #include "menus/StageSelectScene.h"
 #include "platform/host/RecordingHost.h"
 #include "profile/PlayerInfo.h"
@@ -80,6 +89,40 @@ void BM_BuildStageSelect(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildStageSelect)->Unit(benchmark::kMillisecond);
 
+// The first entry of a run: the sprite sheets and their textures are read and decoded too.
+void BM_BuildStageSelectColdCaches(benchmark::State& state) {
+    hub();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        state.ResumeTiming();
+        engine::Scene* scene = Screens::build(ScreenId::StageSelect);
+        benchmark::DoNotOptimize(scene);
+        state.PauseTiming();
+        engine::AutoreleasePool::current().drain();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildStageSelectColdCaches)->Unit(benchmark::kMillisecond);
+
+// The part of a cold entry that is the twelve shared sheets alone.
+void BM_LoadGameSheetsCold(benchmark::State& state) {
+    hub();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::Node* holder = engine::Node::create();
+        state.ResumeTiming();
+        Global::loadGameSprite(holder);
+        state.PauseTiming();
+        engine::AutoreleasePool::current().drain();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadGameSheetsCold)->Unit(benchmark::kMillisecond);
+
 // One frame of the hub while the list is dragged a little further each frame, back and forth.
 void scrollFrames(benchmark::State& state, engine::Renderer* renderer) {
     hub();
@@ -97,6 +140,8 @@ void scrollFrames(benchmark::State& state, engine::Renderer* renderer) {
         touches.touchMoved(1, engine::Vec2(start.x, y));
         director->mainLoop(1.0 / 60);
     }
+    auto* hubScene = dynamic_cast<StageSelectScene*>(director->getRunningScene());
+    state.counters["rows"] = hubScene ? static_cast<double>(hubScene->getList(false)->rowCount()) : 0;
     touches.touchEnded(1, engine::Vec2(start.x, y));
     director->mainLoop(1.0 / 60);
     director->setRenderer(nullptr);
