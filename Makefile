@@ -1,7 +1,7 @@
 # The two everyday commands: `make run` plays the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-asan bench fuzz setup build-debug build-release build-asan build-fuzz clean
+.PHONY: run test test-asan bench fuzz screenshots setup build-debug build-release build-asan build-fuzz clean
 
 setup:
 	@./scripts/setup
@@ -32,6 +32,10 @@ test-asan: build-asan
 
 bench: build-release
 	@./scripts/run-benchmarks build/release
+
+# A picture of every screen in every language at three frame shapes, with an index page.
+screenshots: build-release
+	@/usr/bin/python3 tools/screenshots/take.py build/release/main/zolvara build/screenshots
 
 fuzz: build-fuzz
 	@./scripts/run-fuzzers build/fuzz

@@ -23,6 +23,8 @@ engine::ControlButton* answerButton(const char* key, engine::Control::Callback p
     engine::ControlButton* button = engine::ControlButton::create(
         Global::createLabel(StaticData::stringFromKey(key), EndingScene::kButtonLabelSize), look);
     if (!button) return nullptr;
+    // "Không", "Tidak": a long answer shrinks to stay inside its button.
+    Global::fitLabelToWidth(button->getTitleLabel(), EndingScene::kButtonWidth - 2 * EndingScene::kButtonLabelMargin);
     button->setPreferredSize(engine::Size(EndingScene::kButtonWidth, EndingScene::kButtonHeight));
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     button->addTargetWithActionForControlEvents(std::move(pressed), engine::Control::TOUCH_UP_INSIDE);

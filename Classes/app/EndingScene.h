@@ -15,6 +15,7 @@ public:
     static constexpr float kQuestionSize = 70;
     static constexpr float kButtonLabelSize = 120;
     static constexpr float kButtonWidth = 300;
+    static constexpr float kButtonLabelMargin = 25;  // kept free at each end of an answer
     static constexpr float kButtonHeight = 180;
     static constexpr int kButtonsZ = 10;
     static constexpr int kQuestionZ = 20;

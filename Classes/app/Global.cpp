@@ -55,6 +55,12 @@ engine::Label* Global::createLabel(const std::string& text, float size) {
     return engine::Label::createWithTTF(text, kLabelFont, size);
 }
 
+void Global::fitLabelToWidth(engine::Label* label, float room) {
+    if (!label || room <= 0) return;
+    const float natural = label->getContentSize().width;
+    label->setScale(natural > room ? room / natural : 1.0f);
+}
+
 engine::Label* Global::createDigitLabel(const std::string& text, float size) {
     return engine::Label::createWithTTF(text, kDigitFont, size);
 }

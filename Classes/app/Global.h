@@ -38,6 +38,9 @@ public:
     // A label in the game's font, `size` in design units; none when no font can be found.
     static engine::Label* createLabel(const std::string& text, float size);
     static engine::Label* createDigitLabel(const std::string& text, float size);
+    // Shrinks `label` (never grows it) so its text is at most `room` design units wide: long
+    // translations stay inside their buttons. None does nothing.
+    static void fitLabelToWidth(engine::Label* label, float room);
 
     // Sprite sheets: each loader adds the sheet's frames ("<name>.plist") to the frame cache and
     // keeps its texture ("<name>.png") alive with an empty sprite batch added under `node`.

@@ -67,11 +67,7 @@ void MessagePopupLayer::addButton(const std::string& text, ButtonCallback callba
         button->setAnchorPoint(engine::Vec2(0, 0));
         button->setPosition(x, kRowY);
         // A long title shrinks to stay inside its narrower button.
-        if (engine::Label* title = button->getTitleLabel()) {
-            const float room = width - 2 * kButtonLabelMargin;
-            const float natural = title->getContentSize().width;
-            title->setScale(natural > room ? room / natural : 1.0f);
-        }
+        Global::fitLabelToWidth(button->getTitleLabel(), width - 2 * kButtonLabelMargin);
         x += width + kRowGap;
     }
 }

@@ -8,6 +8,7 @@
 #include "app/SplashMenu.h"
 #include "app/TitleScene.h"
 #include "battle/GameSceneTTT.h"
+#include "engine/backend/DriverFlags.h"
 #include "engine/backend/ScriptSteps.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -141,9 +142,18 @@ bool idForName(const std::string& name, ScreenId& id) {
 void registerScriptStep() {
     engine::registerScriptStep("show-screen", [](const std::vector<std::string>& args, std::string& error) {
         ScreenId id;
-        if (args.size() != 1 || !idForName(args[0], id)) {
-            error = "show-screen needs the name of a screen";
+        long long stage = 0;
+        if (args.empty() || args.size() > 2 || !idForName(args[0], id)) {
+            error = "show-screen needs the name of a screen (and, for a battle, its stage id)";
             return false;
+        }
+        if (args.size() == 2) {
+            if (!engine::arguments::parseWholeNumber(args[1], 1, 100000, stage)) {
+                error = "show-screen: the stage id must be a whole number from 1";
+                return false;
+            }
+            // The battle plays the stage the mission lists would have chosen.
+            Global::nextLevel = static_cast<int>(stage);
         }
         if (!show(id)) engine::log("show-screen: %s is not available", args[0].c_str());
         return true;

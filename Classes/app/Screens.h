@@ -66,7 +66,8 @@ bool present(engine::Scene* scene, ScreenTransition transition = ScreenTransitio
 // The screen named `name` (as `name` gives it); false when no screen has that name.
 bool idForName(const std::string& name, ScreenId& id);
 
-// The headless step `show-screen NAME`: shows the named screen at once, so testers and the
+// The headless step `show-screen NAME [STAGE]`: shows the named screen at once (a battle of
+// stage STAGE), so testers and the
 // picture tool can reach any screen directly. Registered once by the program.
 void registerScriptStep();
 

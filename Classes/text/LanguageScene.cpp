@@ -61,8 +61,7 @@ bool Language::init() {
             label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             label->setPosition(kButtonWidth / 2, kButtonHeight / 2);
             // A long name shrinks to stay inside its button.
-            float room = kButtonWidth - 2 * kLabelMargin;
-            if (label->getContentSize().width > room) label->setScale(room / label->getContentSize().width);
+            Global::fitLabelToWidth(label, kButtonWidth - 2 * kLabelMargin);
             item->addChild(label, 1);
         }
         menu->addChild(item);

@@ -248,6 +248,19 @@ void Label::describe(NodeDump& dump) const {
     dump.field("text", text_);
     dump.field("font", fontName_);
     dump.field("fontSize", static_cast<double>(fontSize_));
+    // Where the letters are drawn, in the label's own space: a wrapped text can run past its box.
+    const std::vector<GlyphBox> boxes = getGlyphBoxes();
+    if (boxes.empty()) return;
+    Rect ink = boxes.front().rect;
+    for (const GlyphBox& box : boxes) {
+        const float right = std::max(ink.maxX(), box.rect.maxX()), top = std::max(ink.maxY(), box.rect.maxY());
+        ink.origin = Vec2(std::min(ink.minX(), box.rect.minX()), std::min(ink.minY(), box.rect.minY()));
+        ink.size = Size(right - ink.origin.x, top - ink.origin.y);
+    }
+    dump.field("inkX", static_cast<double>(ink.minX()));
+    dump.field("inkY", static_cast<double>(ink.minY()));
+    dump.field("inkWidth", static_cast<double>(ink.size.width));
+    dump.field("inkHeight", static_cast<double>(ink.size.height));
 }
 
 void Label::setGLProgram(GLProgram* program) { assignRetained(program_, program); }

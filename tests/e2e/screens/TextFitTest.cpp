@@ -1,0 +1,176 @@
+// Text that fits: every screen of the picture list (tools/screenshots/shots.json), in each of the
+// five languages, on the narrowest common shape (a tall 720 x 1560 phone), reached by the real
+// program; from each scene dump, the drawn letters of every visible label stay on the visible
+// area and inside the button, menu entry, box or popup box they sit on.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/ProcessRunner.h"
+#include "fixtures/SavedStates.h"
+#include "fixtures/TempDir.h"
+
+namespace {
+
+using fixtures::runProcess;
+using fixtures::TempDir;
+
+constexpr int kFrameWidth = 720;
+constexpr int kFrameHeight = 1560;
+constexpr double kDesignHeight = 2048;
+// Glyph edges and rounding: a letter may touch its box within this many design units.
+constexpr double kSlack = 2;
+// Below this opacity a node is fading in or out (a banner flying past) and not read.
+constexpr double kReadableOpacity = 26;
+
+struct Box {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool contains(const Box& inner) const {
+        return inner.x >= x - kSlack && inner.y >= y - kSlack && inner.x + inner.width <= x + width + kSlack &&
+               inner.y + inner.height <= y + height + kSlack;
+    }
+};
+
+std::string describe(const Box& b) {
+    std::ostringstream out;
+    out << "(" << b.x << ", " << b.y << ", " << b.width << " x " << b.height << ")";
+    return out.str();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Box boxOf(const rapidjson::Value& node, const char* key) {
+    const rapidjson::Value& b = node[key];
+    return {b["x"].GetDouble(), b["y"].GetDouble(), b["width"].GetDouble(), b["height"].GetDouble()};
+}
+
+std::string classOf(const rapidjson::Value& node) { return node["class"].GetString(); }
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The box a label's letters must stay in, from the nearest ancestor that frames it.
+struct Frame {
+    Box box;
+    std::string what;
+};
+
+class TextFitChecker {
+public:
+    TextFitChecker(std::string shot, Box visible) : shot_(std::move(shot)), visible_(visible) {}
+
+    void walk(const rapidjson::Value& node, const std::vector<Frame>& frames) {
+        if (!node["visible"].GetBool() || node["opacity"].GetDouble() < kReadableOpacity) return;
+        const std::string name = classOf(node);
+        std::vector<Frame> inner = frames;
+        if (name == "ControlButton" || name.rfind("MenuItem", 0) == 0) {
+            inner.push_back({boxOf(node, "worldBox"), name});
+        } else if (endsWith(name, "PopupLayer") || endsWith(name, "Popup")) {
+            // A popup's text stays in its message box, the first nine-slice child.
+            if (node.HasMember("children"))
+                for (const auto& child : node["children"].GetArray())
+                    if (classOf(child) == "Scale9Sprite") {
+                        inner.push_back({boxOf(child, "worldBox"), name + " box"});
+                        break;
+                    }
+        }
+        if (name == "Label") check(node, frames);
+        if (node.HasMember("children"))
+            for (const auto& child : node["children"].GetArray()) walk(child, inner);
+    }
+
+private:
+    void check(const rapidjson::Value& label, const std::vector<Frame>& frames) {
+        if (!label.HasMember("inkWidth") || std::string(label["text"].GetString()).empty()) return;
+        // The letters' box in the label's own space, carried to the screen by the label's world box.
+        const Box world = boxOf(label, "worldBox");
+        const double sx =
+            label["contentSize"]["width"].GetDouble() > 0 ? world.width / label["contentSize"]["width"].GetDouble() : 1;
+        const double sy = label["contentSize"]["height"].GetDouble() > 0
+                              ? world.height / label["contentSize"]["height"].GetDouble()
+                              : 1;
+        const Box ink{world.x + label["inkX"].GetDouble() * sx, world.y + label["inkY"].GetDouble() * sy,
+                      label["inkWidth"].GetDouble() * sx, label["inkHeight"].GetDouble() * sy};
+        const std::string text = label["text"].GetString();
+        EXPECT_TRUE(visible_.contains(ink))
+            << shot_ << ": \"" << text << "\" " << describe(ink) << " runs off the screen";
+        if (!frames.empty()) {
+            EXPECT_TRUE(frames.back().box.contains(ink))
+                << shot_ << ": \"" << text << "\" " << describe(ink) << " runs out of its " << frames.back().what << " "
+                << describe(frames.back().box);
+        }
+    }
+
+    std::string shot_;
+    Box visible_;
+};
+
+struct Language {
+    int number;
+    std::string name;
+};
+
+class TextFitTest : public ::testing::TestWithParam<Language> {};
+
+TEST_P(TextFitTest, EveryLabelStaysInsideItsBoxAndOnTheScreen) {
+    rapidjson::Document shots;
+    shots.Parse(readFile(std::string(ZV_SOURCE_DIR) + "/tools/screenshots/shots.json").c_str());
+    ASSERT_TRUE(shots.IsObject() && shots.HasMember("shots"));
+
+    TempDir dir;
+    const double vw = kFrameWidth * kDesignHeight / kFrameHeight;
+    std::ostringstream script;
+    std::vector<std::string> names;
+    for (const auto& shot : shots["shots"].GetArray()) {
+        const std::string name = shot["name"].GetString();
+        // The shot's saved state in this language, past the language choice.
+        std::string stateText = readFile(fixtures::savedState(shot["state"].GetString()));
+        const std::string key = "\"current_lang\":";
+        const size_t at = stateText.find(key);
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t end = stateText.find_first_of(",}", at);
+        stateText.replace(at, end - at, key + std::to_string(GetParam().number));
+        script << "load-settings " << dir.write(name + "-state.json", stateText) << "\n";
+        for (const auto& step : shot["steps"].GetArray()) {
+            std::string line = step.GetString();
+            const char cx[] = "{cx}";
+            for (size_t p = line.find(cx); p != std::string::npos; p = line.find(cx))
+                line.replace(p, sizeof cx - 1, std::to_string(vw / 2));
+            script << line << "\n";
+        }
+        script << "dump-scene " << dir.file(name + ".json") << "\n";
+        names.push_back(name);
+    }
+    const std::string frame = std::to_string(kFrameWidth) + "x" + std::to_string(kFrameHeight);
+    auto run =
+        runProcess(ZV_ZOLVARA, {"--headless", "--frame", frame, "--clock", "1700000000", "--seed", "7", "--data-dir",
+                                dir.file("data"), "--settings-from", fixtures::savedState("past-tutorial-stage-12"),
+                                "--script", dir.write("script.txt", script.str())});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+
+    for (const std::string& name : names) {
+        rapidjson::Document dump;
+        dump.Parse(readFile(dir.file(name + ".json")).c_str());
+        ASSERT_TRUE(dump.IsObject() && dump.HasMember("tree")) << name;
+        const Box visible{0, 0, dump["visibleSize"]["width"].GetDouble(), dump["visibleSize"]["height"].GetDouble()};
+        TextFitChecker checker(GetParam().name + " " + name + " (" + dump["scene"].GetString() + ")", visible);
+        checker.walk(dump["tree"], {});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest,
+                         ::testing::Values(Language{1, "English"}, Language{5, "Vietnamese"}, Language{3, "Malay"},
+                                           Language{4, "Thai"}, Language{2, "BahasaIndonesia"}),
+                         [](const ::testing::TestParamInfo<Language>& param) { return param.param.name; });
+
+}  // namespace
