@@ -1,6 +1,7 @@
 // The board node: children, layout, drops, hints and effects.
 #include "battle/ChessBoard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,6 +27,8 @@ constexpr int kLines = BattleRules::kLineCount;
 constexpr int kRandomCell = 9;
 constexpr int kSqueezeActionTag = 0x5155;  // the squeeze of turnStart, one at a time per node
 constexpr float kSqueeze = 30;
+constexpr double kSqueezeStep = 0.1;  // each of the squeeze's two moves
+constexpr double kSqueezeHold = 1.5;
 
 constexpr const char* kEffect03 = "hint_effect_03.png";
 constexpr const char* kEffect04 = "hint_effect_04.png";
@@ -170,7 +173,7 @@ void ChessBoard::reset() {
         ChessData* data = ChessData::create();
         data->setFromLayoutValue(layout_[static_cast<size_t>(cell)]);
         engine::assignRetained(cells_[static_cast<size_t>(cell)], data);
-        placeIcon(cell, data->getType(), getCellPosition(cell));
+        replaceIconKeepingSqueeze(cell, data->getType());
         showLooksFor(cell, data->getType());
         setShown(cellChild(kTagHint, cell), false);
     }
@@ -194,6 +197,20 @@ ItemNode* ChessBoard::makeIcon(int type) const {
     ItemNode* blank = ItemNode::create(ItemNode::ITEM_TYPE_EMPTY);
     blank->setItemType(type);
     return blank;
+}
+
+void ChessBoard::replaceIconKeepingSqueeze(int cell, int type) {
+    // A reset during the turn-start squeeze (the damage lands while the cells are still drawn
+    // in) hands the rest of the squeeze to the new icon, so icon and cell move together.
+    ItemNode* old = getIcon(cell);
+    const auto* squeeze = old ? dynamic_cast<engine::ActionInterval*>(old->getActionByTag(kSqueezeActionTag)) : nullptr;
+    if (!squeeze) {
+        placeIcon(cell, type, getCellPosition(cell));
+        return;
+    }
+    const double elapsed = squeeze->getElapsed();
+    placeIcon(cell, type, old->getPosition());
+    getIcon(cell)->runAction(squeezeFrom(cell, elapsed));
 }
 
 void ChessBoard::placeIcon(int cell, int type, const Vec2& position) {
@@ -303,17 +320,39 @@ void ChessBoard::setChessEffect() {
 
 // --- Effects -------------------------------------------------------------------------------------
 
+Vec2 ChessBoard::squeezedPosition(int cell) const {
+    const int column = cell % 3, row = cell / 3;
+    const Vec2 towardsCentre((column == 0   ? kSqueeze
+                              : column == 2 ? -kSqueeze
+                                            : 0),
+                             (row == 0   ? -kSqueeze
+                              : row == 2 ? kSqueeze
+                                         : 0));
+    return getCellPosition(cell) + towardsCentre;
+}
+
+engine::Action* ChessBoard::squeezeFrom(int cell, double elapsed) const {
+    // In (0.1 s), hold (1.5 s), out (0.1 s), picked up `elapsed` seconds in.
+    const Vec2 home = getCellPosition(cell), in = squeezedPosition(cell);
+    const double hold = kSqueezeStep + kSqueezeHold;
+    engine::Action* squeeze = nullptr;
+    if (elapsed < kSqueezeStep) {
+        squeeze = engine::Sequence::create(engine::MoveTo::create(kSqueezeStep - elapsed, in),
+                                           engine::DelayTime::create(kSqueezeHold),
+                                           engine::MoveTo::create(kSqueezeStep, home));
+    } else if (elapsed < hold) {
+        squeeze = engine::Sequence::create(engine::Place::create(in), engine::DelayTime::create(hold - elapsed),
+                                           engine::MoveTo::create(kSqueezeStep, home));
+    } else {
+        squeeze = engine::MoveTo::create(std::max(0.0, hold + kSqueezeStep - elapsed), home);
+    }
+    squeeze->setTag(kSqueezeActionTag);
+    return squeeze;
+}
+
 void ChessBoard::turnStart() {
     for (int cell = 0; cell < kCells; ++cell) {
-        const int column = cell % 3, row = cell / 3;
-        const Vec2 towardsCentre((column == 0   ? kSqueeze
-                                  : column == 2 ? -kSqueeze
-                                                : 0),
-                                 (row == 0   ? -kSqueeze
-                                  : row == 2 ? kSqueeze
-                                             : 0));
-        if (towardsCentre == Vec2()) continue;
-        const Vec2 home = getCellPosition(cell);
+        if (squeezedPosition(cell) == getCellPosition(cell)) continue;  // the centre cell stays
         engine::Node* nodes[] = {
             getChildByTag(cell),       cellChild(kTagEmptyLook, cell), cellChild(kTagFilledLook, cell),
             cellChild(kTagHint, cell), cellChild(kTagEmptyGlow, cell), cellChild(kTagFilledGlow, cell)};
@@ -321,11 +360,7 @@ void ChessBoard::turnStart() {
             if (!node) continue;
             // A squeeze still running is replaced; each one goes to fixed points, so none adds up.
             node->stopActionByTag(kSqueezeActionTag);
-            engine::Action* squeeze =
-                engine::Sequence::create(engine::MoveTo::create(0.1, home + towardsCentre),
-                                         engine::DelayTime::create(1.5), engine::MoveTo::create(0.1, home));
-            squeeze->setTag(kSqueezeActionTag);
-            node->runAction(squeeze);
+            node->runAction(squeezeFrom(cell, 0));
         }
     }
 }

@@ -117,6 +117,9 @@ private:
     void bounce(engine::Node* node);
     ItemNode* makeIcon(int type) const;
     void placeIcon(int cell, int type, const engine::Vec2& position);
+    void replaceIconKeepingSqueeze(int cell, int type);
+    engine::Vec2 squeezedPosition(int cell) const;
+    engine::Action* squeezeFrom(int cell, double elapsed) const;
     void refuseDrop(const char* why, const engine::Vec2& point);
 
     std::array<ChessData*, BattleRules::kCellCount> cells_{};  // retained, never none after init

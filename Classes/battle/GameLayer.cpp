@@ -1,6 +1,7 @@
 // The play layer: queues, drag and drop, countdown, resolution, items and score.
 #include "battle/GameLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -46,7 +47,11 @@ constexpr float kAfterDx = 425, kAfterEnterY = 350, kAfterDrop = 170, kAfterFram
 constexpr float kQueueScale = 0.6f;
 constexpr float kItemDx = 455, kItemY = 324;
 constexpr float kItemBox = 180;
-constexpr float kLeftItemBoxDx = -545, kRightItemBoxDx = 365, kItemBoxY = 234;
+constexpr float kItemBoxY = 234;  // the item boxes: 180 units square, centred under the items
+constexpr float kWingDx = 580;
+// The machine's bottom row (items, queues, wings) spans 1130 units: the items' outer edges. On
+// a screen narrower than that (a tall phone is 945 wide) the row moves in towards the centre.
+constexpr float kBottomRowSpan = 2 * (kItemDx + 110) + 16;
 constexpr float kDraggedScale = 2.0f;
 constexpr float kBarX = 24, kBarY = 1230;
 constexpr int kZBar = 1;
@@ -73,6 +78,7 @@ bool GameLayer::init() {
     vw_ = visible.width;
     vh_ = visible.height;
     w_ = float(int(engine::Director::getInstance()->getDesignResolutionSize().width));
+    bottomRowScale_ = std::min(1.0f, vw_ / kBottomRowSpan);
 
     PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
     engine::Array* equipped = profile->getEquipedItems();
@@ -118,7 +124,7 @@ void GameLayer::takeEquippedItems() {
         item->reset();
         PlayerItem* shown = PlayerItem::create(item->getItemData());
         if (!shown) continue;
-        shown->setPosition(vw_ / 2 + (side == 0 ? -kItemDx : kItemDx), kItemY);
+        shown->setPosition(vw_ / 2 + along(side == 0 ? -kItemDx : kItemDx), kItemY);
         addChild(shown, kZItem);
         BattleRules::addPassiveBonus(bonus_, shown->getPassiveType(), shown->getPassiveValue());
         (side == 0 ? leftItem_ : rightItem_) = shown;
@@ -157,14 +163,15 @@ void GameLayer::layoutHud() {
 
     engine::Sprite* leftWing = BattleSprites::frame("machine2b.png");
     leftWing->setFlippedX(true);
-    leftWing->setPosition(vw_ / 2 - 580, 419);
+    leftWing->setPosition(vw_ / 2 - along(kWingDx), 419);
     addChild(leftWing);
     engine::Sprite* rightWing = BattleSprites::frame("machine2b.png");
-    rightWing->setPosition(vw_ / 2 + 580, 419);
+    rightWing->setPosition(vw_ / 2 + along(kWingDx), 419);
     addChild(rightWing);
 
     for (float sign : {-1.0f, 1.0f}) {
-        for (const Vec2& at : {Vec2(vw_ / 2 + sign * kNextDx, kNextY), Vec2(vw_ / 2 + sign * kAfterDx, kAfterFrameY)}) {
+        for (const Vec2& at :
+             {Vec2(vw_ / 2 + along(sign * kNextDx), kNextY), Vec2(vw_ / 2 + along(sign * kAfterDx), kAfterFrameY)}) {
             engine::Sprite* slot = BattleSprites::frame("machine2e.png");
             slot->setPosition(at);
             addChild(slot, kZQueueIcon - 1);
@@ -259,17 +266,17 @@ void GameLayer::fillSide(bool left) {
     if (ItemNode* next = queueIcon(side.nextTag)) {
         next->setScale(1.0f);
         next->setTag(side.currentTag);
-        next->runAction(engine::MoveBy::create(0.1, Vec2(-side.sign * 255, 70)));
+        next->runAction(engine::MoveBy::create(0.1, Vec2(along(-side.sign * 255), 70)));
     } else {
-        make(typeAt(counter + 1), Vec2(cx + side.sign * kNextDx, kNextY), kQueueScale, side.nextTag);
+        make(typeAt(counter + 1), Vec2(cx + along(side.sign * kNextDx), kNextY), kQueueScale, side.nextTag);
     }
     if (ItemNode* after = queueIcon(side.afterTag)) {
         after->setTag(side.nextTag);
-        after->runAction(engine::MoveBy::create(0.1, Vec2(-side.sign * 35, -100)));
+        after->runAction(engine::MoveBy::create(0.1, Vec2(along(-side.sign * 35), -100)));
     } else {
-        make(typeAt(counter), Vec2(cx + side.sign * kCurrentDx, kCurrentY), 1.0f, side.currentTag);
+        make(typeAt(counter), Vec2(cx + along(side.sign * kCurrentDx), kCurrentY), 1.0f, side.currentTag);
     }
-    make(typeAt(counter + 2), Vec2(cx + side.sign * kAfterDx, kAfterEnterY), kQueueScale, side.afterTag);
+    make(typeAt(counter + 2), Vec2(cx + along(side.sign * kAfterDx), kAfterEnterY), kQueueScale, side.afterTag);
     if (ItemNode* entering = queueIcon(side.afterTag))
         entering->runAction(engine::MoveBy::create(0.1, Vec2(0, -kAfterDrop)));
     ++counter;
@@ -282,11 +289,11 @@ void GameLayer::resetDragIcon() {
     const float cx = vw_ / 2;
     if (ItemNode* left = queueIcon(kTagLeftCurrent)) {
         left->setScale(1.0f);
-        left->setPosition(cx - kCurrentDx, kCurrentY);
+        left->setPosition(cx - along(kCurrentDx), kCurrentY);
     }
     if (ItemNode* right = queueIcon(kTagRightCurrent)) {
         right->setScale(1.0f);
-        right->setPosition(cx + kCurrentDx, kCurrentY);
+        right->setPosition(cx + along(kCurrentDx), kCurrentY);
     }
 }
 
@@ -318,9 +325,9 @@ void GameLayer::onTouchStart(engine::Touch* touch) {
     if (!left) return;
     const engine::Size size = left->getContentSize();
     const float cx = vw_ / 2;
-    const Rect leftBox(cx - kCurrentDx - size.width / 2, kCurrentY - size.height / 2, size.width + 50,
+    const Rect leftBox(cx - along(kCurrentDx) - size.width / 2, kCurrentY - size.height / 2, size.width + 50,
                        size.height + 100);
-    const Rect rightBox(cx + kCurrentDx - size.width / 2, kCurrentY - size.height / 2, size.width + 50,
+    const Rect rightBox(cx + along(kCurrentDx) - size.width / 2, kCurrentY - size.height / 2, size.width + 50,
                         size.height + 100);
     if (inside(leftBox, at)) {
         draggedSide_ = DRAG_LEFT;
@@ -351,8 +358,8 @@ void GameLayer::onTouchEnd(engine::Touch* touch) {
     } else {
         engine::log("detecting item");
         const float cx = vw_ / 2;
-        const Rect leftItemBox(cx + kLeftItemBoxDx, kItemBoxY, kItemBox, kItemBox);
-        const Rect rightItemBox(cx + kRightItemBoxDx, kItemBoxY, kItemBox, kItemBox);
+        const Rect leftItemBox(cx - along(kItemDx) - kItemBox / 2, kItemBoxY, kItemBox, kItemBox);
+        const Rect rightItemBox(cx + along(kItemDx) - kItemBox / 2, kItemBoxY, kItemBox, kItemBox);
         if (inside(leftItemBox, touchStart_) && inside(leftItemBox, at)) {
             engine::log("item 1 touched");
             useActiveItem(0);
@@ -384,8 +391,8 @@ void GameLayer::onTouchEnd(engine::Touch* touch) {
     }
     draggedSide_ = DRAG_NONE;
     const float cx = vw_ / 2;
-    if (leftItem_) leftItem_->setPosition(cx - kItemDx, kItemY);
-    if (rightItem_) rightItem_->setPosition(cx + kItemDx, kItemY);
+    if (leftItem_) leftItem_->setPosition(cx - along(kItemDx), kItemY);
+    if (rightItem_) rightItem_->setPosition(cx + along(kItemDx), kItemY);
 }
 
 int GameLayer::readTutorialStep() {

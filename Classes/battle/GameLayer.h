@@ -125,7 +125,11 @@ private:
     void onComeToForeground(engine::Ref*);
     engine::Vec2 tutorialDropPoint(const engine::Vec2& touched, int& nextStep);
 
+    // A horizontal offset of the machine's bottom row, moved in on a narrow screen.
+    float along(float offset) const { return offset * bottomRowScale_; }
+
     float vw_ = 0, vh_ = 0, w_ = 0;
+    float bottomRowScale_ = 1;     // 1 on screens 1146 units wide and wider
     ChessBoard* board_ = nullptr;  // child
     CountdownBar* bar_ = nullptr;  // child
     int attackTimesRemain_ = 0;

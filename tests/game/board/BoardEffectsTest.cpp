@@ -321,4 +321,23 @@ TEST_F(BoardTest, SqueezeTwiceInARowStillComesHome) {
     EXPECT_EQ(board->getChildByTag(ChessBoard::kTagEmptyLook + 0)->getPosition(), board->getCellPosition(0));
 }
 
+TEST_F(BoardTest, AResetDuringTheSqueezeKeepsEveryIconWithItsCell) {
+    // The battle resets the board when the damage lands, often before the squeeze is over.
+    ChessBoard* board = boardWith({1, 0, 0, 0, 0, 0, 0, 0, 2});
+    for (double resetAt : {0.05, 0.6, 1.65}) {
+        board->turnStart();
+        seconds(resetAt);
+        board->reset();
+        for (double later : {0.0, 0.05, 0.5, 1.0, 2.0}) {
+            if (later > 0) seconds(later);
+            for (int cell : {0, 8}) {
+                const Vec2 look = board->getChildByTag(ChessBoard::kTagFilledLook + cell)->getPosition();
+                EXPECT_NEAR(board->getIcon(cell)->getPositionX(), look.x, 0.01f) << resetAt << " " << later;
+                EXPECT_NEAR(board->getIcon(cell)->getPositionY(), look.y, 0.01f) << resetAt << " " << later;
+            }
+        }
+        EXPECT_EQ(board->getIcon(0)->getPosition(), board->getCellPosition(0));
+    }
+}
+
 }  // namespace
