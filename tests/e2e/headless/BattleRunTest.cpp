@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fixtures/ProcessRunner.h"
+#include "fixtures/TempDir.h"
 
 using fixtures::runProcess;
 using fixtures::TempDir;
