@@ -20,7 +20,9 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "online/EventSettings.h"
 #include "online/ReferralHelper.h"
+#include "online/SdkInfoLayer.h"
 #include "profile/PlayerInfo.h"
 
 namespace {
@@ -81,6 +83,10 @@ bool SplashMenu::init() {
     generator_ = GizmekShopItemGenerator::create();
     const bool newUser = engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kIsNewUser, true);
     generator_->generate(!newUser, this, &SplashMenu::getPromotionItemCallback, true);
+
+    if (Ovantis::getBundleBoolean("SdkInfo")) {
+        if (Ovantis::SdkInfoLayer* info = Ovantis::SdkInfoLayer::create()) addChild(info, kSdkInfoZ);
+    }
     return true;
 }
 
@@ -128,6 +134,7 @@ void SplashMenu::observeEvents() {
     auto* notifications = engine::NotificationCenter::getInstance();
     if (notifications->hasObserver(&kEventObserver, Notifications::kOvantisEventClose)) return;
     notifications->addObserver(&kEventObserver, Notifications::kOvantisEventClose, &SplashMenu::onOvantisEventDone);
+    notifications->addObserver(&kEventObserver, Notifications::kOvantisEventSet, &SplashMenu::onOvantisEventSet);
     notifications->addObserver(&kEventObserver, Notifications::kOvantisEventClick, &SplashMenu::onOvantisEventClick);
     notifications->addObserver(&kEventObserver, Notifications::kOvantisEventShopClick,
                                &SplashMenu::onOvantisEventShopClick);
@@ -146,6 +153,11 @@ void SplashMenu::onOvantisEventDone(engine::Ref*) {
     store->setIntegerForKey(SettingsKeys::kFirstLang, 1);
     store->flush();
     if (!Screens::isRunning(ScreenId::Language)) Screens::show(ScreenId::Language);
+}
+
+void SplashMenu::onOvantisEventSet(engine::Ref* object) {
+    auto* settings = dynamic_cast<Ovantis::Settings*>(object);
+    if (settings && settings->getName() == "redeem") GameData::bRedeemCode = true;
 }
 
 void SplashMenu::onOvantisEventClick(engine::Ref*) { Ovantis::logEvent("promotion_banner"); }

@@ -2,7 +2,8 @@
 // while two jobs run in the background, the referral request and the day's shop stock. When the
 // logos are done and both jobs have reported, the promotion event scene takes over. The splash
 // also answers that scene's notifications for the whole run: its closing leads to the language
-// choice on the very first run and to the title screen on every later one.
+// choice on the very first run and to the title screen on every later one. A build whose bundle
+// asks for it shows the diagnostics overlay (service ids and addresses) over the logos.
 // Leans on Global (visible area, the promotion stock), the referral client, the shop stock
 // generator, the host bridge (interstitial, analytics), the settings store and the screen registry.
 #pragma once
@@ -29,6 +30,8 @@ public:
     static constexpr float kPublisherLogoWidth = 1150;
     static constexpr float kPublisherLogoHeight = 600;
     static constexpr const char* kHandOverKey = "hand over";
+    // The diagnostics overlay, shown over the logos when the host bundle sets "SdkInfo".
+    static constexpr int kSdkInfoZ = 5000;
 
     // A new scene holding one splash.
     static engine::Scene* scene();
@@ -49,6 +52,8 @@ public:
     // Observers of the promotion event scene's notifications, registered by the first splash of
     // the run and kept to its end (the notifications come long after the splash is gone).
     static void onOvantisEventDone(engine::Ref* object);
+    // A settings verb of the event list: "redeem" switches on the settings menu's redeem codes.
+    static void onOvantisEventSet(engine::Ref* object);
     static void onOvantisEventClick(engine::Ref* object);
     static void onOvantisEventShopClick(engine::Ref* object);
     // Drops those observers (tests start each run afresh).

@@ -14,9 +14,12 @@
 #include "app/SplashMenu.h"
 #include "engine/base/Values.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/BuildSettings.h"
 #include "fixtures/ScreenFixture.h"
+#include "online/EventSettings.h"
+#include "online/SdkInfoLayer.h"
 
 namespace {
 
@@ -136,6 +139,50 @@ TEST_F(SplashMenuTest, EventClicksAreCountedAndTheShopClickOpensTheShop) {
     post(Notifications::kOvantisEventShopClick, engine::String::create("gizmek"));
     EXPECT_EQ(hostCalls("logEvent"), 2);
     EXPECT_TRUE(Screens::isRunning(ScreenId::Shop) || log.contains("no Shop screen"));
+}
+
+TEST_F(SplashMenuTest, ARedeemSettingsVerbSwitchesOnRedeemCodes) {
+    ASSERT_TRUE(Screens::show(ScreenId::Splash));
+    frame();
+    post(Notifications::kOvantisEventSet, Ovantis::Settings::create("vip", "1", 0));
+    post(Notifications::kOvantisEventSet, engine::String::create("redeem"));
+    EXPECT_FALSE(GameData::bRedeemCode) << "only a settings record naming redeem counts";
+    post(Notifications::kOvantisEventSet, Ovantis::Settings::create("redeem", "1", 0));
+    EXPECT_TRUE(GameData::bRedeemCode);
+}
+
+TEST_F(SplashMenuTest, TheDiagnosticsOverlayShowsWhenTheBundleAsks) {
+    auto overlay = [this]() -> Ovantis::SdkInfoLayer* {
+        for (engine::Node* child : splash()->getChildren())
+            if (auto* info = dynamic_cast<Ovantis::SdkInfoLayer*>(child)) return info;
+        return nullptr;
+    };
+    ASSERT_TRUE(Screens::show(ScreenId::Splash));
+    frame();
+    EXPECT_EQ(overlay(), nullptr);
+
+    const platform::host::MethodKey flag{"com/ovantis/base/Activity", "getBundleBoolean", "(Ljava/lang/String;)Z"};
+    host_->answer(flag, true);
+    engine::Director::getInstance()->reset();
+    director()->setFrameSize(engine::Size(720, 1280));
+    director()->setDesignResolutionFixedHeight(2048);
+    ASSERT_TRUE(Screens::show(ScreenId::Splash));
+    frame();
+    Ovantis::SdkInfoLayer* info = overlay();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getLocalZOrder(), SplashMenu::kSdkInfoZ);
+    std::vector<std::string> texts;
+    for (engine::Node* child : info->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
+    // Captions and values in turn, then the three service addresses.
+    ASSERT_GE(texts.size(), 28u);
+    EXPECT_EQ(texts[0], "IAP");
+    EXPECT_EQ(texts[1], "Supported");
+    EXPECT_EQ(texts[4], "Facebook App ID");
+    EXPECT_EQ(texts[5], "---");
+    EXPECT_EQ(texts[22], "Leaderboard URL");
+    EXPECT_EQ(texts[26], "Promotion Event");
+    EXPECT_NE(texts[27].find("/ovantisgames/events2.php"), std::string::npos);
 }
 
 }  // namespace
