@@ -962,8 +962,8 @@ def title_still(w, h):
 
 @look
 def promotion_banner(w, h):
-    """A house promotion the event server can name: a cocoa sale. Everything that must be read
-    sits in the middle 900 units, so a tall phone (945 wide) crops nothing of it."""
+    """A house promotion the event server can name: the shop's daily half-price deal. Everything
+    that must be read sits in the middle 900 units, so a tall phone (945 wide) crops nothing."""
     img = scenery(w, h, 7, "dusk")
     veil = Image.new("RGBA", (w, h), (40, 20, 60, 120))
     img.alpha_composite(veil)
@@ -971,9 +971,9 @@ def promotion_banner(w, h):
     D.paste_center(img, D.drop_shadow(cocoa_pile(760, 760, 3), offset=12, blur=10), w / 2, h * 0.46)
     D.paste_center(img, logo(860, 300), w / 2, h * 0.12)
     for text, y, height, colour in (
-        ("COCOA SALE", 0.70, 170, (255, 220, 80)),
-        ("Double cocoa in every pack", 0.79, 80, WHITE),
-        ("Today only - tap to open the shop", 0.88, 64, (255, 236, 200)),
+        ("DEAL OF THE DAY", 0.70, 150, (255, 220, 80)),
+        ("A new item at half price every day", 0.79, 72, WHITE),
+        ("Tap to open the shop", 0.88, 64, (255, 236, 200)),
     ):
         D.draw_text(img, text, w / 2, h * y, D.fit_text(text, 880, height), fill=colour)
     return img

@@ -242,7 +242,7 @@ picture("bg.jpg", 1600, 2048, "scenery", seed=1, palette="dusk")
 picture("cover_bg2.jpg", 1600, 2048, "scenery", seed=2, palette="dusk")
 picture("title_still.jpg", 1600, 2048, "title_still")
 # A house banner the promotion event list can name as a picture among the assets.
-picture("event_cocoa_sale.jpg", 1600, 2048, "promotion_banner")
+picture("event_daily_deal.jpg", 1600, 2048, "promotion_banner")
 picture("ovantis-logo.jpg", 1150, 600, "publisher_logo")
 picture("kz-logoport.png", 1000, 1400, "developer_logo")
 picture("fail.png", 600, 700, "fallen_hero")

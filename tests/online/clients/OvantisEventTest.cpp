@@ -168,7 +168,7 @@ TEST_F(OvantisEventTest, BuyActionsAreCheckedAgainstTheStore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::UserDefault::getInstance()->setIntegerForKey("iap_balance_remove_ads", c.owned ? 1 : 0);
-        events(std::string(R"([{"image": "event_cocoa_sale.jpg", "param": ")") + c.param + R"("}])");
+        events(std::string(R"([{"image": "event_daily_deal.jpg", "param": ")") + c.param + R"("}])");
         Heard closed("OvantisEvent_close");
         fixtures::LogCapture log;
         showEvents();
@@ -186,7 +186,7 @@ TEST_F(OvantisEventTest, BuyActionsAreCheckedAgainstTheStore) {
 }
 
 TEST_F(OvantisEventTest, TouchingABuyBannerBuysThroughTheStore) {
-    events(R"([{"image": "event_cocoa_sale.jpg", "param": "buy:remove_ads"}])");
+    events(R"([{"image": "event_daily_deal.jpg", "param": "buy:remove_ads"}])");
     ASSERT_NE(showEvents(), nullptr);
     ASSERT_NE(banner(), nullptr);
     Heard click("OvantisEvent_click");
@@ -199,7 +199,7 @@ TEST_F(OvantisEventTest, TouchingABuyBannerBuysThroughTheStore) {
 }
 
 TEST_F(OvantisEventTest, TheBannerFillsTheScreenAndItsCloseButtonCloses) {
-    events(R"([{"image": "event_cocoa_sale.jpg", "param": "shp:cocoa"}])");
+    events(R"([{"image": "event_daily_deal.jpg", "param": "shp:cocoa"}])");
     ASSERT_NE(showEvents(), nullptr);
     ASSERT_NE(banner(), nullptr);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -270,7 +270,7 @@ TEST_F(OvantisEventTest, AStalledEventServerDoesNotHoldTheWayIn) {
 TEST_F(OvantisEventTest, EntryOneIsKeptForTheInternalBanner) {
     emulator().control("POST", "/__banner?name=summer.png", pictureBytes());
     const std::string url = emulator().base() + "/banners/summer.png";
-    events(R"([{"image": "event_cocoa_sale.jpg", "param": "shp:cocoa", "packageId": "com.example.zero"},
+    events(R"([{"image": "event_daily_deal.jpg", "param": "shp:cocoa", "packageId": "com.example.zero"},
                {"image": ")" +
            url + R"(", "param": "shp:summer", "packageId": "com.example.one"},
                {"image": "ignored.png", "param": "shp:two"}])");
@@ -295,7 +295,7 @@ TEST_F(OvantisEventTest, EntryOneIsKeptForTheInternalBanner) {
 
     // A later list without entry 1 ends it: the internal banner then has nothing to show.
     engine::Director::getInstance()->reset();
-    events(R"([{"image": "event_cocoa_sale.jpg", "param": ""}])");
+    events(R"([{"image": "event_daily_deal.jpg", "param": ""}])");
     showEvents();
     EXPECT_EQ(store().getStringForKey("event-url-1"), "");
     engine::Director::getInstance()->reset();
@@ -305,7 +305,7 @@ TEST_F(OvantisEventTest, EntryOneIsKeptForTheInternalBanner) {
 }
 
 TEST_F(OvantisEventTest, TheInternalBannerRefusesWhatThePlayerOwns) {
-    store().setStringForKey("event-url-1", "event_cocoa_sale.jpg");
+    store().setStringForKey("event-url-1", "event_daily_deal.jpg");
     store_->giveItem(TestStoreAssets::kCurrency, 5);
     // A pack of a currency the player holds counts as owned before a battle.
     for (const char* param : {"buy:ITEM_ID_cocoa1", "buy:gold_sword"}) {
@@ -326,7 +326,7 @@ TEST_F(OvantisEventTest, TheInternalBannerRefusesWhatThePlayerOwns) {
 
 TEST_F(OvantisEventTest, AWebBannerTracksWhetherItsPackageGetsInstalled) {
     events(
-        R"([{"image": "event_cocoa_sale.jpg", "param": "url:https://example.com/get", "packageId": "com.ex.game"}])");
+        R"([{"image": "event_daily_deal.jpg", "param": "url:https://example.com/get", "packageId": "com.ex.game"}])");
     ASSERT_NE(showEvents(), nullptr);
     host_->answer(kDetectInstalled, false);
     tap(engine::Vec2(500, 900));
