@@ -378,4 +378,41 @@ TEST_F(StageSelectSceneTest, TheRewardedVideoRefillsStaminaOrSaysItIsMissing) {
     EXPECT_EQ(player()->getStamina(), player()->getCurrentLevelData()->getStamina());
 }
 
+TEST_F(StageSelectSceneTest, TheFirstBattleOfARunGoesThroughTheBanner) {
+    returningPlayer(3, 0);
+    show();
+    touchRow(list(false), 2);
+    pressYes(list(false));
+    fixtures::LogCapture log;
+    run(2.2);
+    // With no banner stored the banner closes as soon as it enters, and its close starts the battle.
+    EXPECT_TRUE(log.contains("InternalBannerScene onEnter"));
+    auto* move = dynamic_cast<engine::TransitionMoveInT*>(director()->getRunningScene());
+    ASSERT_NE(move, nullptr);
+    EXPECT_FLOAT_EQ(move->getDuration(), 0.5f);
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Battle));
+    EXPECT_EQ(Global::nextLevel, 2);
+    EXPECT_EQ(hostCalls("showFullScreenAds"), 0);
+    run(1);
+    engine::Scene* battle = director()->getRunningScene();
+    // The banner's notifications were heard once: a later one starts nothing more.
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kInternalBannerClose);
+    run(1);
+    EXPECT_EQ(director()->getRunningScene(), battle);
+}
+
+TEST_F(StageSelectSceneTest, TheBannersShopButtonGoesToTheShopInsteadOfTheBattle) {
+    returningPlayer(3, 0);
+    show();
+    Global::nextLevel = 1;
+    MissionTableLayer::onStartGameClicked();
+    fixtures::LogCapture log;
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kInternalBannerShopClick,
+                                                                engine::String::create("shop"));
+    run(1);
+    EXPECT_EQ(hostCalls("logEvent"), 1);  // "promotion_banner"
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Shop) || log.contains("no Shop screen"));
+    EXPECT_FALSE(Screens::isRunning(ScreenId::Battle));
+}
+
 }  // namespace
