@@ -369,20 +369,29 @@ def ray_burst(w, h, colour, rays=12, alpha=180):
 # ---------------------------------------------------------------------------------------------
 # Scenery: calm backgrounds so the board stays readable on top.
 
+# The width a landscape's features are measured against: a backdrop wider than this (so that it
+# covers a landscape window) repeats the same hills and clouds outwards from its middle, and a
+# phone, which sees only the middle, sees the same scene at any backdrop width.
+LANDSCAPE_UNIT = 1600
+
+
 def landscape(w, h, sky_top, sky_bottom, hill, seed, stars=False):
     img = vertical_gradient(w, h, sky_top, sky_bottom)
     d = ImageDraw.Draw(img)
     rng = random.Random(seed)
+    unit = LANDSCAPE_UNIT
     if stars:
         for _ in range(int(w * h / 9000)):
             x, y = rng.uniform(0, w), rng.uniform(0, h * 0.6)
             r = rng.uniform(1, 3)
             d.ellipse((x - r, y - r, x + r, y + r), fill=(255, 255, 230, 200))
-    # a pale sun or moon
-    sx, sy, sr = rng.uniform(w * 0.15, w * 0.85), rng.uniform(h * 0.12, h * 0.3), min(w, h) * 0.08
+    # a pale sun or moon, where a phone held upright sees it
+    sx, sy = w / 2 + rng.uniform(-0.25, 0.25) * unit, rng.uniform(h * 0.12, h * 0.3)
+    sr = min(unit, h) * 0.08
     paste_center(img, radial_glow(sr * 5, sr * 5, shade(sky_bottom, 1.5), inner=0.15), sx, sy)
     d.ellipse((sx - sr, sy - sr, sx + sr, sy + sr), fill=shade(sky_bottom, 1.6))
-    # three layers of hills, darker towards the front
+    # three layers of hills, darker towards the front; their waves are measured from the middle
+    steps = int(math.ceil(32 * w / unit))
     for layer in range(3):
         base_y = h * (0.55 + layer * 0.13)
         amp = h * (0.06 - layer * 0.012)
@@ -390,16 +399,17 @@ def landscape(w, h, sky_top, sky_bottom, hill, seed, stars=False):
         phase = rng.uniform(0, math.tau)
         freq = rng.uniform(1.2, 2.4)
         pts = [(0, h)]
-        for i in range(33):
-            x = w * i / 32
-            pts.append((x, base_y + amp * math.sin(phase + freq * math.tau * i / 32) +
-                        amp * 0.4 * math.sin(phase * 2 + 5.3 * i / 32 * math.tau)))
+        for i in range(steps + 1):
+            x = w * i / steps
+            u = (x - w / 2) / unit + 0.5  # 0 .. 1 across the middle unit
+            pts.append((x, base_y + amp * math.sin(phase + freq * math.tau * u) +
+                        amp * 0.4 * math.sin(phase * 2 + 5.3 * u * math.tau)))
         pts.append((w, h))
         d.polygon(pts, fill=colour)
-    # soft clouds
-    for _ in range(4):
+    # soft clouds, as many per unit of width as a 1600-wide backdrop has
+    for _ in range(max(4, round(4 * w / unit))):
         cx, cy = rng.uniform(0, w), rng.uniform(h * 0.1, h * 0.45)
-        cw = rng.uniform(w * 0.15, w * 0.3)
+        cw = rng.uniform(unit * 0.15, unit * 0.3)
         cloud = radial_glow(cw, cw * 0.35, (255, 255, 255), inner=0.3)
         cloud.putalpha(cloud.getchannel("A").point(lambda v: v * 0.5))
         paste_center(img, cloud, cx, cy)

@@ -953,9 +953,12 @@ def scenery(w, h, seed, palette):
 @look
 def title_still(w, h):
     img = scenery(w, h, 2, "dusk")  # the title's cover picture, with the intro's end state on it
-    D.paste_center(img, logo(1200, 420), w / 2, h * 0.2)
-    D.paste_center(img, D.drop_shadow(D.creature(700, 700, 99, (110, 60, 140), (230, 80, 60))), w * 0.68, h * 0.6)
-    D.paste_center(img, hero(600, 720, 2), w * 0.32, h * 0.68)
+    # placed from the middle, where every screen shape sees them
+    unit = D.LANDSCAPE_UNIT
+    D.paste_center(img, logo(960, 336), w / 2, h * 0.2)  # as the intro's logo ends
+    D.paste_center(img, D.drop_shadow(D.creature(700, 700, 99, (110, 60, 140), (230, 80, 60))), w / 2 + unit * 0.18,
+                   h * 0.6)
+    D.paste_center(img, hero(600, 720, 2), w / 2 - unit * 0.18, h * 0.68)
     D.paste_center(img, plain_text(800, 110, "Touch to start"), w / 2, h * 0.9)
     return img
 

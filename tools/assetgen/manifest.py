@@ -190,7 +190,8 @@ frame("reward_rays.png", "result", 800, 800, "rays", colour=(255, 240, 170))
 frame("reward_text.png", "result", 700, 150, "banner", label="You got it!", colour=(60, 160, 80))
 
 # --- BG_preview: the title intro ----------------------------------------------------------------------
-frame("title_logo.png", "BG_preview", 1200, 420, "logo")
+# narrow enough for a tall phone (945 units) to show the whole name
+frame("title_logo.png", "BG_preview", 960, 336, "logo")
 frame("title_hero.png", "BG_preview", 600, 720, "hero", pose=2)
 frame("title_foe.png", "BG_preview", 700, 700, "enemy", pic=99)
 frame("title_tap.png", "BG_preview", 800, 110, "plain_text", label="Touch to start")
@@ -238,9 +239,13 @@ frame("reward_chest.png", "ingame", 400, 320, "chest")
 frame("deal_ribbon.png", "ingame", 900, 200, "banner", label="Welcome!", colour=(200, 80, 160))
 
 # --- picture files (not in an atlas) ---------------------------------------------------------------------
-picture("bg.jpg", 1600, 2048, "scenery", seed=1, palette="dusk")
-picture("cover_bg2.jpg", 1600, 2048, "scenery", seed=2, palette="dusk")
-picture("title_still.jpg", 1600, 2048, "title_still")
+# Backdrops are centred on the screen and as wide as a 16 : 9 landscape window (3640 units at the
+# design height of 2048) with some to spare, so no screen shape from a tall phone to a landscape
+# window shows bars at the sides; what a phone held upright sees is their middle.
+BACKDROP_WIDTH = 3840
+picture("bg.jpg", BACKDROP_WIDTH, 2048, "scenery", seed=1, palette="dusk")
+picture("cover_bg2.jpg", BACKDROP_WIDTH, 2048, "scenery", seed=2, palette="dusk")
+picture("title_still.jpg", BACKDROP_WIDTH, 2048, "title_still")
 # A house banner the promotion event list can name as a picture among the assets.
 picture("event_daily_deal.jpg", 1600, 2048, "promotion_banner")
 picture("ovantis-logo.jpg", 1150, 600, "publisher_logo")
@@ -254,7 +259,8 @@ picture("bg_2.png", 1200, 200, "cloud_band")
 picture("black.png", 8, 8, "solid", colour=(0, 0, 0))
 PALETTES = ["day", "dusk", "night", "forest", "desert", "snow", "sea", "volcano"]
 for n in range(1, BACKGROUNDS + 1):
-    picture(f"bg_{n:02d}.jpg", 1600, 1200, "scenery", seed=100 + n, palette=PALETTES[(n - 1) % len(PALETTES)])
+    picture(f"bg_{n:02d}.jpg", BACKDROP_WIDTH, 1200, "scenery", seed=100 + n,
+            palette=PALETTES[(n - 1) % len(PALETTES)])
 
 # Fonts under the names the game asks for, copied from the Debian font packages: the game font
 # and the counter font, and the two phone system fonts the labels name.
