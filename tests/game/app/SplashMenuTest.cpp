@@ -103,8 +103,11 @@ TEST_F(SplashMenuTest, WithBothJobsInTheLogosHandOverWithAnInterstitial) {
     EXPECT_EQ(hostCalls("showCBAds"), 0);
     seconds(5.9);
     EXPECT_TRUE(Screens::isRunning(ScreenId::Splash));
+    fixtures::LogCapture log;
     seconds(0.2);
     EXPECT_FALSE(Screens::isRunning(ScreenId::Splash));
+    // The event scene came (it may already have closed: nothing answers its request here).
+    EXPECT_TRUE(log.contains("OvantisEvent version"));
     EXPECT_EQ(hostCalls("showCBAds"), 1);
 }
 
