@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
 #include "profile/PlayerInfo.h"
+#include "shop/PurchasePopupLayer.h"
 #include "tutorial/TutorialLayer.h"
 
 namespace {
@@ -112,8 +113,9 @@ void GameSceneTTT::popupFail() {
 
 bool GameSceneTTT::continueGame(bool withCocoa) {
     if (withCocoa && !PlayerInfo::sharedPlayerInfo()->addCocoa(-1)) {
-        // The purchase popup opens here at z kZPurchasePopup; no turn is given.
+        // No turn is given: the player may buy cocoa and revive again.
         engine::log("battle: a revive needs 1 cocoa, the player has %d", PlayerInfo::sharedPlayerInfo()->getCocoa());
+        if (PurchasePopupLayer* purchase = PurchasePopupLayer::create()) addChild(purchase, kZPurchasePopup);
         outcome_ = Outcome::Fighting;
         return false;
     }

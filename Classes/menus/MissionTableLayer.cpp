@@ -21,6 +21,7 @@
 #include "engine/storage/UserDefault.h"
 #include "menus/MissionTableCellLayer.h"
 #include "profile/PlayerInfo.h"
+#include "shop/PurchasePopupLayer.h"
 #include "text/StaticData.h"
 
 namespace {
@@ -203,6 +204,7 @@ void MissionTableLayer::recoverStamina(engine::Ref*, engine::Control::EventType)
         if (popup_ && popup_->getParent()) popup_->removeFromParent();
         return;
     }
-    // The purchase offer comes with the shop's cocoa screens; until then the popup stays open.
-    engine::log("mission list: too little cocoa for a refill; no purchase popup to offer");
+    // The cocoa popup stays open under the purchase choice.
+    engine::log("mission list: too little cocoa for a refill");
+    if (PurchasePopupLayer* purchase = PurchasePopupLayer::create()) addChild(purchase, kPopupZ);
 }

@@ -262,6 +262,12 @@ bool PlayerBarLayer::addCocoa(int amount) {
     return true;
 }
 
+bool PlayerBarLayer::buyItem(PlayerItem* item, int price) {
+    if (!PlayerInfo::sharedPlayerInfo()->buyItem(item, price)) return false;
+    refreshPlayerData();
+    return true;
+}
+
 void PlayerBarLayer::refreshItemData() {
     itemPanel_->removeAllChildren();
     engine::Menu* menu = engine::Menu::create();

@@ -17,6 +17,8 @@ class Sprite;
 class Ref;
 }  // namespace engine
 
+class PlayerItem;
+
 class PlayerBarLayer : public engine::Layer {
 public:
     enum DISPLAY_MODE { kModePlain = 0, kModeCocoaBar = 1 };
@@ -60,6 +62,8 @@ public:
     // PlayerInfo::addCocoa; the balance is redrawn on success. False, nothing changed, when the
     // balance would go negative.
     bool addCocoa(int amount);
+    // PlayerInfo::buyItem (the charge and the item in one save); the balance is redrawn on success.
+    bool buyItem(PlayerItem* item, int price);
 
     // Gauge fills, 0-1 (clamped): the green is (gauge width - 20) x fraction + 20 wide.
     void setExpBarFill(float fraction);

@@ -10,6 +10,7 @@
 #include "GameDatas.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -111,8 +112,8 @@ void PlayerInfo::load() {
     // A fresh profile starts with full stamina.
     setExp(level_, exp_, level_ == 1 && exp_ == 0);
 
-    lastRecoverTime_ =
-        s.hasKey(SettingsKeys::kSaveTime) ? s.getIntegerForKey(SettingsKeys::kSaveTime, 0) : static_cast<int>(engine::Clock::now());
+    lastRecoverTime_ = s.hasKey(SettingsKeys::kSaveTime) ? s.getIntegerForKey(SettingsKeys::kSaveTime, 0)
+                                                         : static_cast<int>(engine::Clock::now());
     startRecoverStamina();
 
     storedItems_ = s.getStringForKey(SettingsKeys::kItems, "1,2");
@@ -284,6 +285,24 @@ void PlayerInfo::addItem(PlayerItem* item) {
     if (!item || hasItem(item)) return;
     items_->addObject(item);
     save();
+}
+
+bool PlayerInfo::buyItem(PlayerItem* item, int price) {
+    if (!item || price < 0 || hasItem(item)) return false;
+    int balance = 0;
+    if (!addWithinRange(cocoa_, -price, balance)) {
+        engine::log("purchase of item %d for %d refused: balance is %d", item->getItemId(), price, cocoa_);
+        return false;
+    }
+    const int before = cocoa_;
+    cocoa_ = balance;
+    items_->addObject(item);
+    if (save()) return true;
+    engine::log("purchase of item %d not saved; undone", item->getItemId());
+    cocoa_ = before;
+    items_->removeObjectAtIndex(items_->count() - 1);
+    save();
+    return false;
 }
 
 void PlayerInfo::addItemById(int itemId) {

@@ -96,6 +96,10 @@ public:
     bool hasItem(const PlayerItem* item) const;
     // Appends the item unless one of its kind is owned already; saves on change.
     void addItem(PlayerItem* item);
+    // Takes `price` cocoa and adds `item` in one save, so the store holds both or neither. False,
+    // nothing changed, for an item of a kind already owned, a negative price, too little cocoa or
+    // a store that could not be made durable.
+    bool buyItem(PlayerItem* item, int price);
     // Adds a new item of the item table's kind `itemId`; unknown ids add nothing.
     void addItemById(int itemId);
     // Orders by ascending item id (for sorting item lists).
