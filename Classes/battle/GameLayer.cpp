@@ -233,7 +233,7 @@ void GameLayer::onComeToForeground(engine::Ref*) {
     showTurns();
     if (GameSceneTTT* battle = scene())
         if (battle->getOutcome() == GameSceneTTT::Outcome::Fighting)
-            if (PanelLayer* panel = battle->getPanelLayer()) panel->pause();
+            if (PanelLayer* panel = battle->getPanelLayer()) panel->pauseBattle();
 }
 
 // --- Queues ----------------------------------------------------------------------------------

@@ -12,9 +12,9 @@
 
 bool PanelLayer::init() {
     if (!Layer::init()) return false;
-    pauseButton_ =
-        engine::MenuItemSprite::create(BattleSprites::frame("buttom_pause.png"),
-                                       BattleSprites::frame("buttom_pause_on.png"), [this](engine::Ref*) { pause(); });
+    pauseButton_ = engine::MenuItemSprite::create(BattleSprites::frame("buttom_pause.png"),
+                                                  BattleSprites::frame("buttom_pause_on.png"),
+                                                  [this](engine::Ref*) { pauseBattle(); });
     const engine::Size size = pauseButton_->getContentSize();
     pauseButton_->setPosition(size.width / 2 + 40, 2048 - size.height / 2 - 50);
     engine::Menu* menu = engine::Menu::createWithItems({pauseButton_});
@@ -26,7 +26,7 @@ bool PanelLayer::init() {
 
 GameSceneTTT* PanelLayer::scene() const { return dynamic_cast<GameSceneTTT*>(getParent()); }
 
-void PanelLayer::pause() {
+void PanelLayer::pauseBattle() {
     if (engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kIsNewUser, true)) {
         engine::log("PanelLayer: no pause while the player is still new");
         return;
@@ -48,5 +48,5 @@ void PanelLayer::keyBackClicked() {
         battle->resumeBattle();
         return;
     }
-    pause();
+    pauseBattle();
 }

@@ -20,8 +20,9 @@ public:
     const char* getClassName() const override { return "PanelLayer"; }
 
     // The pause button: nothing while the player is still new ("is_new_user"), nor while the
-    // battle is already paused; otherwise the battle pauses. The pause popup opens here.
-    void pause();
+    // battle is already paused; otherwise the battle pauses. The pause popup opens here. Named
+    // apart from the engine's per-node pause, which leaving the stage calls.
+    void pauseBattle();
     void keyBackClicked() override;
 
     engine::MenuItemSprite* getPauseButton() const { return pauseButton_; }

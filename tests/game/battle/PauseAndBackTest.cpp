@@ -98,4 +98,13 @@ TEST_F(PauseAndBackTest, AVeteranReplaysTheFirstStagesWithoutTheTutorial) {
     EXPECT_EQ(battle->getTutorialLayer(), nullptr);
 }
 
+TEST_F(PauseAndBackTest, LeavingABattleForAnotherLeavesTheNewOneRunning) {
+    start(addStage(kEmptyBoard, {{1000}}));
+    seconds(1);
+    start(addStage(kEmptyBoard, {{1000}}));
+    seconds(1);
+    EXPECT_FALSE(battle->isPaused());
+    EXPECT_TRUE(battle->getNewTouchLayer()->isTouchEnabled());
+}
+
 }  // namespace
