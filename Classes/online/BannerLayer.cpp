@@ -163,6 +163,8 @@ void BannerLayer::showBanner(engine::Sprite* banner) {
 }
 
 bool BannerLayer::onTouchBegan(engine::Touch*) {
+    // Between the close and the next screen a touch is still taken, but buys or opens nothing.
+    if (closing_) return true;
     engine::log("ccTouchBegan: %s", clickAction_.c_str());
     logEvent(kClickedBannerEvent);
     auto* notifications = engine::NotificationCenter::getInstance();

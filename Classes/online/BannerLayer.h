@@ -36,7 +36,8 @@ public:
     // Texts from the event list are kept to this many characters.
     static constexpr size_t kTextSize = 500;
 
-    // Takes and swallows every touch and acts on the banner's action (none while no banner shows).
+    // Takes and swallows every touch and acts on the banner's action (none while no banner shows,
+    // nothing once the layer is closing).
     bool onTouchBegan(engine::Touch* touch) override;
     void keyBackClicked() override { close(); }
     // Tracks the advertised package and announces the close; only the first call does anything.

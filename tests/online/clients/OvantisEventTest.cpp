@@ -224,6 +224,8 @@ TEST_F(OvantisEventTest, TheBannerFillsTheScreenAndItsCloseButtonCloses) {
     EXPECT_EQ(shop.count, 1) << "the close button's touch is not the banner's";
     engine::Director::getInstance()->getKeypadDispatcher().dispatchBack();
     EXPECT_EQ(closed.count, 1) << "a layer closes once";
+    tap(engine::Vec2(visible.width / 2, 600));
+    EXPECT_EQ(shop.count, 1) << "a closing layer acts on no touch";
 }
 
 TEST_F(OvantisEventTest, ABannerUrlEndingInASlashIsCachedAsEventJpg) {
@@ -235,22 +237,34 @@ TEST_F(OvantisEventTest, ABannerUrlEndingInASlashIsCachedAsEventJpg) {
     EXPECT_EQ(store().getStringForKey("event-url-0"), emulator().base() + "/banners/");
 }
 
-TEST_F(OvantisEventTest, WithoutNetworkTheStoredBannerIsShownAgain) {
+TEST_F(OvantisEventTest, WithoutAListTheStoredBannerIsShownAgain) {
     const std::string url = emulator().base() + "/banners/spring.png";
     writeWritable("event-spring.png", pictureBytes());
     store().setStringForKey("event-url-0", url);
     store().setStringForKey("event-param-0", "shp:spring");
-    emulator().setFault("/ovantisgames/events2.php", "refuse");
-    fixtures::LogCapture log;
-    ASSERT_NE(showEvents(), nullptr);
-    ASSERT_NE(banner(), nullptr);
-    EXPECT_TRUE(log.contains("Trying to use the old param"));
-    EXPECT_TRUE(log.contains("External banner in cache"));
-    EXPECT_EQ(layer()->getClickAction(), "shp:spring");
-    EXPECT_TRUE(emulator().requestsTo("/banners/spring.png").empty()) << "the cached picture is used";
+    // No network, and an event server whose certificate the client does not trust: the list
+    // never comes, and nothing it might have said is believed.
+    for (const char* failure : {"refused", "untrusted certificate"}) {
+        SCOPED_TRACE(failure);
+        if (std::string(failure) == "refused") {
+            emulator().setFault("/ovantisgames/events2.php", "refuse");
+        } else {
+            emulator().clearFaults();
+            emulator().clearLog();
+            engine::HttpClient::getInstance()->setCABundle("");  // the system's authorities only
+        }
+        fixtures::LogCapture log;
+        ASSERT_NE(showEvents(), nullptr);
+        ASSERT_NE(banner(), nullptr);
+        EXPECT_TRUE(log.contains("Trying to use the old param"));
+        EXPECT_TRUE(log.contains("External banner in cache"));
+        EXPECT_EQ(layer()->getClickAction(), "shp:spring");
+        EXPECT_TRUE(emulator().requestsTo("/banners/spring.png").empty()) << "the cached picture is used";
+        engine::Director::getInstance()->reset();
+    }
+    EXPECT_TRUE(emulator().requestsTo("/ovantisgames/events2.php").empty()) << "the untrusted server heard nothing";
 
     // Nothing stored: the layer closes at once.
-    engine::Director::getInstance()->reset();
     store().setStringForKey("event-url-0", "");
     Heard closed("OvantisEvent_close");
     showEvents();
