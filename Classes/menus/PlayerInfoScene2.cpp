@@ -147,8 +147,10 @@ void PlayerInfoScene2::addAttackBox(const Bonuses& bonuses) {
         addText(content_, std::to_string(damage), kNumberSize, engine::Vec2(0.5f, 0.5f), engine::Vec2(x, kDamageY));
         const int bonus = bonuses[element.passiveType];
         if (bonus <= 0) continue;
-        if (engine::Label* label = addText(content_, "+" + std::to_string(bonus), kNumberSize, engine::Vec2(0.5f, 0.5f),
-                                           engine::Vec2(x, kBonusY)))
+        char text[16];
+        std::snprintf(text, sizeof text, "+%d", bonus);
+        if (engine::Label* label =
+                addText(content_, text, kNumberSize, engine::Vec2(0.5f, 0.5f), engine::Vec2(x, kBonusY)))
             label->setFontFillColor(kBonusGreen);
     }
 }

@@ -58,7 +58,7 @@ std::string FileUtils::getWritablePath() const {
         // The program names its data directory before anything is saved; writing into the
         // working directory beats losing a save, and the log says so.
         engine::log("files: no writable directory was set; using the working directory");
-        writablePath_ = ".";
+        writablePath_.assign(1, '.');
     }
     if (!FileLayer::posix()->makeDirectories(writablePath_)) {
         engine::log("files: the writable directory %s can't be created", writablePath_.c_str());
