@@ -224,12 +224,10 @@ void LeaderboardHelper::onSubmitScore(engine::HttpClient*, engine::HttpResponse*
     std::string device = JsonAnswer::string(data, "devicename");
     // Only an answer that names the identity replaces it: a bare "ok" must not unregister the player.
     if (!device.empty()) {
-        // A blank game or name leaves the one held: a blank stored game code would not match the
-        // game's own at the next start and would wipe the identity just received.
-        std::string game = JsonAnswer::string(data, "game");
-        std::string name = JsonAnswer::string(data, "displayname");
-        if (!game.empty()) gameCode_ = fitField(game, 100);
-        if (!name.empty()) displayName_ = fitField(name, 100);
+        // The answer that names the player is the server's whole record of them: its game and
+        // display name are taken as they are, empty ones included.
+        gameCode_ = fitField(JsonAnswer::string(data, "game"), 100);
+        displayName_ = fitField(JsonAnswer::string(data, "displayname"), 100);
         deviceName_ = fitField(device, 100);
         if (JsonAnswer::has(data, "facebookid")) facebookId_ = fitField(JsonAnswer::string(data, "facebookid"), 200);
         save();

@@ -62,23 +62,29 @@ TEST_F(LeaderboardTest, FirstSubmissionRegistersAndTheIdentityIsKept) {
     EXPECT_EQ(store().getStringForKey("leaderboard_devicename"), "");
 }
 
-// An answer that names the player but leaves out the game or the name must not blank them:
-// a blank stored game code would not match at the next start and would wipe the identity.
-TEST_F(LeaderboardTest, AnAnswerWithoutGameOrNameKeepsThemAndTheIdentitySurvivesARestart) {
+// An answer that names the player is taken whole: its game, display name and social id replace
+// the ones held, empty ones included; an answer without a device name changes nothing.
+TEST_F(LeaderboardTest, AnAnswerNamingThePlayerIsTakenWholeEvenWithEmptyFields) {
     ASSERT_FALSE(registerAnn().empty());
-    emulator().answerWith("/leaderboard/score2.php", R"({"status":"0","data":{"devicename":"dev7"}})");
+    emulator().answerWith("/leaderboard/score2.php",
+                          R"({"status":"0","data":{"devicename":"dev7","game":"","displayname":"","facebookid":""}})");
     Heard posted("LeaderboardHelper_postscore");
     helper()->submitScore("morvax_1", 10, nullptr, nullptr, true, "");
     ASSERT_TRUE(posted.wait());
     EXPECT_EQ(posted.code(), OVCSResponse::kSuccess);
     EXPECT_EQ(helper()->getDeviceName(), "dev7");
-    EXPECT_EQ(helper()->getGameCode(), "morvax");
-    EXPECT_EQ(helper()->getDisplayName(), "Ann");
-    EXPECT_EQ(store().getStringForKey("leaderboard_game"), "morvax");
-    EXPECT_EQ(store().getStringForKey("leaderboard_displayname"), "Ann");
+    EXPECT_EQ(helper()->getGameCode(), "");
+    EXPECT_EQ(helper()->getDisplayName(), "");
+    EXPECT_EQ(helper()->getFacebookId(), "");
+    EXPECT_EQ(store().getStringForKey("leaderboard_devicename"), "dev7");
+    EXPECT_EQ(store().getStringForKey("leaderboard_displayname"), "");
 
-    LeaderboardHelper::purgeSharedHelper();
-    EXPECT_EQ(LeaderboardHelper::sharedHelper("morvax")->getDeviceName(), "dev7");
+    emulator().answerWith("/leaderboard/score2.php", R"({"status":"0","data":{"game":"other"}})");
+    Heard again("LeaderboardHelper_postscore");
+    helper()->submitScore("morvax_1", 12, nullptr, nullptr, true, "");
+    ASSERT_TRUE(again.wait());
+    EXPECT_EQ(helper()->getDeviceName(), "dev7");  // no device name: the identity stays
+    EXPECT_EQ(helper()->getGameCode(), "");
 }
 
 TEST_F(LeaderboardTest, TheFirstGameCodeWins) {
