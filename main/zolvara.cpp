@@ -11,6 +11,7 @@
 #include "app/DataDirectory.h"
 #include "app/HostSetup.h"
 #include "app/Screens.h"
+#include "battle/GameSceneTTT.h"
 #include "app/ProgramFlags.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/DesktopWindow.h"
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
     }
     ProgramFlags::registerAll();
     Screens::registerScriptStep();
+    GameSceneTTT::registerScriptStep();
     for (const std::string& arg : args)
         if (arg == "--headless") return runHeadless(args);
     return runDesktop(args);

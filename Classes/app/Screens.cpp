@@ -76,8 +76,6 @@ ScreenEntry entryFor(ScreenId id) {
         case ScreenId::Settings:
             return {"Settings", [] { return static_cast<engine::Scene*>(ReferralScene::create()); },
                     isA<ReferralScene>};
-        case ScreenId::Ranking: return {"Ranking", nullptr, nothing};
-        case ScreenId::Login: return {"Login", nullptr, nothing};
     }
     return {"unknown", nullptr, nothing};
 }

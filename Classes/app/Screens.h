@@ -28,15 +28,13 @@ enum class ScreenId {
     PlayerStatus,    // the status screen
     Shop,            // the shop menu
     Settings,        // the settings menu (main menu mode)
-    Ranking,         // the leaderboard of a stage
-    Login,           // the leaderboard log-in
 };
 
 // Every screen, in the order above.
 inline constexpr ScreenId kAllScreens[] = {
-    ScreenId::Splash, ScreenId::PromotionEvent, ScreenId::InternalBanner, ScreenId::Language,  ScreenId::Title,
-    ScreenId::Ending, ScreenId::StageSelect,    ScreenId::Battle,         ScreenId::Inventory, ScreenId::PlayerStatus,
-    ScreenId::Shop,   ScreenId::Settings,       ScreenId::Ranking,        ScreenId::Login,
+    ScreenId::Splash,    ScreenId::PromotionEvent, ScreenId::InternalBanner, ScreenId::Language,
+    ScreenId::Title,     ScreenId::Ending,         ScreenId::StageSelect,    ScreenId::Battle,
+    ScreenId::Inventory, ScreenId::PlayerStatus,   ScreenId::Shop,           ScreenId::Settings,
 };
 
 // The ways one scene hands over to the next; the durations are the game's own.

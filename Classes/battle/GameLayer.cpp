@@ -8,6 +8,7 @@
 #include "app/Global.h"
 #include "app/HostBridge.h"
 #include "app/Notifications.h"
+#include "battle/ItemActivePopup.h"
 #include "battle/AnimationLayer.h"
 #include "battle/BattleSprites.h"
 #include "battle/ChessBoard.h"
@@ -492,6 +493,7 @@ void GameLayer::useActiveItem(int side) {
     if (battle && battle->getStageId() <= GameSceneTTT::kLastReportedItemStage)
         Ovantis::logEvent("activate_item", item->getItemId());
     item->setUsed();
+    if (ItemActivePopup* banner = ItemActivePopup::create(item)) addChild(banner, kZItemBanner);
     if (isTutorial_ && side == 0 && readTutorialStep() == kStepUseItem) moveTutorialTo(kStepAfterItem);
 
     const int type = item->getActiveType();

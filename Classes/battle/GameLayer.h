@@ -33,6 +33,7 @@ public:
     static constexpr int kTagTurnsLabel = 1008;
     static constexpr int kTagMachineLights = 1024;
     static constexpr int kZBoard = 100;
+    static constexpr int kZItemBanner = 300;  // the active item's banner
     static constexpr int kZTurnsLabel = 200;
     static constexpr int kZQueueIcon = 2000;
     static constexpr int kZItem = 2001;

@@ -15,10 +15,14 @@
 #include "battle/Enemy.h"
 #include "battle/GameLayer.h"
 #include "battle/NewEnemyLayer.h"
+#include "battle/ResultFailLayer.h"
+#include "battle/ResultLayer2.h"
 #include "battle/NewTouchLayer.h"
 #include "battle/PanelLayer.h"
 #include "data/StageData.h"
+#include "engine/backend/ScriptSteps.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "profile/PlayerInfo.h"
 #include "shop/PurchasePopupLayer.h"
@@ -101,14 +105,19 @@ void GameSceneTTT::popupResult() {
     Ovantis::logEvent(PlayerInfo::hardMode ? "finish_stage_hard" : "finish_stage", stageId_);
     if (tutorial_ && stageId_ == kLastTutorialStage) game_->moveTutorialTo(kTutorialStepVictory);
     const int score = game_->getTotalScore();
-    // The result screen of the stage (rewards, score, ranking) opens here at z kZResult.
     engine::log("battle: stage %d won, score %d", stageId_, score);
+    // One result per victory: it grants the rewards as it is built.
+    if (getChildByTag(kTagResult)) return;
+    if (ResultLayer2* result = ResultLayer2::create(stageId_, score, PlayerInfo::hardMode))
+        addChild(result, kZResult, kTagResult);
 }
 
 void GameSceneTTT::popupFail() {
     outcome_ = Outcome::Lost;
-    // The defeat popup with its revive offers (continueGame) opens here at z kZResult.
     engine::log("battle: stage %d lost", stageId_);
+    if (getChildByTag(kTagResult)) return;
+    if (ResultFailLayer* fail = ResultFailLayer::create(stageId_, PlayerInfo::hardMode))
+        addChild(fail, kZResult, kTagResult);
 }
 
 bool GameSceneTTT::continueGame(bool withCocoa) {
@@ -135,6 +144,25 @@ void GameSceneTTT::resumeBattle() {
     resumeRecursively();
     // Input comes back as the battle had it: off while a turn resolves or an enemy falls.
     touch_->setTouchEnabled(game_->isTouchInputOn());
+}
+
+void GameSceneTTT::registerScriptStep() {
+    engine::registerScriptStep("end-battle", [](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1 || (args[0] != "won" && args[0] != "lost")) {
+            error = "end-battle needs won or lost";
+            return false;
+        }
+        auto* battle = dynamic_cast<GameSceneTTT*>(engine::Director::getInstance()->getRunningScene());
+        if (!battle) {
+            engine::log("end-battle: no battle is running");
+            return true;
+        }
+        if (args[0] == "won")
+            battle->popupResult();
+        else
+            battle->popupFail();
+        return true;
+    });
 }
 
 void GameSceneTTT::backToStageSelect() { Screens::show(ScreenId::StageSelect, ScreenTransition::MoveInFromBottom); }

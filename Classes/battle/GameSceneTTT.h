@@ -29,6 +29,7 @@ class GameSceneTTT : public engine::Scene {
 public:
     static constexpr int kTagGameLayer = 2001, kTagTouchLayer = 2002, kTagEnemyLayer = 2003;
     static constexpr int kTagBackgroundLayer = 2004, kTagAnimationLayer = 2005;
+    static constexpr int kTagResult = 2006;  // the stage result or the defeat popup
     static constexpr int kZBackground = 0, kZEnemies = 50, kZGame = 200, kZTouch = 500, kZEffects = 1000;
     static constexpr int kZPanel = 1200, kZPurchasePopup = 1600, kZResult = 2000, kZTutorial = 2100;
     // Stages up to this one are the tutorial's in normal mode.
@@ -82,6 +83,11 @@ public:
     bool isPaused() const { return paused_; }
     // Leaves the battle for the mission lists.
     void backToStageSelect();
+
+    // The headless step `end-battle won|lost`: the running battle ends at once as if its last
+    // enemy fell or its last turn ran out, so testers and the picture tool reach the result and
+    // the defeat popup. Registered once by the program.
+    static void registerScriptStep();
 
     Outcome getOutcome() const { return outcome_; }
     // A fingerprint of where the battle stands (stage, board layout and cells, the enemy wave's

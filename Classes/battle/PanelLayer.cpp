@@ -3,6 +3,7 @@
 
 #include "app/Screens.h"
 #include "app/SettingsKeys.h"
+#include "battle/PausePopup.h"
 #include "battle/BattleSprites.h"
 #include "battle/GameSceneTTT.h"
 #include "engine/base/Log.h"
@@ -34,7 +35,7 @@ void PanelLayer::pauseBattle() {
     GameSceneTTT* battle = scene();
     if (!battle || battle->isPaused()) return;
     battle->pauseBattle();
-    engine::log("PanelLayer: battle paused; the back key goes on");
+    if (PausePopup* popup = PausePopup::create()) addChild(popup, kZPausePopup, kTagPausePopup);
 }
 
 void PanelLayer::keyBackClicked() {
@@ -44,6 +45,8 @@ void PanelLayer::keyBackClicked() {
         if (!Screens::isRunning(ScreenId::Title)) Screens::show(ScreenId::Title);
         return;
     }
+    // The pause menu takes the back key itself (it continues the battle).
+    if (getChildByTag(kTagPausePopup)) return;
     if (battle->isPaused()) {
         battle->resumeBattle();
         return;

@@ -13,7 +13,8 @@ class MenuItemSprite;
 
 class PanelLayer : public engine::Layer {
 public:
-    static constexpr int kTagPausePopup = 1001;  // the pause popup, a child of this layer
+    static constexpr int kTagPausePopup = 1001;
+    static constexpr int kZPausePopup = 100;  // the pause popup, a child of this layer
 
     ZV_CREATE_FUNC(PanelLayer)
     bool init() override;

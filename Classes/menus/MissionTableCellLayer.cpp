@@ -1,10 +1,15 @@
 // A mission row's layout and its ranking button.
 #include "menus/MissionTableCellLayer.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "app/Global.h"
 #include "app/Screens.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "online/RankingLayer2.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
@@ -134,5 +139,13 @@ void MissionTableCellLayer::scheduleIdleWiggle() {
 void MissionTableCellLayer::onRankingButtonClick(engine::Ref*) {
     if (!hasRanking()) return;
     engine::log("ranking of %s stage %d (%s)", hard_ ? "hard" : "normal", stageId_, name_.c_str());
-    Screens::show(ScreenId::Ranking);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) return;
+    // Above everything the scene holds, and never below the popups' band.
+    int z = kRankingMinimumZ;
+    for (engine::Node* child : running->getChildren()) z = std::max(z, child->getLocalZOrder() + 1);
+    if (RankingLayer2* ranking = RankingLayer2::create(stageId_, name_, hard_)) {
+        ranking->setPosition(engine::Vec2(0, 450));
+        running->addChild(ranking, z, kRankingTag);
+    }
 }

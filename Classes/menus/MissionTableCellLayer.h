@@ -20,6 +20,8 @@ class Ref;
 
 class MissionTableCellLayer : public engine::Layer {
 public:
+    static constexpr int kRankingTag = 1000;  // the ranking opened from a row, on the running scene
+    static constexpr int kRankingMinimumZ = 800;
     static constexpr float kWidth = 900;
     static constexpr float kHeight = 250;
     static constexpr int kRankingMenuTag = 1001;

@@ -1,0 +1,384 @@
+// ResultLayer2: the grants, the result's layout, the leaderboard, sharing and closing.
+#include "battle/ResultLayer2.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "GameDatas.h"
+#include "app/FrameBox.h"
+#include "app/Global.h"
+#include "app/HostBridge.h"
+#include "app/Notifications.h"
+#include "app/SettingsKeys.h"
+#include "battle/GameSceneTTT.h"
+#include "data/ItemData.h"
+#include "data/PlayerLevelData.h"
+#include "data/StageData.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/storage/BuildSettings.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Armature.h"
+#include "engine/ui/Menu.h"
+#include "online/LeaderboardHelper.h"
+#include "online/LeaderboardScreens.h"
+#include "online/LoginLayer2.h"
+#include "online/RankingLayer2.h"
+#include "platform/ads/SocialPlugin.h"
+#include "profile/PlayerInfo.h"
+#include "text/StaticData.h"
+
+namespace {
+
+// The achievement ids are the game listing's own: build settings, one comma-separated list per mode.
+std::string achievementAt(const char* setting, int count) {
+    if (count < 0 || count >= ResultLayer2::kAchievements) return {};
+    std::stringstream ids(engine::BuildSettings::get(setting));
+    std::string id;
+    for (int i = 0; std::getline(ids, id, ','); ++i)
+        if (i == count) return id.substr(0, 50);
+    return {};
+}
+
+engine::Sprite* frame(const std::string& name) { return engine::Sprite::createWithSpriteFrameName(name); }
+
+engine::Label* leftLabel(const std::string& text, float size) {
+    engine::Label* label = Global::createLabel(text, size);
+    if (label) label->setAnchorPoint(engine::Vec2(0, 0.5f));
+    return label;
+}
+
+bool isNewPlayer() { return engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kIsNewUser, true); }
+
+}  // namespace
+
+std::string ResultLayer2::normalAchievement(int count) { return achievementAt("NormalAchievementIds", count); }
+std::string ResultLayer2::hardAchievement(int count) { return achievementAt("HardAchievementIds", count); }
+
+ResultLayer2* ResultLayer2::create(int stageId, int score, bool hardMode) {
+    auto* layer = new ResultLayer2();
+    return engine::createWithInit(layer, layer->initWithStageId(stageId, score, hardMode));
+}
+
+bool ResultLayer2::initWithStageId(int stageId, int score, bool hardMode) {
+    if (!engine::LayerColor::initWithColor(engine::Color4B(0, 0, 0, 200))) return false;
+    stageId_ = stageId;
+    score_ = score;
+    hardMode_ = hardMode;
+    levelUpShown_ = false;
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    Global::loadGameSprite(this);
+    grantAndLayOut();
+    return true;
+}
+
+void ResultLayer2::grantAndLayOut() {
+    const engine::Vec2 c = Global::getVisibleCenter();
+    const auto& table = PlayerInfo::hardMode ? GameData::stageDataMap2 : GameData::stageDataMap1;
+    const auto found = table.find(stageId_);
+    StageData* stage = found != table.end() ? found->second : nullptr;
+    PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
+
+    menu_ = engine::Menu::create();
+    menu_->setPosition(engine::Vec2());
+    addChild(menu_, kMenuZ);
+    auto addButton = [this](const std::string& name, engine::Vec2 at, engine::MenuItem::Callback pressed) {
+        engine::Sprite* look = frame(name);
+        engine::Sprite* held = frame(name);
+        if (!look || !held) return static_cast<engine::MenuItemSprite*>(nullptr);
+        held->setColor(engine::Color3B(180, 180, 180));
+        auto* item = engine::MenuItemSprite::create(look, held, std::move(pressed));
+        item->setPosition(at);
+        menu_->addChild(item);
+        return item;
+    };
+    if (auto* close =
+            addButton("buttom_exit.png", engine::Vec2(c.x + 400, 1950), [this](engine::Ref*) { this->close(); }))
+        close->setScale(0.5f);
+    if (auto* share =
+            addButton("buttom_share.png", engine::Vec2(c.x + 300, 480), [this](engine::Ref*) { facebookShare(); })) {
+        share->setTag(kShareTag);
+        share->setVisible(!isNewPlayer());
+    }
+    if (stageId_ > 3 || hardMode_) {
+        engine::ArmatureDataManager::getInstance()->addArmatureFileInfo("pop_up_ranking.json");
+        if (engine::Armature* look = engine::Armature::create("pop_up_ranking")) {
+            look->getAnimation()->play("Animation1");
+            if (look->getContentSize().width <= 0) look->setContentSize(engine::Size(300, 200));
+            auto* ranking = engine::MenuItemSprite::create(look, nullptr, [this](engine::Ref*) { showLeaderBoard(); });
+            ranking->setPosition(engine::Vec2(c.x + 300, 280));
+            menu_->addChild(ranking);
+        }
+    }
+    if (engine::Sprite* light = frame("popup_lighting.png")) {
+        light->setOpacity(128);
+        light->setRotation(60);
+        light->setPosition(engine::Vec2(c.x - 200, c.y - 200));
+        addChild(light);
+    }
+    if (engine::Sprite* light = frame("popup_lightingblue.png")) {
+        light->setRotation(-20);
+        light->setPosition(engine::Vec2(c.x + 200, c.y - 600));
+        addChild(light);
+    }
+    if (engine::Label* name = Global::createLabel(stage ? StaticData::stringFromKey(stage->getStageName()) : "", 120)) {
+        name->setPosition(engine::Vec2(c.x, 1720));
+        Global::fitLabelToWidth(name, Global::getVisibleSize().width - 60);
+        addChild(name, 500, kStageNameTag);
+    }
+    if (engine::Sprite* stamp = frame("result_complete.png")) {
+        stamp->setPosition(engine::Vec2(c.x + 270, 1600));
+        addChild(stamp);
+    }
+
+    // The reward: 80 % the first, 15 % the second, 5 % the third of the stage's items.
+    if (stage) {
+        const int r = static_cast<int>(lrand48() % 100);
+        rewardItemId_ = stage->getRewardProbability()[r < 80 ? 0 : r < 95 ? 1 : 2];
+        profile->addItemById(rewardItemId_);
+    }
+    const auto item = GameData::itemDataMap.find(rewardItemId_);
+    if (item != GameData::itemDataMap.end() && item->second) {
+        ItemData* data = item->second;
+        char image[32];
+        std::snprintf(image, sizeof image, "item_%02d.png", data->getImgId());
+        engine::Sprite* picture = frame(image);
+        const float width = picture ? picture->getContentSize().width * 1.5f : 0;
+        if (picture) {
+            picture->setAnchorPoint(engine::Vec2(0.5f, 1));
+            picture->setScale(1.5f);
+            picture->setPosition(engine::Vec2(c.x - 200, 1400));
+            addChild(picture, 1001);
+        }
+        auto scaledTo = [width](engine::Sprite* sprite) {
+            if (sprite && sprite->getContentSize().width > 0) sprite->setScale(width / sprite->getContentSize().width);
+        };
+        std::string bar, background, active, passive;
+        data->getBarFramename(bar);
+        data->getBgFramename(background);
+        data->getActiveFramename(active);
+        data->getPassiveFramename(passive);
+        if (engine::Sprite* sprite = bar.empty() ? nullptr : frame(bar)) {
+            sprite->setAnchorPoint(engine::Vec2(0.5f, 0));
+            scaledTo(sprite);
+            sprite->setPosition(engine::Vec2(c.x - 200, 1400));
+            addChild(sprite, 1002);
+        }
+        if (engine::Sprite* sprite = background.empty() ? nullptr : frame(background)) {
+            sprite->setAnchorPoint(engine::Vec2(0.5f, 1));
+            scaledTo(sprite);
+            sprite->setPosition(engine::Vec2(c.x - 200, 1400));
+            addChild(sprite, 999);
+        }
+        const struct {
+            const std::string& name;
+            float x;
+        } icons[] = {{active, c.x - 400}, {passive, c.x - 250}};
+        for (const auto& icon : icons) {
+            if (engine::Sprite* sprite = icon.name.empty() ? nullptr : frame(icon.name)) {
+                sprite->setScale(0.3f);
+                sprite->setAnchorPoint(engine::Vec2(0.5f, 0));
+                sprite->setPosition(engine::Vec2(icon.x, 1410));
+                addChild(sprite, 1002);
+            }
+        }
+        if (engine::Label* name = Global::createLabel(data->getName(), 100)) {
+            name->setPosition(engine::Vec2(c.x - 200, 800));
+            Global::fitLabelToWidth(name, 700);
+            addChild(name, 700);
+        }
+    }
+
+    // Score, level and experience as they stood before this stage's experience.
+    const int levelBefore = profile->getLevel();
+    const int expBefore = profile->getExp();
+    const PlayerLevelData* level = profile->getCurrentLevelData();
+    const int levelExp = level ? level->getExp() : 0;
+    const struct {
+        std::string text;
+        float y;
+        int z;
+    } rows[] = {{StaticData::stringFromKey("score_text"), 1420, 500},
+                {std::to_string(score_), 1340, 500},
+                {StaticData::stringFromKey("level_text"), 1220, 2},
+                {std::to_string(levelBefore), 1140, 2},
+                {"EXP", 1020, 500},
+                {std::to_string(expBefore) + " / " + std::to_string(levelExp), 940, 500}};
+    for (const auto& row : rows) {
+        if (engine::Label* label = leftLabel(row.text, 70)) {
+            label->setPosition(engine::Vec2(c.x + 100, row.y));
+            Global::fitLabelToWidth(label, Global::getVisibleSize().width - (c.x + 120));
+            addChild(label, row.z);
+        }
+    }
+    const engine::Rect barInsets(10, 0, 20, 40);
+    if (engine::Scale9Sprite* empty = FrameBox::create("bar_empty.png", barInsets, engine::Size(400, 40))) {
+        empty->setAnchorPoint(engine::Vec2(0, 0.5f));
+        empty->setPosition(engine::Vec2(c.x + 100, 860));
+        addChild(empty, 501);
+    }
+    const float fill = levelExp > 0 ? static_cast<float>(expBefore) / levelExp * 400 : 0;
+    if (fill >= 20) {
+        if (engine::Scale9Sprite* green = FrameBox::create("bar_green.png", barInsets, engine::Size(fill, 20))) {
+            green->setAnchorPoint(engine::Vec2(0, 0.5f));
+            green->setPosition(engine::Vec2(c.x + 100, 860));
+            addChild(green, 501);
+        }
+    }
+
+    // First clear in the mode being played: cocoa, the achievement and the new count.
+    const int count = profile->getStageNumber_();
+    if (count < stageId_) {
+        firstClear_ = true;
+        if (engine::Sprite* cocoa = frame("icon_cocoa.png")) {
+            cocoa->setPosition(engine::Vec2(c.x + 150, 700));
+            addChild(cocoa);
+        }
+        if (engine::Sprite* bonus = frame("result_bonus.png")) {
+            bonus->setPosition(engine::Vec2(c.x - 150, 400));
+            addChild(bonus);
+        }
+        const bool hard = PlayerInfo::hardMode;
+        profile->addCocoa(hard ? kHardFirstClearCocoa : kNormalFirstClearCocoa);
+        if (engine::Label* plus = Global::createLabel(hard ? "+1" : "+2", 100)) {
+            plus->setPosition(engine::Vec2(c.x + 300, 700));
+            addChild(plus, 500, kBonusLabelTag);
+        }
+        const std::string achievement = hard ? hardAchievement(count) : normalAchievement(count);
+        if (!achievement.empty()) {
+            if (!hard) engine::log("unlock google achievement 2b");
+            engine::log("name : %s", achievement.c_str());
+            Ovantis::unlockAchievement(achievement.c_str());
+        }
+        profile->setStageNumber_(stageId_);
+    }
+
+    if (stage) profile->addExp(stage->getExp());
+    // Everything granted is on disk before the player sees it.
+    if (!profile->save()) engine::log("result: the rewards could not be saved yet; they are kept and saved again");
+    if (profile->getLevel() > levelBefore) {
+        levelUpShown_ = true;
+        showLevelupEffect();
+    }
+}
+
+void ResultLayer2::showLevelupEffect() {
+    const engine::Vec2 c = Global::getVisibleCenter();
+    const engine::Size visible = Global::getVisibleSize();
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo("popup_reward2.json");
+    engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(1, 1, 1, 255), 1600, 1300);
+    if (!panel) return;
+    panel->setPosition(engine::Vec2(c.x - 800, 374));
+    if (engine::Sprite* message = frame("popup_msg03.png")) {
+        message->setPosition(engine::Vec2(visible.width / 2 + 350, visible.height / 2 - 500));
+        panel->addChild(message, 1600);
+    }
+    if (engine::Armature* reward = engine::Armature::create("popup_reward2")) {
+        reward->getAnimation()->playWithIndex(0);
+        reward->setPosition(engine::Vec2(c.x + 200, c.y - 500));
+        panel->addChild(reward, 1500);
+    }
+    if (engine::Sprite* bar = frame("popup_exitbar.png")) {
+        bar->setPosition(engine::Vec2(c.x, 1280));
+        panel->addChild(bar, 100);
+    }
+    addChild(panel, kLevelUpZ, kLevelUpTag);
+}
+
+std::string ResultLayer2::leaderboardName() const { return LeaderboardScreens::leaderboardName(stageId_, hardMode_); }
+
+void ResultLayer2::submitScore() {
+    Ovantis::LeaderboardHelper* board = Ovantis::LeaderboardHelper::sharedHelper(LeaderboardScreens::kGameCode);
+    if (board->isRegistered()) board->submitScore(leaderboardName(), score_, nullptr, nullptr, true, "");
+}
+
+void ResultLayer2::onEnter() {
+    engine::LayerColor::onEnter();
+    submitScore();
+    engine::NotificationCenter::getInstance()->addObserver(this, &ResultLayer2::onLoginClose,
+                                                           Notifications::kZolVaraLoginDone);
+}
+
+void ResultLayer2::onExit() {
+    if (stageId_ > 3) Ovantis::showFullScreenAds();
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    engine::LayerColor::onExit();
+}
+
+void ResultLayer2::onLoginClose(engine::Ref*) { submitScore(); }
+
+bool ResultLayer2::onTouchBegan(engine::Touch* touch) {
+    // The menu's own buttons take their touches.
+    for (engine::Node* child : menu_->getChildren()) {
+        auto* item = dynamic_cast<engine::MenuItem*>(child);
+        if (item && item->isEnabled() && item->isVisible() &&
+            item->getWorldBoundingBox().containsPoint(touch->getLocation()))
+            return false;
+    }
+    if (engine::Node* panel = getChildByTag(kLevelUpTag)) {
+        panel->removeFromParentAndCleanup(true);
+        levelUpShown_ = false;
+        setTouchPriority(kTouchPriority + 1);
+        return true;
+    }
+    close();
+    return true;
+}
+
+void ResultLayer2::close() {
+    if (levelUpShown_) {
+        levelUpShown_ = false;
+        if (engine::Node* panel = getChildByTag(kLevelUpTag)) panel->removeFromParentAndCleanup(true);
+        return;
+    }
+    setTouchEnabled(false);
+    if (auto* battle = dynamic_cast<GameSceneTTT*>(getParent())) battle->backToStageSelect();
+    removeFromParentAndCleanup(true);
+}
+
+void ResultLayer2::showLeaderBoard() {
+    Ovantis::LeaderboardHelper* board = Ovantis::LeaderboardHelper::sharedHelper(LeaderboardScreens::kGameCode);
+    if (board->isRegistered()) {
+        const auto& table = hardMode_ ? GameData::stageDataMap2 : GameData::stageDataMap1;
+        const auto found = table.find(stageId_);
+        const std::string name = found != table.end() && found->second
+                                     ? StaticData::stringFromKey(found->second->getStageName())
+                                     : std::string();
+        if (RankingLayer2* ranking = RankingLayer2::create(stageId_, name, hardMode_)) {
+            ranking->setPosition(engine::Vec2(0, 450));
+            engine::Director::getInstance()->getRunningScene()->addChild(ranking, kRankingZ);
+        }
+        return;
+    }
+    if (LoginLayer2* login = LoginLayer2::create(stageId_, score_)) {
+        login->setPosition(engine::Vec2());
+        addChild(login, kLoginZ);
+    }
+}
+
+void ResultLayer2::facebookShare() {
+    engine::log("facebook share");
+    const std::string body = StaticData::formatInteger(StaticData::stringFromKey("share_body"), stageId_);
+    platform::ads::ShareLink link;
+    link.type = 1;
+    link.link = engine::BuildSettings::get("GameSocialPageUrl");
+    link.title = "Zol Vara";
+    link.description =
+        body +
+        "|Taviro Zol Vara|Morvax and all his minions are ready for a final attack. Use Taviro\xe2\x80\x99s "
+        "powers to defeat them one by one, level by level!|" +
+        engine::BuildSettings::get("GameIconUrl");
+    link.picture = engine::BuildSettings::get("GameIconUrl");
+    platform::ads::SocialPlugin* social = platform::ads::SocialPlugin::getInstance();
+    social->shareDialog(link);
+    social->share(link);
+}

@@ -1,0 +1,128 @@
+// The battle's popups: the pause menu (continue, the back key continuing, exit without any
+// grant), the defeat popup's revives for cocoa and for a video, and its hints leading to the shop.
+#include <gtest/gtest.h>
+
+#include "BattleFixture.h"
+#include "app/HostCallbacks.h"
+#include "battle/PausePopup.h"
+#include "battle/ResultFailLayer.h"
+#include "engine/core/Transition.h"
+#include "engine/ui/ControlButton.h"
+#include "fixtures/LogCapture.h"
+#include "tutorial/TaviroDialogBox.h"
+
+namespace {
+
+using battletest::BattleTest;
+
+const std::vector<int> kEmptyBoard(9, 0);
+
+class BattlePopupsTest : public BattleTest {
+protected:
+    PausePopup* pauseMenu() const {
+        return dynamic_cast<PausePopup*>(battle->getPanelLayer()->getChildByTag(PanelLayer::kTagPausePopup));
+    }
+    ResultFailLayer* defeat() const {
+        return dynamic_cast<ResultFailLayer*>(battle->getChildByTag(GameSceneTTT::kTagResult));
+    }
+    void pressButton(engine::Node* popup, int tag) {
+        auto* button = dynamic_cast<engine::ControlButton*>(popup->getChildByTag(tag));
+        ASSERT_NE(button, nullptr) << tag;
+        tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    }
+    // Waits out a transition and reports the scene it brought in.
+    engine::Scene* settled() {
+        seconds(1);
+        return running();
+    }
+    void setCocoa(int cocoa) {
+        PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
+        profile->addCocoa(cocoa - profile->getCocoa());
+    }
+};
+
+TEST_F(BattlePopupsTest, PauseMenuContinuesByButtonOrBackKeyAndExitsWithoutGrants) {
+    start(addStage(kEmptyBoard, {{1000}}));
+    battle->getPanelLayer()->pause();
+    frame();
+    ASSERT_NE(pauseMenu(), nullptr);
+    EXPECT_TRUE(battle->isPaused());
+    for (int tag : {PausePopup::kContinueTag, PausePopup::kSoundTag, PausePopup::kExitTag})
+        EXPECT_NE(pauseMenu()->getChildByTag(tag), nullptr) << tag;
+
+    // The back key closes the pause menu and the battle goes on; it does not pause again.
+    back();
+    frame();
+    EXPECT_EQ(pauseMenu(), nullptr);
+    EXPECT_FALSE(battle->isPaused());
+
+    battle->getPanelLayer()->pause();
+    frame();
+    pressButton(pauseMenu(), PausePopup::kContinueTag);
+    EXPECT_EQ(pauseMenu(), nullptr);
+    EXPECT_FALSE(battle->isPaused());
+
+    const int stage = PlayerInfo::sharedPlayerInfo()->getStageNumber1();
+    const int exp = PlayerInfo::sharedPlayerInfo()->getExp();
+    battle->getPanelLayer()->pause();
+    frame();
+    pressButton(pauseMenu(), PausePopup::kExitTag);
+    EXPECT_TRUE(Screens::isScreen(settled(), ScreenId::StageSelect));
+    EXPECT_EQ(PlayerInfo::sharedPlayerInfo()->getStageNumber1(), stage);
+    EXPECT_EQ(PlayerInfo::sharedPlayerInfo()->getExp(), exp);
+}
+
+TEST_F(BattlePopupsTest, ReviveForCocoaAtOneAndAtNone) {
+    struct Case {
+        int cocoa;
+        int cocoaAfter;
+        bool revived;
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{0, 0, false}}) {
+        start(addStage(kEmptyBoard, {{1000}}));
+        setCocoa(c.cocoa);
+        const int turns = play()->getAttackTimesRemain();
+        battle->popupFail();
+        ASSERT_NE(defeat(), nullptr) << c.cocoa;
+        defeat()->onRevive(nullptr);
+        frame();
+        EXPECT_EQ(defeat(), nullptr) << c.cocoa;
+        EXPECT_EQ(PlayerInfo::sharedPlayerInfo()->getCocoa(), c.cocoaAfter) << c.cocoa;
+        EXPECT_EQ(play()->getAttackTimesRemain(), c.revived ? GameLayer::kReviveTurns : turns) << c.cocoa;
+        // Stored at once.
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kCocoa, -1), c.cocoaAfter);
+    }
+}
+
+TEST_F(BattlePopupsTest, AVideoRevivesWithoutCocoa) {
+    start(addStage(kEmptyBoard, {{1000}}));
+    setCocoa(0);
+    battle->popupFail();
+    ASSERT_NE(defeat(), nullptr);
+    defeat()->onVideo(nullptr);
+    HostCallbacks::unityVideoAward();  // the host's rewarded video reports its reward
+    frame();
+    EXPECT_EQ(defeat(), nullptr);
+    EXPECT_EQ(play()->getAttackTimesRemain(), GameLayer::kReviveTurns);
+    EXPECT_EQ(PlayerInfo::sharedPlayerInfo()->getCocoa(), 0);
+}
+
+TEST_F(BattlePopupsTest, ThreeTapsAwayFromTheButtonsShowTwoHintsThenTheShop) {
+    start(addStage(kEmptyBoard, {{1000}}));
+    battle->popupFail();
+    ASSERT_NE(defeat(), nullptr);
+    const engine::Vec2 away(100, 1500);
+    tap(away);
+    EXPECT_NE(dynamic_cast<TaviroDialogBox*>(defeat()->getChildByTag(ResultFailLayer::kFirstHintTag)), nullptr);
+    seconds(0.5);
+    tap(away);
+    EXPECT_EQ(defeat()->getChildByTag(ResultFailLayer::kFirstHintTag), nullptr);
+    EXPECT_NE(dynamic_cast<TaviroDialogBox*>(defeat()->getChildByTag(ResultFailLayer::kSecondHintTag)), nullptr);
+    seconds(0.5);
+    fixtures::LogCapture log;
+    tap(away);
+    engine::Scene* now = settled();
+    EXPECT_TRUE(Screens::isScreen(now, ScreenId::Shop) || log.contains("no Shop screen to show"));
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The stage result: first clears in both modes (cocoa, the achievement, the new count), replays,
+// the grants made once and on disk before the result shows, the level-up's extra close, and the
+// leaderboard overlays (ranking rows, a refused display name).
+#include <gtest/gtest.h>
+
+#include "BattleFixture.h"
+#include "app/Notifications.h"
+#include "battle/ResultLayer2.h"
+#include "engine/base/Values.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/storage/BuildSettings.h"
+#include "engine/ui/EditBox.h"
+#include "fixtures/LogCapture.h"
+#include "fixtures/ProcessState.h"
+#include "online/LeaderboardHelper.h"
+#include "online/LoginLayer2.h"
+#include "online/OVCSResponse.h"
+#include "online/RankingLayer2.h"
+
+namespace {
+
+using battletest::BattleTest;
+
+class StageResultTest : public BattleTest {
+protected:
+    void TearDown() override {
+        Ovantis::LeaderboardHelper::purgeSharedHelper();
+        BattleTest::TearDown();
+    }
+    ResultLayer2* result() const {
+        return dynamic_cast<ResultLayer2*>(battle->getChildByTag(GameSceneTTT::kTagResult));
+    }
+    std::vector<std::string> achievements() const {
+        std::vector<std::string> ids;
+        for (const auto& call : host_->calls())
+            if (call.key.method == "unlockAchievement") ids.push_back(std::get<std::string>(call.args.at(0)));
+        return ids;
+    }
+    static int stored(const char* key) { return engine::UserDefault::getInstance()->getIntegerForKey(key, -1); }
+};
+
+TEST_F(StageResultTest, FirstClearsReplaysAndJumpsInBothModes) {
+    struct Case {
+        bool hard;
+        int stage;
+        int countBefore;
+        int cocoaGained;
+        int achievementEntry;  // -1: none unlocked
+        int countAfter;
+    };
+    const Case cases[] = {
+        {false, 1, 0, 2, -1, 1},  // entry 0 of the normal table is empty
+        {true, 5, 4, 1, 4, 5},
+        {false, 1, 3, 0, -1, 3},  // a replay: the item and experience only
+        {false, 7, 3, 2, 3, 7},   // the count follows the stage id
+    };
+    for (const Case& c : cases) {
+        PlayerInfo::purgeSharedPlayerInfo();
+        PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
+        if (c.hard)
+            profile->setStageNumber2(c.countBefore);
+        else
+            profile->setStageNumber1(c.countBefore);
+        profile->save();
+        PlayerInfo::hardMode = c.hard;
+        host_->clear();
+        start(c.stage);
+        ASSERT_NE(battle, nullptr) << c.stage;
+        const int cocoa = profile->getCocoa();
+        const size_t items = profile->getItems()->count();
+        battle->popupResult();
+        ASSERT_NE(result(), nullptr) << c.stage;
+        EXPECT_EQ(result()->isFirstClear(), c.cocoaGained > 0) << c.stage;
+        EXPECT_EQ(profile->getCocoa(), cocoa + c.cocoaGained) << c.stage;
+        EXPECT_EQ(c.hard ? profile->getStageNumber2() : profile->getStageNumber1(), c.countAfter) << c.stage;
+        const std::string entry = c.achievementEntry < 0
+                                      ? ""
+                                      : (c.hard ? ResultLayer2::hardAchievement(c.achievementEntry)
+                                                : ResultLayer2::normalAchievement(c.achievementEntry));
+        EXPECT_EQ(achievements(), entry.empty() ? std::vector<std::string>{} : std::vector<std::string>{entry})
+            << c.stage;
+        const int reward = result()->getRewardItemId();
+        EXPECT_GT(reward, 0);
+        EXPECT_GE(profile->getItems()->count(), items);
+        // On disk before the player sees it: a store read again from the file has it all.
+        engine::UserDefault::reopenAt(fixtures::processDataDir());
+        EXPECT_EQ(stored(SettingsKeys::kCocoa), cocoa + c.cocoaGained) << c.stage;
+        EXPECT_EQ(stored(c.hard ? SettingsKeys::kStageNumber2 : SettingsKeys::kStageNumber), c.countAfter) << c.stage;
+        EXPECT_NE(
+            engine::UserDefault::getInstance()->getStringForKey(SettingsKeys::kItems).find(std::to_string(reward)),
+            std::string::npos)
+            << c.stage;
+    }
+    EXPECT_TRUE(ResultLayer2::normalAchievement(0).empty());
+    EXPECT_FALSE(ResultLayer2::hardAchievement(0).empty());
+}
+
+TEST_F(StageResultTest, TheResultIsGrantedOnce) {
+    start(2);
+    PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
+    const int cocoa = profile->getCocoa();
+    const int exp = profile->getExp();
+    battle->popupResult();
+    battle->popupResult();
+    EXPECT_EQ(profile->getCocoa(), cocoa + 2);
+    int results = 0;
+    for (engine::Node* child : battle->getChildren()) results += dynamic_cast<ResultLayer2*>(child) ? 1 : 0;
+    EXPECT_EQ(results, 1);
+    EXPECT_NE(profile->getExp(), exp);
+}
+
+TEST_F(StageResultTest, ALevelUpTakesTwoClosesToLeave) {
+    PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
+    profile->setExp(1, 29, false);  // one point short of level 2
+    profile->save();
+    start(1);
+    battle->popupResult();
+    ASSERT_NE(result(), nullptr);
+    ASSERT_EQ(profile->getLevel(), 2);
+    EXPECT_NE(result()->getChildByTag(ResultLayer2::kLevelUpTag), nullptr);
+    result()->close();
+    frame();
+    ASSERT_NE(result(), nullptr);
+    EXPECT_EQ(result()->getChildByTag(ResultLayer2::kLevelUpTag), nullptr);
+    result()->close();
+    seconds(1);
+    EXPECT_TRUE(Screens::isScreen(running(), ScreenId::StageSelect));
+}
+
+TEST_F(StageResultTest, RankingRowsShowTheEntriesThenNotAvailable) {
+    start(5);
+    RankingLayer2* ranking = RankingLayer2::create(5, "Stage 5", false);
+    ASSERT_NE(ranking, nullptr);
+    battle->addChild(ranking, ResultLayer2::kRankingZ);
+    engine::Array* ranks = engine::Array::create();
+    ranks->addObject(Ovantis::Rank::create(1, 900, "Ann"));
+    ranks->addObject(Ovantis::Rank::create(2, 700, "Bo"));
+    ranks->addObject(Ovantis::Rank::create(3, 50, "Cy"));
+    engine::NotificationCenter::getInstance()->postNotification(
+        Notifications::kLeaderboardHighScore, Ovantis::OVCSResponse::create(Ovantis::OVCSResponse::kSuccess, ranks));
+    const char* expected[] = {"1.Ann 900", "2.Bo 700", "3.Cy 50", "4.  --- N/A ---", "5.  --- N/A ---"};
+    for (int row = 1; row <= 5; ++row) {
+        auto* label = dynamic_cast<engine::Label*>(ranking->getChildByTag(RankingLayer2::kRowTagBase + row));
+        ASSERT_NE(label, nullptr) << row;
+        EXPECT_EQ(label->getString(), expected[row - 1]);
+        EXPECT_FLOAT_EQ(label->getPositionY(), RankingLayer2::kFirstRowY - RankingLayer2::kRowStep * (row - 1));
+        EXPECT_FLOAT_EQ(label->getRotation(), RankingLayer2::kRowRotation);
+    }
+    EXPECT_TRUE(GameData::bExitBlock);
+    // A failed request draws five "N/A" rows.
+    engine::NotificationCenter::getInstance()->postNotification(
+        Notifications::kLeaderboardHighScore, Ovantis::OVCSResponse::create(Ovantis::OVCSResponse::kNoAnswer));
+    auto* first = dynamic_cast<engine::Label*>(ranking->getChildByTag(RankingLayer2::kRowTagBase + 1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getString(), "1.  --- N/A ---");
+    ranking->close();
+    EXPECT_FALSE(GameData::bExitBlock);
+}
+
+TEST_F(StageResultTest, AnUnregisteredPlayerIsOfferedTheLogInAndARefusedNameEndsIt) {
+    start(5);
+    battle->popupResult();
+    ASSERT_NE(result(), nullptr);
+    result()->showLeaderBoard();
+    LoginLayer2* login = nullptr;
+    for (engine::Node* child : result()->getChildren())
+        if (auto* found = dynamic_cast<LoginLayer2*>(child)) login = found;
+    ASSERT_NE(login, nullptr);
+    int done = 0;
+    engine::NotificationCenter::getInstance()->addObserver(this, Notifications::kZolVaraLoginDone,
+                                                           [&done](engine::Ref*) { ++done; });
+    fixtures::LogCapture log;
+    login->onRegister(nullptr);  // an empty name does nothing
+    EXPECT_TRUE(log.contains("edit box is empty"));
+    EXPECT_EQ(done, 0);
+    auto* name = dynamic_cast<engine::EditBox*>(login->getChildByTag(LoginLayer2::kNameBoxTag));
+    ASSERT_NE(name, nullptr);
+    name->setText("a&b");
+    login->onRegister(nullptr);
+    frame();
+    EXPECT_TRUE(log.contains("submit score 0.5"));  // the leaderboard refuses the name at once
+    EXPECT_EQ(done, 1);                             // the result hears the log-in is over
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+}  // namespace
