@@ -43,7 +43,7 @@ protected:
 
 TEST_F(BattlePopupsTest, PauseMenuContinuesByButtonOrBackKeyAndExitsWithoutGrants) {
     start(addStage(kEmptyBoard, {{1000}}));
-    battle->getPanelLayer()->pause();
+    battle->getPanelLayer()->pauseBattle();
     frame();
     ASSERT_NE(pauseMenu(), nullptr);
     EXPECT_TRUE(battle->isPaused());
@@ -56,7 +56,7 @@ TEST_F(BattlePopupsTest, PauseMenuContinuesByButtonOrBackKeyAndExitsWithoutGrant
     EXPECT_EQ(pauseMenu(), nullptr);
     EXPECT_FALSE(battle->isPaused());
 
-    battle->getPanelLayer()->pause();
+    battle->getPanelLayer()->pauseBattle();
     frame();
     pressButton(pauseMenu(), PausePopup::kContinueTag);
     EXPECT_EQ(pauseMenu(), nullptr);
@@ -64,7 +64,7 @@ TEST_F(BattlePopupsTest, PauseMenuContinuesByButtonOrBackKeyAndExitsWithoutGrant
 
     const int stage = PlayerInfo::sharedPlayerInfo()->getStageNumber1();
     const int exp = PlayerInfo::sharedPlayerInfo()->getExp();
-    battle->getPanelLayer()->pause();
+    battle->getPanelLayer()->pauseBattle();
     frame();
     pressButton(pauseMenu(), PausePopup::kExitTag);
     EXPECT_TRUE(Screens::isScreen(settled(), ScreenId::StageSelect));
