@@ -46,7 +46,9 @@ bool TaviroDialogBox::initWithText(const std::string& text) {
                                           engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     if (label_) {
         label_->setPosition(engine::Vec2(leftWidth / 2 - rightWidth / 2 + kLabelIndent, 0));
-        label_->setColor(engine::Color3B(40, 30, 20));
+        // Light letters on the dark box; a long text takes a smaller size until it fits.
+        label_->setColor(engine::Color3B(255, 255, 255));
+        fitText();
         label_->setVisible(false);
         addChild(label_, kLabelZ);
     }
@@ -54,7 +56,18 @@ bool TaviroDialogBox::initWithText(const std::string& text) {
 }
 
 void TaviroDialogBox::setBoxText(const std::string& text) {
-    if (label_) label_->setString(text);
+    if (!label_) return;
+    label_->setString(text);
+    fitText();
+}
+
+void TaviroDialogBox::fitText() {
+    float size = kLabelSize;
+    label_->setFontSize(size);
+    while (size > kSmallestLabelSize && label_->getLineCount() * label_->getLineHeight() > kLabelHeight) {
+        size -= 4;
+        label_->setFontSize(size);
+    }
 }
 
 void TaviroDialogBox::showText() {

@@ -22,6 +22,7 @@ public:
     static constexpr float kCapTravel = 275;         // how far each cap moves out
     static constexpr float kDragDistance = 10;       // a move beyond this is a drag, not a tap
     static constexpr float kLabelSize = 50;
+    static constexpr float kSmallestLabelSize = 34;
     static constexpr float kLabelWidth = 670;
     static constexpr float kLabelHeight = 230;
     static constexpr int kLabelZ = 200;
@@ -52,6 +53,8 @@ protected:
     TaviroDialogBox() = default;
 
 private:
+    void fitText();
+
     engine::Sprite* leftCap_ = nullptr;  // children of the box, which owns them
     engine::Sprite* middle_ = nullptr;
     engine::Sprite* rightCap_ = nullptr;
