@@ -116,6 +116,9 @@ engine::GLProgram* build(Shader::SHADER kind, bool forSprite) {
         return nullptr;
     }
     program->updateUniforms();
+    // Each draw sets the texel size of the texture drawn, so every outlined node gets one
+    // texel of its own texture, not of the first one the program was made for.
+    if (kind == Shader::OUTLINE) program->setTexelSizeUniform("pixel_size");
     if (multi) {
         program->setUniform1i("u_texture", 0);
         program->setUniform1i("u_texture2", 1);
@@ -157,13 +160,12 @@ void Shader::setShader(engine::Node* node, SHADER kind) {
     }
     if (built && kind == OUTLINE) {
         engine::Texture2D* texture = sprite ? sprite->getTexture() : label->getTexture();
-        if (texture) {
-            int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-            float x = 1.0f / float(w), y = 1.0f / float(h);
-            program->setUniform2f("pixel_size", x, y);
-            engine::log("Texture size %d, %d, %f, %f", w, h, double(x), double(y));
+        const int w = texture ? texture->getPixelsWide() : 0, h = texture ? texture->getPixelsHigh() : 0;
+        if (w > 0 && h > 0) {
+            program->applyTexelSize(w, h);
+            engine::log("Texture size %d, %d, %f, %f", w, h, 1.0 / w, 1.0 / h);
         } else {
-            engine::log("Shader: the outline was built for a node without a texture; no texel size");
+            engine::log("Shader: the outline was built for a node without a texture; no texel size yet");
         }
     }
 }

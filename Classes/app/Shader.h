@@ -16,12 +16,13 @@ public:
     enum SHADER { GRAYSCALE = 0, MULTITEXTURE = 1, OUTLINE = 2 };
 
     // The cached program of that kind, built and cached on first use; none for any other value.
-    // The outline made here has no texel size set.
+    // The outline's "pixel_size" (one texel in texture coordinates) is set before each draw
+    // from the texture drawn, so one cached program fits every node; made here, it has none
+    // until its first draw.
     static engine::GLProgram* getShader(SHADER kind);
     // Makes the program of that kind the node's program (a sprite or a label). Building the
-    // outline here sets its "pixel_size" from the node's texture (logged), so the texel size
-    // of the first texture stays with the cached program. Any other kind value, or another
-    // kind of node, leaves the node unchanged.
+    // outline here starts its "pixel_size" at the node's texture (logged). Any other kind
+    // value, or another kind of node, leaves the node unchanged.
     static void setShader(engine::Node* sprite, SHADER kind);
 };
 

@@ -108,6 +108,14 @@ void GLProgram::setUniform(const std::string& name, const UniformValue& value) {
     ++uniformRevision_;
 }
 
+void GLProgram::applyTexelSize(int pixelsWide, int pixelsHigh) {
+    if (texelSizeUniform_.empty() || pixelsWide <= 0 || pixelsHigh <= 0) return;
+    const float x = 1.0f / float(pixelsWide), y = 1.0f / float(pixelsHigh);
+    UniformValue current;
+    if (getUniform(texelSizeUniform_, current) && current.count == 2 && current.f[0] == x && current.f[1] == y) return;
+    setUniform2f(texelSizeUniform_, x, y);
+}
+
 void GLProgram::setUniform1i(const std::string& name, int value) {
     UniformValue v;
     v.isInt = true;

@@ -73,29 +73,43 @@ TEST_F(ShaderPixels, OutlineIgnoresNeighboursAtOrBelowHalfAlpha) {
     EXPECT_TRUE(near(at(12, 12), Pixel{255, 255, 255, 255}, 0));
 }
 
-TEST_F(ShaderPixels, OutlineKeepsTheTexelSizeOfTheFirstTexture) {
+TEST_F(ShaderPixels, OutlineTexelSizeFollowsEachNodesOwnTexture) {
     fixtures::LogCapture log;
-    // First built for a 4-wide texture: one texel of it is 1/4.
-    Sprite* first = spriteOf(4, 4, std::vector<uint32_t>(16, T), 8);
-    Shader::setShader(first, Shader::OUTLINE);
-    // An 8-wide texture with one opaque texel at column 0 of row 3.
-    std::vector<uint32_t> rows(64, T);
-    rows[3 * 8 + 0] = RED;
-    Sprite* second = spriteOf(8, 8, rows, 8);
-    Shader::setShader(second, Shader::OUTLINE);
-    EXPECT_EQ(first->getGLProgram(), second->getGLProgram());
-    GLProgram::UniformValue texel;
-    ASSERT_TRUE(second->getGLProgram()->getUniform("pixel_size", texel));
-    EXPECT_FLOAT_EQ(texel.f[0], 0.25f);
-    EXPECT_FLOAT_EQ(texel.f[1], 0.25f);
+    // Two textures of different widths share the cached program and are drawn in one frame,
+    // on a white backdrop (1 unit = 64 pixels) so black shows. Each has one opaque texel at
+    // column 0; the outline beside it is one texel of its own texture wide.
+    Sprite* back = spriteOf(1, 1, {0xffffffff}, 64);
+    std::vector<uint32_t> narrowRows(16, T), wideRows(64, T);
+    narrowRows[1 * 4 + 0] = RED;  // 4 x 4 at 8 pixels a texel, row 1
+    wideRows[3 * 8 + 0] = RED;    // 8 x 8 at 4 pixels a texel, row 3, from x = 32
+    Sprite* narrow = spriteOf(4, 4, narrowRows, 8.0f / 64);
+    Sprite* wide = spriteOf(8, 8, wideRows, 4.0f / 64);
+    wide->setPosition(Vec2(0.5f, 0));
+    back->addChild(narrow);
+    back->addChild(wide);
+    Shader::setShader(narrow, Shader::OUTLINE);  // built here, for the 4-wide texture
+    Shader::setShader(wide, Shader::OUTLINE);
+    EXPECT_EQ(narrow->getGLProgram(), wide->getGLProgram());
     EXPECT_EQ(log.countStartingWith("Texture size 4, 4, 0.250000, 0.250000"), 1);
     EXPECT_EQ(log.countStartingWith("Texture size"), 1);
-    drawFrame(second);
-    // With the old texel size the neighbours are two of the 8-wide texels away: column 2 of
-    // row 3 turns black, column 1 (right next to it) does not.
-    int rowY = (8 - 1 - 3) * 8 + 4;
-    EXPECT_TRUE(near(at(2 * 8 + 4, rowY), Pixel{0, 0, 0, 255}, 0));
-    EXPECT_TRUE(near(at(0 * 8 + 4, rowY), Pixel{255, 0, 0, 255}, 0));
+    drawFrame(back);
+    const int narrowY = (4 - 1 - 1) * 8 + 4, wideY = (8 - 1 - 3) * 4 + 2;
+    EXPECT_TRUE(near(at(0 * 8 + 4, narrowY), Pixel{255, 0, 0, 255}, 0));
+    EXPECT_TRUE(near(at(1 * 8 + 4, narrowY), Pixel{0, 0, 0, 255}, 0)) << "next to the narrow texel";
+    EXPECT_TRUE(near(at(2 * 8 + 4, narrowY), Pixel{255, 255, 255, 255}, 0)) << "two narrow texels away";
+    EXPECT_TRUE(near(at(32 + 0 * 4 + 2, wideY), Pixel{255, 0, 0, 255}, 0));
+    EXPECT_TRUE(near(at(32 + 1 * 4 + 2, wideY), Pixel{0, 0, 0, 255}, 0)) << "next to the wide texel";
+    EXPECT_TRUE(near(at(32 + 2 * 4 + 2, wideY), Pixel{255, 255, 255, 255}, 0)) << "two wide texels away";
+}
+
+TEST_F(ShaderPixels, OutlineOnANodeWithoutATextureDrawsNothingAndDividesByNothing) {
+    fixtures::LogCapture log;
+    Sprite* bare = Sprite::create();
+    Shader::setShader(bare, Shader::OUTLINE);
+    EXPECT_TRUE(log.contains("no texel size"));
+    drawFrame(bare);
+    GLProgram::UniformValue texel;
+    EXPECT_FALSE(bare->getGLProgram()->getUniform("pixel_size", texel));
 }
 
 TEST_F(ShaderPixels, OutlinedLabelHasABlackBorderAndKeepsItsColour) {

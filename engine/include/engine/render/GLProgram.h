@@ -70,6 +70,14 @@ public:
     // False when the uniform was never set.
     bool getUniform(const std::string& name, UniformValue& out) const;
     const std::map<std::string, UniformValue>& getUniforms() const { return uniforms_; }
+    // A uniform (vec2) the renderer sets before each draw to the size of one texel of the
+    // texture drawn, (1 / width, 1 / height): effects that sample neighbouring texels then fit
+    // every node's own texture, whichever node the program was made for. None by default; a
+    // draw without a texture, or with one of no size, leaves the uniform as it was.
+    void setTexelSizeUniform(const std::string& name) { texelSizeUniform_ = name; }
+    const std::string& getTexelSizeUniform() const { return texelSizeUniform_; }
+    // Sets the texel-size uniform for a texture of that size, when there is one and it changes.
+    void applyTexelSize(int pixelsWide, int pixelsHigh);
     // Bumped on every uniform change; the backend re-applies when it moves.
     uint32_t getUniformRevision() const { return uniformRevision_; }
 
@@ -106,6 +114,7 @@ private:
     std::string vertexSource_, fragmentSource_;
     std::vector<std::pair<std::string, unsigned>> attributes_;
     std::map<std::string, UniformValue> uniforms_;
+    std::string texelSizeUniform_;
     uint32_t uniformRevision_ = 1;
     bool linked_ = false;
     unsigned backendName_ = 0;

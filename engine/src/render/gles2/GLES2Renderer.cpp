@@ -125,6 +125,7 @@ void GLES2Renderer::drawBatch(const Batch& batch) {
             program = test;
         }
     }
+    if (batch.texture) program->applyTexelSize(batch.texture->getPixelsWide(), batch.texture->getPixelsHigh());
     if (!useProgram(*program, mvp_, mvpRevision_)) return;
     if (batch.texture) bindTexture(*batch.texture);
     setBlend(batch.blend);
