@@ -10,7 +10,9 @@
 #include <climits>
 #include <exception>
 
+#include "app/Notifications.h"
 #include "engine/base/Log.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/storage/FileUtils.h"
 
 std::map<int, ItemData*> GameData::itemDataMap;
@@ -218,6 +220,7 @@ void GameData::loadData() {
     loadItems();
     loadStage();
     loadPlayerLevels();
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kDataTablesLoaded);
 }
 
 void GameData::clearData() {

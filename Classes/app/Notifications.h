@@ -40,6 +40,8 @@ inline constexpr const char* kMultiplayerReady = "multiplayer_Ready";
 // --- Application and economy ----------------------------------------------------------------
 // engine::Integer: the new cocoa balance; the player bar redraws it.
 inline constexpr const char* kCurrencyBalanceChanged = "onCurrencyBalanceChanged";
+// none: the data tables were (re)loaded; a profile made before them computes its level values.
+inline constexpr const char* kDataTablesLoaded = "GameData_loaded";
 // none: the engine posts it when the program returns to the foreground.
 inline constexpr const char* kComeToForeground = engine::Application::kComeToForegroundEvent;
 // none: the cocoa question popup started a video.

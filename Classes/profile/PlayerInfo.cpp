@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "app/Notifications.h"
 #include "app/SettingsKeys.h"
 #include "GameDatas.h"
 #include "engine/base/Clock.h"
@@ -14,6 +15,7 @@
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/storage/UserDefault.h"
 #include "online/Analytics.h"
 #include "profile/PlayerItem.h"
@@ -53,6 +55,7 @@ bool addWithinRange(int current, int delta, int& result) {
 PlayerInfo* PlayerInfo::sharedPlayerInfo() {
     if (!sharedProfile) {
         sharedProfile = new PlayerInfo();
+        sharedProfile->shared_ = true;
         sharedProfile->init();
     }
     return sharedProfile;
@@ -75,6 +78,7 @@ bool PlayerInfo::init() {
 
 PlayerInfo::~PlayerInfo() {
     stopRecoverStaminaTimer();
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
     if (items_) items_->release();
     if (equipedItems_) equipedItems_->release();
 }
@@ -99,30 +103,22 @@ void PlayerInfo::load() {
     referralId_ = s.getStringForKey(SettingsKeys::kReferralId, "");
     showReferralInput_ = s.getBoolForKey(SettingsKeys::kReferralInput, true);
 
-    // A profile from a build with more levels is brought back within this build's table.
-    if (!GameData::playerLevelDataMap1.empty()) {
-        const PlayerLevelData* top = GameData::playerLevelDataMap1.rbegin()->second;
-        if (level_ > top->getLevel()) {
-            engine::log("stored level %d is above the highest level %d", level_, top->getLevel());
-            level_ = top->getLevel();
-            exp_ = std::min(exp_, top->getExp());
-            stamina_ = std::min(stamina_, top->getStamina());
-        }
-    }
-    // A fresh profile starts with full stamina.
-    setExp(level_, exp_, level_ == 1 && exp_ == 0);
+    applyLevelTable();
 
     lastRecoverTime_ = s.hasKey(SettingsKeys::kSaveTime) ? s.getIntegerForKey(SettingsKeys::kSaveTime, 0)
                                                          : static_cast<int>(engine::Clock::now());
-    startRecoverStamina();
+    // A profile made on the side only reads the store; the recovery tick writes it.
+    if (shared_) startRecoverStamina();
 
     storedItems_ = s.getStringForKey(SettingsKeys::kItems, "1,2");
     storedEquipedItems_ = s.getStringForKey(SettingsKeys::kEquipedItems, "1,2");
     keepStoredItemTexts_ = GameData::itemDataMap.empty();
     if (keepStoredItemTexts_)
         engine::log("player profile loaded before the item table; its item lists are kept as stored");
-    engine::assignRetained(items_, userRecordStringToItems(storedItems_));
-    engine::assignRetained(equipedItems_, userRecordStringToItems(storedEquipedItems_));
+    readStoredItems();
+    if (levelValuesPending_ || keepStoredItemTexts_)
+        engine::NotificationCenter::getInstance()->addObserver(this, Notifications::kDataTablesLoaded,
+                                                               [this](engine::Ref*) { onTablesLoaded(); });
 
     Ovantis::Analytics* analytics = Ovantis::Analytics::sharedInstance();
     analytics->setInteger("level", level_);
@@ -130,7 +126,42 @@ void PlayerInfo::load() {
     analytics->setInteger("mode2", stageNumber2_);
     analytics->setInteger("cocoa", cocoa_);
 
-    hardMode = false;
+    if (shared_) hardMode = false;
+}
+
+void PlayerInfo::applyLevelTable() {
+    const auto& table = GameData::playerLevelDataMap1;
+    levelValuesPending_ = table.empty();
+    if (levelValuesPending_) {
+        engine::log("player profile loaded before the level table; its level values follow the table");
+        return;
+    }
+    // A profile from a build with more levels is brought back within this build's table.
+    const PlayerLevelData* top = table.rbegin()->second;
+    if (level_ > top->getLevel()) {
+        engine::log("stored level %d is above the highest level %d", level_, top->getLevel());
+        level_ = top->getLevel();
+        exp_ = std::min(exp_, top->getExp());
+        stamina_ = std::min(stamina_, top->getStamina());
+    }
+    // A fresh profile starts with full stamina.
+    setExp(level_, exp_, level_ == 1 && exp_ == 0);
+}
+
+void PlayerInfo::readStoredItems() {
+    engine::assignRetained(items_, userRecordStringToItems(storedItems_));
+    engine::assignRetained(equipedItems_, userRecordStringToItems(storedEquipedItems_));
+}
+
+void PlayerInfo::onTablesLoaded() {
+    if (levelValuesPending_) applyLevelTable();
+    // The stored lists are read now, unless items were added in the meantime.
+    if (keepStoredItemTexts_ && !GameData::itemDataMap.empty() && items_->count() == 0 && equipedItems_->count() == 0) {
+        keepStoredItemTexts_ = false;
+        readStoredItems();
+    }
+    if (!levelValuesPending_ && !keepStoredItemTexts_)
+        engine::NotificationCenter::getInstance()->removeObserver(this, Notifications::kDataTablesLoaded);
 }
 
 bool PlayerInfo::getReferralCocoa(int tier) const { return tier >= 1 && tier <= 3 && referralCocoa_[tier - 1]; }

@@ -24,7 +24,8 @@ public:
     // Forgets the shared profile so the next sharedPlayerInfo() loads afresh from the store
     // (tests and the headless driver switch stores between runs).
     static void purgeSharedPlayerInfo();
-    // A profile loaded from the current settings store, not shared; autoreleased.
+    // A profile loaded from the current settings store, not shared; autoreleased. It runs no
+    // recovery schedule and leaves `hardMode` as it is: only the shared profile does either.
     static PlayerInfo* create();
     bool init();
     ~PlayerInfo() override;
@@ -122,6 +123,12 @@ public:
 private:
     PlayerInfo() = default;
     void load();
+    // The level rules from the level table: a stored level above the table's top is brought
+    // back within it, and spin, spin recovery and attack (and a fresh profile's stamina) are
+    // the level's. With the table not loaded yet, they follow once it is (onTablesLoaded).
+    void applyLevelTable();
+    void readStoredItems();
+    void onTablesLoaded();
 
     engine::Array* items_ = nullptr;
     engine::Array* equipedItems_ = nullptr;
@@ -142,6 +149,9 @@ private:
     int clearNumber2_ = 0;
     int lastRecoverTime_ = 0;
     bool recovering_ = false;
+    bool shared_ = false;  // the one profile of sharedPlayerInfo
+    // Loaded while the level table was still empty: the level values wait for it.
+    bool levelValuesPending_ = false;
     // Loaded while the item table was still empty: the stored item lists could not be read, so
     // they are written back as they were instead of as empty lists.
     bool keepStoredItemTexts_ = false;

@@ -123,18 +123,17 @@ TEST_F(PlayerInfoTest, StaminaRecoversOnePointPerPeriodAndKeepsTheRemainder) {
                           Case{10, 3600, 10, 3600}, Case{4, -4000, 4, 0}}) {
         storeProfile(1, 5, c.stamina, c.ago);
         const int before = static_cast<int>(engine::Clock::now()) - c.ago;
-        PlayerInfo* profile = PlayerInfo::create();  // recovers at once when loaded
+        PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();  // recovers at once when loaded
         EXPECT_EQ(profile->getStamina(), c.expectedStamina) << "stamina " << c.stamina << " ago " << c.ago;
         EXPECT_EQ(profile->getLastRecoverTime(), before + c.advanced) << "ago " << c.ago;
         EXPECT_EQ(store().getIntegerForKey("stamina", -1), c.advanced ? c.expectedStamina : c.stamina);
-        engine::Director::getInstance()->reset();
+        PlayerInfo::purgeSharedPlayerInfo();
     }
 }
 
 TEST_F(PlayerInfoTest, RecoveryRunsOnTheSchedulerEveryTenSeconds) {
     storeProfile(1, 5, 4, 1000);
-    PlayerInfo* profile = PlayerInfo::create();
-    profile->retain();  // every frame drains the autorelease pool
+    PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
     EXPECT_EQ(profile->getStamina(), 4);
     engine::Director* director = engine::Director::getInstance();
     auto runSeconds = [&](double seconds) {
@@ -150,7 +149,6 @@ TEST_F(PlayerInfoTest, RecoveryRunsOnTheSchedulerEveryTenSeconds) {
     engine::Clock::advance(1800);
     runSeconds(10.5);
     EXPECT_EQ(profile->getStamina(), 5);
-    profile->release();
 }
 
 TEST_F(PlayerInfoTest, CocoaAndStaminaNeverGoNegativeOrOverflow) {
@@ -285,6 +283,56 @@ TEST_F(PlayerInfoTest, ProfileLoadedBeforeTheItemTableKeepsItsStoredItems) {
     PlayerInfo* later = PlayerInfo::create();
     EXPECT_EQ(ids(later->getItems()), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(later->getCocoa(), 4);
+}
+
+TEST_F(PlayerInfoTest, AProfileMadeBeforeTheTablesGetsItsLevelValuesOnceTheyLoad) {
+    // A host callback that adds cocoa can reach the profile before launch loads the tables.
+    store().setIntegerForKey("level", 2);
+    store().setIntegerForKey("exp", 3);
+    store().setIntegerForKey("stamina", 7);
+    store().setStringForKey("items", "1,2,3");
+    GameData::clearData();
+    PlayerInfo* early = PlayerInfo::sharedPlayerInfo();
+    EXPECT_TRUE(early->addCocoa(5));
+    GameData::loadData();
+    EXPECT_EQ(early->getLevel(), 2);
+    EXPECT_EQ(early->getExp(), 3);
+    EXPECT_EQ(early->getAttackDamage(), 12);
+    EXPECT_EQ(early->getSpin(), 5);
+    EXPECT_EQ(early->getSpinRecover(), 1);
+    EXPECT_EQ(early->getStamina(), 7);
+    EXPECT_EQ(early->getCocoa(), 5);
+    EXPECT_EQ(ids(early->getItems()), (std::vector<int>{1, 2, 3}));
+
+    // A first run: the fresh profile fills its stamina once it knows the level's maximum.
+    PlayerInfo::purgeSharedPlayerInfo();
+    for (const char* key : {"level", "exp", "stamina", "items"}) store().deleteValueForKey(key);
+    GameData::clearData();
+    PlayerInfo* fresh = PlayerInfo::sharedPlayerInfo();
+    GameData::loadData();
+    EXPECT_EQ(fresh->getAttackDamage(), 11);
+    EXPECT_EQ(fresh->getStamina(), 10);
+}
+
+// Only the shared profile runs the recovery and sets the mode at load; a profile made on the side
+// (to read the store) leaves both alone.
+TEST_F(PlayerInfoTest, AProfileOnTheSideLeavesTheModeAndTheStoreAlone) {
+    storeProfile(1, 5, 4, 5000);  // two points of recovery due
+    const int savedTime = store().getIntegerForKey("savetime", 0);
+    PlayerInfo::hardMode = true;
+    PlayerInfo* aside = PlayerInfo::create();
+    aside->retain();
+    EXPECT_TRUE(PlayerInfo::hardMode);
+    EXPECT_EQ(aside->getStamina(), 4);
+    for (int frame = 0; frame < 11 * 60; ++frame) engine::Director::getInstance()->mainLoop(1.0 / 60);
+    EXPECT_EQ(store().getIntegerForKey("stamina", 0), 4);
+    EXPECT_EQ(store().getIntegerForKey("savetime", 0), savedTime);
+    aside->release();
+
+    PlayerInfo* shared = PlayerInfo::sharedPlayerInfo();
+    EXPECT_FALSE(PlayerInfo::hardMode);
+    EXPECT_EQ(shared->getStamina(), 6);
+    EXPECT_EQ(store().getIntegerForKey("stamina", 0), 6);
 }
 
 TEST_F(PlayerInfoTest, LoadingTellsAnalyticsTheLevelProgressAndCocoa) {
