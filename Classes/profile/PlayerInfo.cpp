@@ -78,7 +78,9 @@ bool PlayerInfo::init() {
 
 PlayerInfo::~PlayerInfo() {
     stopRecoverStaminaTimer();
-    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    // Only while waiting: a profile released at exit may outlive the notification centre.
+    if (waitingForTables_)
+        engine::NotificationCenter::getInstance()->removeObserver(this, Notifications::kDataTablesLoaded);
     if (items_) items_->release();
     if (equipedItems_) equipedItems_->release();
 }
@@ -116,9 +118,11 @@ void PlayerInfo::load() {
     if (keepStoredItemTexts_)
         engine::log("player profile loaded before the item table; its item lists are kept as stored");
     readStoredItems();
-    if (levelValuesPending_ || keepStoredItemTexts_)
+    if (levelValuesPending_ || keepStoredItemTexts_) {
         engine::NotificationCenter::getInstance()->addObserver(this, Notifications::kDataTablesLoaded,
                                                                [this](engine::Ref*) { onTablesLoaded(); });
+        waitingForTables_ = true;
+    }
 
     Ovantis::Analytics* analytics = Ovantis::Analytics::sharedInstance();
     analytics->setInteger("level", level_);
@@ -160,8 +164,10 @@ void PlayerInfo::onTablesLoaded() {
         keepStoredItemTexts_ = false;
         readStoredItems();
     }
-    if (!levelValuesPending_ && !keepStoredItemTexts_)
+    if (!levelValuesPending_ && !keepStoredItemTexts_) {
         engine::NotificationCenter::getInstance()->removeObserver(this, Notifications::kDataTablesLoaded);
+        waitingForTables_ = false;
+    }
 }
 
 bool PlayerInfo::getReferralCocoa(int tier) const { return tier >= 1 && tier <= 3 && referralCocoa_[tier - 1]; }

@@ -152,6 +152,7 @@ private:
     bool shared_ = false;  // the one profile of sharedPlayerInfo
     // Loaded while the level table was still empty: the level values wait for it.
     bool levelValuesPending_ = false;
+    bool waitingForTables_ = false;  // observing the tables' loading
     // Loaded while the item table was still empty: the stored item lists could not be read, so
     // they are written back as they were instead of as empty lists.
     bool keepStoredItemTexts_ = false;
