@@ -107,6 +107,8 @@ bool ProgramFlags::applyAfterLaunch(std::string& error) {
     const Given& flags = given();
     if (!flags.stage) return true;
     Global::nextLevel = flags.stage;
+    // Loading the profile starts every run in normal mode: load it first, then choose the mode.
+    PlayerInfo::sharedPlayerInfo();
     PlayerInfo::hardMode = flags.hard;
     if (!Screens::show(ScreenId::Battle)) {
         error = "stage " + std::to_string(flags.stage) + (flags.hard ? " (hard)" : "") + " can't be played";

@@ -78,16 +78,27 @@ bool SplashMenu::init() {
     referralAnswered_ = false;
     stockReady_ = false;
     observeEvents();
-    startReferral();
-
-    generator_ = GizmekShopItemGenerator::create();
-    const bool newUser = engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kIsNewUser, true);
-    generator_->generate(!newUser, this, &SplashMenu::getPromotionItemCallback, true);
+    // The two jobs start once the first frame is on screen: the stock and the profile's items
+    // load the shared sprite sheets, which would otherwise hold the first picture of a run back.
+    schedule(
+        [this](float) {
+            if (++framesShown_ < 2) return;
+            unschedule(kStartJobsKey);
+            startJobs();
+        },
+        0, kStartJobsKey);
 
     if (Ovantis::getBundleBoolean("SdkInfo")) {
         if (Ovantis::SdkInfoLayer* info = Ovantis::SdkInfoLayer::create()) addChild(info, kSdkInfoZ);
     }
     return true;
+}
+
+void SplashMenu::startJobs() {
+    startReferral();
+    generator_ = GizmekShopItemGenerator::create();
+    const bool newUser = engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kIsNewUser, true);
+    generator_->generate(!newUser, this, &SplashMenu::getPromotionItemCallback, true);
 }
 
 void SplashMenu::startReferral() {

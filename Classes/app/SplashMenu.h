@@ -30,6 +30,7 @@ public:
     static constexpr float kPublisherLogoWidth = 1150;
     static constexpr float kPublisherLogoHeight = 600;
     static constexpr const char* kHandOverKey = "hand over";
+    static constexpr const char* kStartJobsKey = "start jobs";
     // The diagnostics overlay, shown over the logos when the host bundle sets "SdkInfo".
     static constexpr int kSdkInfoZ = 5000;
 
@@ -64,6 +65,8 @@ protected:
 
 private:
     static void observeEvents();
+    // The referral request and the day's stock.
+    void startJobs();
     void startReferral();
     void showPromotionEvent(bool withInterstitial);
 
@@ -71,6 +74,7 @@ private:
     bool stockReady_ = false;
     engine::RefPtr<GizmekShopItemGenerator> generator_;
     bool handedOver_ = false;
+    int framesShown_ = 0;  // until the jobs start
     // Lives exactly as long as the splash; the referral answer checks it before reporting.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

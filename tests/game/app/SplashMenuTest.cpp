@@ -89,6 +89,10 @@ TEST_F(SplashMenuTest, TwoLogosOnWhiteInTurn) {
 TEST_F(SplashMenuTest, TheDaysStockIsStoredAtOnceForANewPlayer) {
     ASSERT_TRUE(Screens::show(ScreenId::Splash));
     frame();
+    // The jobs wait for the first frame to be drawn.
+    EXPECT_FALSE(splash()->isStockReady());
+    EXPECT_EQ(Global::promotionItems, nullptr);
+    frame();
     EXPECT_TRUE(splash()->isStockReady());
     ASSERT_NE(Global::promotionItems, nullptr);
     // Six drawn kinds and the half-price deal.
