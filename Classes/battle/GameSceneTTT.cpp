@@ -33,6 +33,7 @@ namespace {
 constexpr int kTutorialStepStage2 = 7;
 constexpr int kTutorialStepStage3 = 11;
 constexpr int kTutorialStepVictory = 16;
+constexpr int kTutorialStepFreePlay = 31;
 }  // namespace
 
 bool GameSceneTTT::init() {
@@ -104,6 +105,9 @@ void GameSceneTTT::popupResult() {
     outcome_ = Outcome::Won;
     Ovantis::logEvent(PlayerInfo::hardMode ? "finish_stage_hard" : "finish_stage", stageId_);
     if (tutorial_ && stageId_ == kLastTutorialStage) game_->moveTutorialTo(kTutorialStepVictory);
+    // The first two tutorial battles end on a step about the board; the result takes the touches
+    // from here, so the overlay lets them all through.
+    if (tutorial_ && stageId_ < kLastTutorialStage) game_->moveTutorialTo(kTutorialStepFreePlay);
     const int score = game_->getTotalScore();
     engine::log("battle: stage %d won, score %d", stageId_, score);
     // One result per victory: it grants the rewards as it is built.

@@ -91,6 +91,11 @@ void TutorialLayer::finishTutorial() {
     if (!Screens::isRunning(ScreenId::StageSelect)) Screens::show(ScreenId::StageSelect, ScreenTransition::FlipX);
 }
 
+void TutorialLayer::describe(engine::NodeDump& dump) const {
+    engine::Layer::describe(dump);
+    dump.field("step", currentIndex_);
+}
+
 bool TutorialLayer::onTouchBegan(engine::Touch* touch) {
     if (current_ && current_->getTouchEnableRect().containsPoint(touch->getLocation())) return false;
     const TutorialData::TUTORIAL_INDEX next = TutorialData::tapTransition(currentIndex_);

@@ -25,6 +25,8 @@ public:
     TutorialData* getCurrentTutorialData() const { return current_; }
 
     bool onTouchBegan(engine::Touch* touch) override;
+    // Scene dumps carry the current step, so a scripted play-through can follow the script.
+    void describe(engine::NodeDump& dump) const override;
 
 protected:
     TutorialLayer() = default;
