@@ -60,7 +60,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival++;
     child->parent_ = this;
-    child->transformDirty_ = true;
+    child->markTransformDirty();
     if (!children_.empty()) {
         Node* last = children_.back();
         if (!drawsBefore(child, last, child->orderOfArrival_, last->orderOfArrival_)) {
@@ -152,44 +152,49 @@ void Node::setLocalZOrder(int z) {
 
 void Node::setPosition(const Vec2& position) {
     position_ = position;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchorPointForPosition_ = ignore;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 void Node::setScale(float scale) { setScale(scale, scale); }
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 void Node::setScaleX(float scaleX) {
     scaleX_ = scaleX;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 void Node::setScaleY(float scaleY) {
     scaleY_ = scaleY;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 const AffineTransform& Node::getNodeToParentTransform() const {
     if (!transformDirty_) return transform_;
-    // Rotation is clockwise in degrees, as screens are laid out.
-    float radians = -rotation_ * std::numbers::pi_v<float> / 180.0f;
-    float c = std::cos(radians), s = std::sin(radians);
+    // Rotation is clockwise in degrees, as screens are laid out. Most nodes never turn: they
+    // skip the sine and cosine.
+    float c = 1, s = 0;
+    if (rotation_ != 0) {
+        float radians = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
     Vec2 anchorInPoints(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
     float x = position_.x, y = position_.y;
     if (ignoreAnchorPointForPosition_) {
@@ -380,19 +385,26 @@ size_t Node::getNumberOfRunningActions() const { return actionManager().getNumbe
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
     if (!visible_) return;
-    AffineTransform nodeToWorld = getNodeToParentTransform().then(parentToWorld);
+    const bool dirty = parentDirty || worldDirty_ || !(parentToWorld == parentToWorld_);
+    if (dirty) {
+        worldTransform_ = getNodeToParentTransform().then(parentToWorld);
+        parentToWorld_ = parentToWorld;
+        worldDirty_ = false;
+    }
+    const AffineTransform& nodeToWorld = worldTransform_;
     sortChildrenIfNeeded();
     // Indexing (not iterators) and holding the child being drawn keep the walk safe even if
     // drawing changes the tree; the walk allocates nothing, as it runs for every node every frame.
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i], renderer, nodeToWorld);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        visitChild(children_[i], renderer, nodeToWorld, dirty);
     draw(renderer, nodeToWorld);
-    for (; i < children_.size(); ++i) visitChild(children_[i], renderer, nodeToWorld);
+    for (; i < children_.size(); ++i) visitChild(children_[i], renderer, nodeToWorld, dirty);
 }
 
-void Node::visitChild(Node* child, Renderer& renderer, const AffineTransform& nodeToWorld) {
+void Node::visitChild(Node* child, Renderer& renderer, const AffineTransform& nodeToWorld, bool dirty) {
     child->retain();
-    child->visit(renderer, nodeToWorld, false);
+    child->visit(renderer, nodeToWorld, dirty);
     child->release();
 }
 

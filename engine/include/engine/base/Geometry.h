@@ -66,6 +66,7 @@ struct Color4F {
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
+    constexpr bool operator==(const AffineTransform&) const = default;
     static constexpr AffineTransform identity() { return {}; }
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // (this * other): apply `this` first, then `other`.

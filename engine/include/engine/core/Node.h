@@ -155,7 +155,10 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // --- Drawing ---------------------------------------------------------------------------
-    // Draws the children with negative z, then this node, then the rest, each with its world transform.
+    // Draws the children with negative z, then this node, then the rest, each with its world
+    // transform. The world transform is kept between frames and made again only when this node's
+    // transform changed, `parentDirty` says the parent's did, or `parentToWorld` differs from the
+    // last visit's.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty);
     // Draws this node's own content; `nodeToWorld` maps content space to world design units.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
@@ -173,14 +176,16 @@ public:
 protected:
     Node();
     void sortChildrenIfNeeded() const;
-    void markTransformDirty() { transformDirty_ = true; }
+    // Something the node's own transform depends on changed: it is rebuilt on next use, and the
+    // world transforms of the node and its descendants at the next visit.
+    void markTransformDirty() { transformDirty_ = worldDirty_ = true; }
 
     Scheduler& scheduler() const;
     ActionManager& actionManager() const;
 
 private:
     void detachChild(Node* child, bool cleanup);
-    static void visitChild(Node* child, Renderer& renderer, const AffineTransform& nodeToWorld);
+    static void visitChild(Node* child, Renderer& renderer, const AffineTransform& nodeToWorld, bool dirty);
     void insertChild(Node* child, int localZOrder);
 
     Node* parent_ = nullptr;
@@ -200,6 +205,9 @@ private:
     bool ignoreAnchorPointForPosition_ = false;
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
+    // Node space -> world, as of the last visit, and the parent's world transform it was made from.
+    bool worldDirty_ = true;
+    AffineTransform worldTransform_, parentToWorld_;
 
     uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
     Color3B realColor_, displayedColor_;
