@@ -6,6 +6,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/storage/FileUtils.h"
+#include "render/Premultiply.h"
 #include "render/gles2/GLResources.h"
 
 namespace engine {
@@ -19,17 +21,6 @@ size_t bytesPerPixel(Texture2D::PixelFormat format) { return format == Texture2D
 
 float contentScale() { return contentScaleFactor > 0 ? contentScaleFactor : 1; }
 
-void premultiply(uint8_t* p, size_t pixels) {
-    for (size_t i = 0; i < pixels; ++i, p += 4) {
-        unsigned a = p[3];
-        if (a == 255) continue;
-        // Rounded, so that 255 * a / 255 gives a back exactly.
-        p[0] = uint8_t((p[0] * a + 127) / 255);
-        p[1] = uint8_t((p[1] * a + 127) / 255);
-        p[2] = uint8_t((p[2] * a + 127) / 255);
-    }
-}
-
 }  // namespace
 
 float Texture2D::getContentScaleFactor() { return contentScaleFactor; }
@@ -40,6 +31,11 @@ void Texture2D::setMaxTextureSize(int pixels) { maxTextureSize = pixels; }
 Texture2D::Texture2D() : id_(nextTextureId++) {}
 
 Texture2D::~Texture2D() { gles2::releaseTexture(*this); }
+
+Texture2D* Texture2D::createWithImageFile(const std::string& path) {
+    auto* texture = new Texture2D();
+    return createWithInit(texture, texture->initWithImageFile(path));
+}
 
 Texture2D* Texture2D::createWithImage(Image* image) {
     auto* texture = new Texture2D();
@@ -56,10 +52,60 @@ bool Texture2D::initWithImage(Image* image) {
         log("Texture2D: no image");
         return false;
     }
-    return initWithData(image->getData().data(), PixelFormat::RGBA8888, image->getWidth(), image->getHeight());
+    return initWithPixels(image->getData().data(), PixelFormat::RGBA8888, image->getWidth(), image->getHeight(),
+                          image->isPremultiplied());
+}
+
+bool Texture2D::initWithImageFile(const std::string& path) {
+    std::string bytes;
+    // Read by the name as given, as Image does: the file utilities resolve it.
+    if (!FileUtils::getInstance()->getContents(path, bytes)) {
+        log("Texture2D: cannot read \"%s\"", path.c_str());
+        return false;
+    }
+    int wide = 0, high = 0;
+    if (!Image::readSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wide, high) || wide > kMaxSide ||
+        high > kMaxSide) {
+        log("Texture2D: \"%s\" is not a PNG or JPEG picture of a size a texture takes", path.c_str());
+        return false;
+    }
+    format_ = PixelFormat::RGBA8888;
+    pixelsWide_ = wide;
+    pixelsHigh_ = high;
+    pixels_.clear();
+    pendingFile_ = path;
+    float scale = contentScale();
+    contentSize_ = Size(wide / scale, high / scale);
+    ++revision_;
+    return true;
+}
+
+const std::vector<uint8_t>& Texture2D::getPixels() const {
+    if (!pendingFile_.empty()) decodePendingFile();
+    return pixels_;
+}
+
+void Texture2D::decodePendingFile() const {
+    // Taken first, so the file is never decoded twice, even when decoding fails.
+    std::string file;
+    file.swap(pendingFile_);
+    auto* image = new Image();
+    if (image->initWithImageFile(file, Image::Alpha::Premultiplied) && image->getWidth() == pixelsWide_ &&
+        image->getHeight() == pixelsHigh_) {
+        pixels_ = image->takeData();
+    } else {
+        log("Texture2D: \"%s\" could not be decoded; it is drawn transparent", file.c_str());
+        pixels_.assign(size_t(pixelsWide_) * pixelsHigh_ * 4, 0);
+    }
+    image->release();
 }
 
 bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh) {
+    return initWithPixels(data, format, pixelsWide, pixelsHigh, false);
+}
+
+bool Texture2D::initWithPixels(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
+                               bool premultiplied) {
     if (!data || pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > kMaxSide || pixelsHigh > kMaxSide) {
         log("Texture2D: refused a texture of %dx%d", pixelsWide, pixelsHigh);
         return false;
@@ -67,13 +113,14 @@ bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWid
     int maxSide = maxTextureSize;
     if (maxSide > 0 && (pixelsWide > maxSide || pixelsHigh > maxSide))
         log("Texture2D: %dx%d is above the GPU's limit of %d", pixelsWide, pixelsHigh, maxSide);
+    pendingFile_.clear();
     format_ = format;
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
     size_t count = size_t(pixelsWide) * pixelsHigh;
     const auto* bytes = static_cast<const uint8_t*>(data);
     pixels_.assign(bytes, bytes + count * bytesPerPixel(format));
-    if (format == PixelFormat::RGBA8888) premultiply(pixels_.data(), count);
+    if (format == PixelFormat::RGBA8888 && !premultiplied) premultiplyPixels(pixels_.data(), count);
     float scale = contentScale();
     contentSize_ = Size(pixelsWide / scale, pixelsHigh / scale);
     ++revision_;
@@ -86,12 +133,13 @@ bool Texture2D::updateWithData(const void* data, int x, int y, int width, int he
             pixelsHigh_);
         return false;
     }
+    if (!pendingFile_.empty()) decodePendingFile();
     size_t bpp = bytesPerPixel(format_);
     const auto* src = static_cast<const uint8_t*>(data);
     for (int row = 0; row < height; ++row) {
         uint8_t* dst = pixels_.data() + ((size_t(y) + row) * pixelsWide_ + x) * bpp;
         std::memcpy(dst, src + size_t(row) * width * bpp, width * bpp);
-        if (format_ == PixelFormat::RGBA8888) premultiply(dst, size_t(width));
+        if (format_ == PixelFormat::RGBA8888) premultiplyPixels(dst, size_t(width));
     }
     ++revision_;
     return true;

@@ -1,10 +1,9 @@
-// The texture cache: full path -> texture, loaded through Image on first use.
+// The texture cache: full path -> texture, made from the picture file on first use.
 #include "engine/render/TextureCache.h"
 
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/FileUtils.h"
 
@@ -27,18 +26,17 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
-    auto* image = new Image();
     // The name as given: a relative resource root makes the full path relative too, and only
-    // the file utilities know how to resolve it again.
-    bool ok = image->initWithImageFile(path);
-    Texture2D* texture = nullptr;
-    if (ok && (texture = Texture2D::createWithImage(image))) {
-        texture->retain();
-        texture->setPath(key);
-        textures_[key] = texture;
+    // the file utilities know how to resolve it again. Only the header is read now; the pixels
+    // are decoded when something first needs them.
+    Texture2D* texture = Texture2D::createWithImageFile(path);
+    if (!texture) {
+        log("TextureCache: cannot load \"%s\"", path.c_str());
+        return nullptr;
     }
-    image->release();
-    if (!texture) log("TextureCache: cannot load \"%s\"", path.c_str());
+    texture->retain();
+    texture->setPath(key);
+    textures_[key] = texture;
     return texture;
 }
 

@@ -4,6 +4,10 @@
 // backend uploads them when it first binds the texture (and again after a context loss), and
 // the null backend needs no GL at all.
 //
+// A texture of a picture file knows its size from the file's header at once and decodes the
+// pixels only when they are first needed (the GL backend's first upload, a pixel read), once:
+// a sheet nothing draws costs no pixel memory, and the null backend decodes nothing.
+//
 // Sizes: pixels, and design units = pixels / the content scale factor in force when the
 // texture was made (a 512-pixel picture of the "1024" set at scale 0.5 is 1024 units wide).
 #pragma once
@@ -33,10 +37,16 @@ public:
     static int getMaxTextureSize();
     static void setMaxTextureSize(int pixels);
 
+    // A picture file (resource name or full path, as for Image) decoded on first need. None (and
+    // a log line) when the file is missing or its header is not that of a PNG or JPEG of an
+    // allowed size. Should the body turn out damaged when it is decoded, that is logged and the
+    // texture stays transparent.
+    static Texture2D* createWithImageFile(const std::string& path);
     static Texture2D* createWithImage(Image* image);
     // `data`: pixelsWide * pixelsHigh pixels of `format` (4 bytes or 1 byte each), top row first,
     // straight (not premultiplied) alpha for RGBA8888. Sides must be 1..8192.
     static Texture2D* createWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh);
+    bool initWithImageFile(const std::string& path);
     bool initWithImage(Image* image);
     bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh);
     ~Texture2D() override;
@@ -62,8 +72,11 @@ public:
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
 
-    // The pixels as kept (premultiplied RGBA8 or A8), top row first.
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    // The pixels as kept (premultiplied RGBA8 or A8), top row first; a picture file not decoded
+    // yet is decoded now.
+    const std::vector<uint8_t>& getPixels() const;
+    // Whether the pixels are in memory: false only for a picture file nothing needed yet.
+    bool hasPixels() const { return pendingFile_.empty(); }
     // Bumped by every change of pixels or sampling; backends re-upload when it moves.
     uint32_t getRevision() const { return revision_; }
     // Distinct for every texture made this run (never reused, unlike addresses).
@@ -83,7 +96,13 @@ protected:
     Texture2D();
 
 private:
-    std::vector<uint8_t> pixels_;
+    // `premultiplied`: RGBA8888 colour already multiplied by alpha (a picture decoded for a texture).
+    bool initWithPixels(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, bool premultiplied);
+    void decodePendingFile() const;
+
+    // Filled on first need when the texture is of a picture file (`pendingFile_` until then).
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::string pendingFile_;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
     Size contentSize_;
     PixelFormat format_ = PixelFormat::RGBA8888;
