@@ -300,11 +300,18 @@ void GameLayer::resetDragIcon() {
 
 // --- Touches ---------------------------------------------------------------------------------
 
+bool GameLayer::battleIsOver() const {
+    GameSceneTTT* battle = scene();
+    return battle && battle->getOutcome() != GameSceneTTT::Outcome::Fighting;
+}
+
 void GameLayer::onTouchStart(engine::Touch* touch) {
     if (resolving_) {
         engine::log("still in animation return");
         return;
     }
+    // Lost (until a revive) or won: the board takes no more turns.
+    if (battleIsOver()) return;
     const Vec2 at = touch->getLocation();
     touchStart_ = at;
     const float y = std::trunc(at.y);
@@ -344,7 +351,7 @@ void GameLayer::onTouchStart(engine::Touch* touch) {
 }
 
 void GameLayer::onTouchMove(engine::Touch* touch) {
-    if (resolving_) return;
+    if (resolving_ || battleIsOver()) return;
     if (draggedSide_ == DRAG_NONE) return;
     dragging_ = true;
     if (ItemNode* icon = queueIcon(draggedSide_ == DRAG_LEFT ? kTagLeftCurrent : kTagRightCurrent))
@@ -352,7 +359,7 @@ void GameLayer::onTouchMove(engine::Touch* touch) {
 }
 
 void GameLayer::onTouchEnd(engine::Touch* touch) {
-    if (resolving_) return;
+    if (resolving_ || battleIsOver()) return;
     const Vec2 at = touch->getLocation();
     if (counting_) {
         engine::log("not detect item");

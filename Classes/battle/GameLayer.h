@@ -116,6 +116,7 @@ protected:
 
 private:
     GameSceneTTT* scene() const;
+    bool battleIsOver() const;
     void layoutHud();
     void takeEquippedItems();
     void fillSide(bool left);

@@ -138,6 +138,33 @@ TEST_F(BattleTest, DefeatComesAfterTheLastTurnsDamageEvenWhenItKillsAnEnemyWithO
     // The wave still moved on to the second enemy, untouched.
     EXPECT_EQ(enemy()->getCurrHp(), 1000);
     EXPECT_EQ(wave()->getNextIndex(), 0);
+    // No more turns are played until a revive.
+    drop(LEFT, 7);
+    EXPECT_EQ(board()->getCellTypes()[7], 0);
+    EXPECT_FALSE(play()->isCounting());
+}
+
+TEST_F(BattleTest, ARevivePaidWithCocoaGivesFiveTurnsAndTooLittleCocoaGivesNone) {
+    start(addStage({0, 0, 0, 0, 0, 0, 0, 0, 0}, {{1000}}));
+    play()->updateRemainAttTime(1);
+    drop(LEFT, 0);
+    resolveTurn();
+    ASSERT_EQ(battle->getOutcome(), GameSceneTTT::Outcome::Lost);
+    PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
+    profile->addCocoa(1 - profile->getCocoa());
+    EXPECT_TRUE(battle->continueGame(true));
+    EXPECT_EQ(profile->getCocoa(), 0);
+    EXPECT_EQ(play()->getAttackTimesRemain(), GameLayer::kReviveTurns);
+    EXPECT_EQ(play()->getTurnsLabel()->getString(), "5");
+    EXPECT_EQ(battle->getOutcome(), GameSceneTTT::Outcome::Fighting);
+    drop(LEFT, 0);
+    EXPECT_TRUE(play()->isCounting());
+
+    play()->updateRemainAttTime(0);
+    EXPECT_FALSE(battle->continueGame(true));  // no cocoa left: the turns stay
+    EXPECT_EQ(play()->getAttackTimesRemain(), 0);
+    EXPECT_TRUE(battle->continueGame(false));  // a watched video pays
+    EXPECT_EQ(play()->getAttackTimesRemain(), 5);
 }
 
 TEST_F(BattleTest, ScoreOfTenCombosInFiveTurnsIs9692) {
