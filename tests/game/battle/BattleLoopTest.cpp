@@ -157,6 +157,8 @@ TEST_F(BattleTest, ARevivePaidWithCocoaGivesFiveTurnsAndTooLittleCocoaGivesNone)
     EXPECT_EQ(play()->getAttackTimesRemain(), GameLayer::kReviveTurns);
     EXPECT_EQ(play()->getTurnsLabel()->getString(), "5");
     EXPECT_EQ(battle->getOutcome(), GameSceneTTT::Outcome::Fighting);
+    battle->removeChildByTag(GameSceneTTT::kTagResult);  // the defeat popup closes itself after a revive
+    frame();
     drop(LEFT, 0);
     EXPECT_TRUE(play()->isCounting());
 
