@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "GameDatas.h"
-#include "app/DisplaySetup.h"
+#include "PhoneScreen.h"
 #include "app/Global.h"
 #include "app/Screens.h"
 #include "engine/backend/EglHeadless.h"
@@ -31,9 +31,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/BuildSettings.h"
-#include "engine/storage/FileUtils.h"
-#include "engine/storage/UserDefault.h"
-#include "platform/host/RecordingHost.h"
 #include "text/StaticData.h"
 
 extern char** environ;
@@ -86,31 +83,14 @@ void BM_ProcessStartToFirstSplashFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartToFirstSplashFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The in-process parts, on a phone frame with the large resource set.
-class Launch {
+// The in-process parts, on a phone frame with the large resource set; nothing answers the
+// splash's requests.
+class Launch : public bench::PhoneScreen {
 public:
-    Launch() : store_(scratch("store")) {
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(std::string(ZV_BINARY_DIR) + "/Resources");
-        engine::UserDefault::reopenAt(store_.string());
+    Launch() : PhoneScreen("launch") {
         engine::BuildSettings::override("ReferralServer", "http://127.0.0.1:9");
         engine::BuildSettings::override("EventServer", "http://127.0.0.1:9");
-        host_ = platform::host::RecordingHost::install();
-        auto* director = engine::Director::getInstance();
-        director->reset();
-        director->setFrameSize(engine::Size(720, 1280));
-        DisplaySetup::apply(4096);
     }
-    ~Launch() {
-        engine::Director::getInstance()->reset();
-        platform::host::setBackend(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(store_, ignored);
-    }
-
-private:
-    std::filesystem::path store_;
-    std::shared_ptr<platform::host::RecordingHost> host_;
 };
 
 Launch& launch() {

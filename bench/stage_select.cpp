@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "GameDatas.h"
+#include "PhoneScreen.h"
 #include "app/DisplaySetup.h"
 #include "app/Global.h"
 #include "app/Screens.h"
@@ -37,15 +38,9 @@
 namespace {
 
 // A phone with every stage reached, past the tutorial and today's bonus.
-class Hub {
+class Hub : public bench::PhoneScreen {
 public:
-    Hub() {
-        store_ = std::filesystem::temp_directory_path() / ("zv_bench_hub_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(store_);
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(std::string(ZV_BINARY_DIR) + "/Resources");
-        files->setSearchResolutionsOrder({"1024", "."});
-        engine::UserDefault::reopenAt(store_.string());
+    Hub() : PhoneScreen("hub") {
         engine::Clock::setVirtual(1798113600);
         auto* settings = engine::UserDefault::getInstance();
         settings->setBoolForKey(SettingsKeys::kIsNewUser, false);
@@ -54,22 +49,7 @@ public:
         settings->setIntegerForKey(SettingsKeys::kLastLoginBonusTime, 1798113600);
         GameData::loadData();
         PlayerInfo::purgeSharedPlayerInfo();
-        host_ = platform::host::RecordingHost::install();
-        auto* director = engine::Director::getInstance();
-        director->reset();
-        director->setFrameSize(engine::Size(720, 1280));
-        DisplaySetup::apply(4096);
     }
-    ~Hub() {
-        engine::Director::getInstance()->reset();
-        platform::host::setBackend(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(store_, ignored);
-    }
-
-private:
-    std::filesystem::path store_;
-    std::shared_ptr<platform::host::RecordingHost> host_;
 };
 
 Hub& hub() {
