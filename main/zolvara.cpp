@@ -103,8 +103,8 @@ int runHeadless(const std::vector<std::string>& args) {
 
     engine::HeadlessHooks hooks;
     if (renderer->drawsPixels())
-        hooks.screenshot = [&renderer](const std::string& path, std::string& error) {
-            return engine::saveScreenshot(*renderer, path, error);
+        hooks.screenshot = [&renderer](const std::string& path, std::string& failure) {
+            return engine::saveScreenshot(*renderer, path, failure);
         };
     AppDelegate app;
     if (!app.applicationDidFinishLaunching()) return 1;
@@ -131,9 +131,9 @@ int runDesktop(const std::vector<std::string>& args) {
     AppDelegate app;
     return engine::runDesktop(options, [&app] {
         if (!app.applicationDidFinishLaunching()) return false;
-        std::string error;
-        if (ProgramFlags::applyAfterLaunch(error)) return true;
-        std::fprintf(stderr, "zolvara: %s\n", error.c_str());
+        std::string flagError;
+        if (ProgramFlags::applyAfterLaunch(flagError)) return true;
+        std::fprintf(stderr, "zolvara: %s\n", flagError.c_str());
         return false;
     });
 }

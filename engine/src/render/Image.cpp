@@ -35,13 +35,13 @@ bool acceptableSize(const char* format, uint64_t width, uint64_t height, size_t 
     const int gpuSide = Texture2D::getMaxTextureSize();
     if (gpuSide > 0 && gpuSide < maxSide) maxSide = gpuSide;
     if (width == 0 || height == 0 || width > uint64_t(maxSide) || height > uint64_t(maxSide)) {
-        log("Image: %s of %llux%llu refused: sides go from 1 to %d", format, (unsigned long long)width,
-            (unsigned long long)height, maxSide);
+        log("Image: %s of %llux%llu refused: sides go from 1 to %d", format, static_cast<unsigned long long>(width),
+            static_cast<unsigned long long>(height), maxSide);
         return false;
     }
     if (width * height > fileBytes * kMaxPixelsPerFileByte) {
-        log("Image: %s of %llux%llu refused: %zu bytes can't hold that many pixels", format, (unsigned long long)width,
-            (unsigned long long)height, fileBytes);
+        log("Image: %s of %llux%llu refused: %zu bytes can't hold that many pixels", format,
+            static_cast<unsigned long long>(width), static_cast<unsigned long long>(height), fileBytes);
         return false;
     }
     return true;

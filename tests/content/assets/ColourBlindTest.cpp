@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Pieces, ColourBlindTest,
                                            std::vector<Piece>{mark("battle_weak_e.png"), mark("battle_weak_l.png"),
                                                               mark("battle_weak_w.png"), mark("battle_weak_fire.png"),
                                                               mark("battle_weak_water.png")}),
-                         [](const ::testing::TestParamInfo<std::vector<Piece>>& info) {
-                             return info.index == 0 ? "ElementIcons" : "WeaknessMarks";
+                         [](const ::testing::TestParamInfo<std::vector<Piece>>& tested) {
+                             return tested.index == 0 ? "ElementIcons" : "WeaknessMarks";
                          });
 
 }  // namespace

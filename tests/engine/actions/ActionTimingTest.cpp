@@ -53,57 +53,64 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, ActionTimingTable,
     ::testing::Values(
         TimingCase{
-            "DelayThenCall", [](auto& t) { return Sequence::create(DelayTime::create(2), t.mark()); }, 200, {120}},
-        TimingCase{"CallFirst", [](auto& t) { return Sequence::create(t.mark(), DelayTime::create(1)); }, 10, {1}},
-        TimingCase{"LoneCall", [](auto& t) { return t.mark(); }, 10, {1}},
-        TimingCase{"ZeroDelay", [](auto& t) { return Sequence::create(DelayTime::create(0), t.mark()); }, 10, {1}},
-        TimingCase{"FloatDelays",
-                   [](auto& t) { return Sequence::create(DelayTime::create(0.1f), DelayTime::create(0.2f), t.mark()); },
-                   60,
-                   {18}},
+            "DelayThenCall", [](auto& run) { return Sequence::create(DelayTime::create(2), run.mark()); }, 200, {120}},
+        TimingCase{"CallFirst", [](auto& run) { return Sequence::create(run.mark(), DelayTime::create(1)); }, 10, {1}},
+        TimingCase{"LoneCall", [](auto& run) { return run.mark(); }, 10, {1}},
+        TimingCase{"ZeroDelay", [](auto& run) { return Sequence::create(DelayTime::create(0), run.mark()); }, 10, {1}},
+        TimingCase{
+            "FloatDelays",
+            [](auto& run) { return Sequence::create(DelayTime::create(0.1f), DelayTime::create(0.2f), run.mark()); },
+            60,
+            {18}},
         TimingCase{"CallBetweenDelays",
-                   [](auto& t) {
-                       return Sequence::create(DelayTime::create(0.5), t.mark(), DelayTime::create(0.5), t.mark());
+                   [](auto& run) {
+                       return Sequence::create(DelayTime::create(0.5), run.mark(), DelayTime::create(0.5), run.mark());
                    },
                    100,
                    {30, 60}},
         TimingCase{"MoveThenCall",
-                   [](auto& t) { return Sequence::create(MoveBy::create(0.5, Vec2(10, 0)), t.mark()); },
+                   [](auto& run) { return Sequence::create(MoveBy::create(0.5, Vec2(10, 0)), run.mark()); },
                    60,
                    {30}},
         TimingCase{"RepeatThenCall",
-                   [](auto& t) { return Sequence::create(Repeat::create(DelayTime::create(0.1), 3), t.mark()); },
+                   [](auto& run) { return Sequence::create(Repeat::create(DelayTime::create(0.1), 3), run.mark()); },
                    60,
                    {18}},
         TimingCase{"RepeatedCalls",
-                   [](auto& t) { return Repeat::create(Sequence::create(DelayTime::create(0.5), t.mark()), 4); },
+                   [](auto& run) { return Repeat::create(Sequence::create(DelayTime::create(0.5), run.mark()), 4); },
                    300,
                    {30, 60, 90, 120}},
         TimingCase{"SpawnLastsAsLongAsItsLongest",
-                   [](auto& t) {
-                       return Sequence::create(Spawn::create(DelayTime::create(0.5), DelayTime::create(1)), t.mark());
+                   [](auto& run) {
+                       return Sequence::create(Spawn::create(DelayTime::create(0.5), DelayTime::create(1)), run.mark());
                    },
                    100,
                    {60}},
-        TimingCase{
-            "SpawnCallsAtItsStart", [](auto& t) { return Spawn::create(DelayTime::create(1), t.mark()); }, 100, {1}},
+        TimingCase{"SpawnCallsAtItsStart",
+                   [](auto& run) { return Spawn::create(DelayTime::create(1), run.mark()); },
+                   100,
+                   {1}},
         TimingCase{"EasedMoveThenCall",
-                   [](auto& t) {
-                       return Sequence::create(EaseExponentialOut::create(MoveBy::create(1, Vec2(5, 5))), t.mark());
+                   [](auto& run) {
+                       return Sequence::create(EaseExponentialOut::create(MoveBy::create(1, Vec2(5, 5))), run.mark());
                    },
                    100,
                    {60}},
         TimingCase{
-            "BlinkThenCall", [](auto& t) { return Sequence::create(Blink::create(0.6, 3), t.mark()); }, 100, {36}},
-        TimingCase{"ForeverEveryQuarterSecond",
-                   [](auto& t) { return RepeatForever::create(Sequence::create(DelayTime::create(0.25), t.mark())); },
-                   600, every(15, 600)},
-        TimingCase{"ForeverTenthsDoNotDrift",
-                   [](auto& t) { return RepeatForever::create(Sequence::create(DelayTime::create(0.1f), t.mark())); },
-                   6000, every(6, 6000)},
+            "BlinkThenCall", [](auto& run) { return Sequence::create(Blink::create(0.6, 3), run.mark()); }, 100, {36}},
         TimingCase{
-            "ForeverInstantRunsOncePerFrame", [](auto& t) { return RepeatForever::create(t.mark()); }, 3, {1, 2, 3}}),
-    [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
+            "ForeverEveryQuarterSecond",
+            [](auto& run) { return RepeatForever::create(Sequence::create(DelayTime::create(0.25), run.mark())); }, 600,
+            every(15, 600)},
+        TimingCase{
+            "ForeverTenthsDoNotDrift",
+            [](auto& run) { return RepeatForever::create(Sequence::create(DelayTime::create(0.1f), run.mark())); },
+            6000, every(6, 6000)},
+        TimingCase{"ForeverInstantRunsOncePerFrame",
+                   [](auto& run) { return RepeatForever::create(run.mark()); },
+                   3,
+                   {1, 2, 3}}),
+    [](const ::testing::TestParamInfo<TimingCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(ActionTimingTest, LongFrameFinishesEveryStepItPassesInOrder) {
     std::vector<std::string> log;

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                   rotation, 90, 90},
         ValueCase{"RepeatedMoveAddsUp", nullptr, [] { return Repeat::create(MoveBy::create(0.25, Vec2(5, 0)), 4); },
                   posX, 10, 20}),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ValueCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(ActionValuesTest, MovesByAddUpWhenRunTogether) {
     // A shake while the node slides: both moves count.
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0.97265625},
         EaseCase{"BounceInOut", [](ActionInterval* a) { return EaseBounceInOut::create(a); }, 0.1171875, 0.5,
                  0.8828125}),
-    [](const ::testing::TestParamInfo<EaseCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EaseCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(ActionValuesTest, EasedSequenceKeepsItsCallsInOrder) {
     std::string order;

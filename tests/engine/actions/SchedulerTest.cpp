@@ -51,15 +51,15 @@ void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.name; }
 class IntervalTable : public SchedulerTest, public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(IntervalTable, FiresInTheExpectedFrames) {
-    const IntervalCase& c = GetParam();
+    const IntervalCase& timer = GetParam();
     std::vector<int> fired;
-    scheduler.schedule(note(fired), &a, c.interval, c.repeat, c.delay, false, "timer");
-    frames(c.framesToRun);
-    if (!c.expected.empty()) {
-        EXPECT_EQ(fired, c.expected);
+    scheduler.schedule(note(fired), &a, timer.interval, timer.repeat, timer.delay, false, "timer");
+    frames(timer.framesToRun);
+    if (!timer.expected.empty()) {
+        EXPECT_EQ(fired, timer.expected);
     }
-    ASSERT_EQ(static_cast<int>(fired.size()), c.count);
-    EXPECT_EQ(fired.back(), c.last);
+    ASSERT_EQ(static_cast<int>(fired.size()), timer.count);
+    EXPECT_EQ(fired.back(), timer.last);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A float 0.1 kept as 0.100000001 would slip a frame within the first thousand.
                       IntervalCase{"TenthsForAnHourDoNotDrift", 0.1f, kForever, 0, 216000, {}, 36000, 216000},
                       IntervalCase{"FlickerForAnHour", 0.05f, kForever, 0, 216000, {}, 72000, 216000}),
-    [](const ::testing::TestParamInfo<IntervalCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<IntervalCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(SchedulerTest, LongFrameFiresOncePerWholeIntervalAndCarriesTheRest) {
     std::vector<float> dts;

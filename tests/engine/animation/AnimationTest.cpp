@@ -37,9 +37,9 @@ protected:
         ASSERT_NE(texture, nullptr);
         float x = 0;
         for (const char* name : kFrameNames) {
-            SpriteFrame* frame = SpriteFrame::createWithTexture(texture, engine::Rect(x, 0, 4, 4));
-            frame->setName(name);
-            engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+            SpriteFrame* piece = SpriteFrame::createWithTexture(texture, engine::Rect(x, 0, 4, 4));
+            piece->setName(name);
+            engine::SpriteFrameCache::getInstance()->addSpriteFrame(piece, name);
             x += 4;
         }
         sprite = engine::Sprite::createWithSpriteFrameName("anim_start.png");

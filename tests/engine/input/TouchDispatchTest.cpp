@@ -16,8 +16,8 @@ using engine::Vec2;
 namespace {
 
 struct Recorder : engine::TouchHandler {
-    Recorder(std::string n, bool claims, std::vector<std::string>& log)
-        : name(std::move(n)), claims(claims), log(log) {}
+    Recorder(std::string n, bool claimsTouches, std::vector<std::string>& journal)
+        : name(std::move(n)), claims(claimsTouches), log(journal) {}
     bool onTouchBegan(Touch*) override {
         log.push_back(name + ":began");
         if (onBegan) onBegan();
@@ -147,7 +147,7 @@ TEST_F(TouchDispatchTest, DisabledDispatchDropsTouches) {
 }
 
 struct BackCounter : engine::KeypadHandler {
-    BackCounter(int id, std::vector<int>& order) : id(id), order(order) {}
+    BackCounter(int number, std::vector<int>& journal) : id(number), order(journal) {}
     void keyBackClicked() override { order.push_back(id); }
     int id;
     std::vector<int>& order;

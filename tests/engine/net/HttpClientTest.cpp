@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, HttpFailureTest,
                                            FailureCase{"trickle", "trickle", "", -1, "read time-out"},
                                            FailureCase{"oversize", "oversize", "", -1, "larger than"},
                                            FailureCase{"truncated", "truncate", "", -1, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // Answers that break off are failures with the code of no answer, however they started: cut in
 // the status line or the headers, or a body shorter than the length it announced.

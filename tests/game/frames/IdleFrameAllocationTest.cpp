@@ -100,6 +100,6 @@ TEST_P(IdleFrameAllocationTest, TheLanguageScreenAllocatesNothingOnceBuilt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, IdleFrameAllocationTest, ::testing::Values("null", "gles2"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& tested) { return std::string(tested.param); });
 
 }  // namespace

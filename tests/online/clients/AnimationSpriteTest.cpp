@@ -25,10 +25,10 @@ protected:
         ASSERT_NE(texture, nullptr);
         std::vector<engine::SpriteFrame*> list;
         for (int i = 0; i < 2; ++i) {
-            auto* frame = engine::SpriteFrame::createWithTexture(texture, engine::Rect(4.0f * i, 0, 4, 4));
-            frame->setName(kNames[i]);
-            engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, kNames[i]);
-            list.push_back(frame);
+            auto* piece = engine::SpriteFrame::createWithTexture(texture, engine::Rect(4.0f * i, 0, 4, 4));
+            piece->setName(kNames[i]);
+            engine::SpriteFrameCache::getInstance()->addSpriteFrame(piece, kNames[i]);
+            list.push_back(piece);
         }
         engine::AnimationCache::getInstance()->addAnimation(engine::Animation::createWithSpriteFrames(list, 0.1),
                                                             "twinkle");

@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, LeaderboardAnswerTest,
                                            AnswerCase{"wrongTypes", "body", R"({"data":{"devicename":7,"game":[]}})",
                                                       OVCSResponse::kSuccess},
                                            AnswerCase{"deep", "deep", "", -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(LeaderboardTest, PartialAndHostileHighScoreAnswers) {
     std::string deep(100000, '[');
