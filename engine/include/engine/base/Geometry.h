@@ -45,8 +45,12 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// Colours take their channels in braces or in parentheses alike (C++20's parenthesised
+// aggregates are not in every compiler the project builds with, clang 14 among them).
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;
+    constexpr Color3B() = default;
+    constexpr Color3B(uint8_t red, uint8_t green, uint8_t blue) : r(red), g(green), b(blue) {}
     constexpr bool operator==(const Color3B&) const = default;
     static constexpr Color3B white() { return {255, 255, 255}; }
     static constexpr Color3B black() { return {0, 0, 0}; }
@@ -54,6 +58,9 @@ struct Color3B {
 
 struct Color4B {
     uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr Color4B() = default;
+    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255)
+        : r(red), g(green), b(blue), a(alpha) {}
     constexpr bool operator==(const Color4B&) const = default;
 };
 

@@ -79,6 +79,8 @@ FontFile* FontFile::get(const std::string& path) {
     return result;
 }
 
+void FontFile::close(const std::string& path) { openFiles().erase(path); }
+
 bool FontFile::hasCodepoint(uint32_t codepoint) const {
     hb_codepoint_t glyph = 0;
     return hb_font_get_nominal_glyph(coverage_, codepoint, &glyph) && glyph != 0;

@@ -51,6 +51,9 @@ class FontFile {
 public:
     // The open file for `path` (opened on first use), or none when it can't be read as a font (logged).
     static FontFile* get(const std::string& path);
+    // Closes the file of `path` (or forgets that it failed), so the next `get` reads it again.
+    // Nothing may use it or its sizes any more (the font fuzzer reads every input as a new file).
+    static void close(const std::string& path);
     ~FontFile();
     FontFile(const FontFile&) = delete;
     FontFile& operator=(const FontFile&) = delete;

@@ -1,0 +1,52 @@
+// What the file-reading fuzz targets share: a scratch directory of their own (removed at exit)
+// to hand each input to the engine as the file it reads, and a log sink that drops the lines
+// every rejected input writes.
+#pragma once
+
+#include <ftw.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "engine/base/Log.h"
+
+namespace fuzz {
+
+inline void quiet(const std::string&, void*) {}
+
+inline void silenceLog() {
+    static const bool silenced = (engine::setLogSink(&quiet, nullptr), true);
+    (void)silenced;
+}
+
+inline void removeTree(const std::string& path) {
+    ::nftw(
+        path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
+// "/tmp/zv-fuzz-XXXXXX", made on first use; empties itself of everything but `keep` on request.
+inline const std::string& scratchDir() {
+    static const std::string dir = [] {
+        std::string pattern = "/tmp/zv-fuzz-XXXXXX";
+        if (!::mkdtemp(pattern.data())) std::abort();
+        static std::string forExit = pattern;
+        std::atexit([] { removeTree(forExit); });
+        return pattern;
+    }();
+    return dir;
+}
+
+inline std::string writeFile(const std::string& name, const uint8_t* data, size_t size) {
+    const std::string path = scratchDir() + "/" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
+}  // namespace fuzz
