@@ -20,6 +20,7 @@
 #include "app/MetapsX.h"
 #include "app/Screens.h"
 #include "app/Notifications.h"
+#include "app/SaveFailureNotice.h"
 #include "data/PlayerLevelData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -76,6 +77,7 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     GameFonts::install();
+    SaveFailureNotice::install();
     useHostForServices();
     Ovantis::applyServicesTrust();
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Application.h"
+#include "engine/storage/UserDefault.h"
 
 namespace Notifications {
 
@@ -44,6 +45,8 @@ inline constexpr const char* kCurrencyBalanceChanged = "onCurrencyBalanceChanged
 inline constexpr const char* kDataTablesLoaded = "GameData_loaded";
 // none: the engine posts it when the program returns to the foreground.
 inline constexpr const char* kComeToForeground = engine::Application::kComeToForegroundEvent;
+// none: the settings store could not save (the changes wait in memory for the next save).
+inline constexpr const char* kCannotSave = engine::UserDefault::kCannotSaveEvent;
 // none: the cocoa question popup started a video.
 inline constexpr const char* kVungleStart = "VungleStart";
 // none: a cocoa screen earned a reward; the running screen redraws.
