@@ -16,6 +16,7 @@
 #include "online/LoginLayer2.h"
 #include "online/OVCSResponse.h"
 #include "online/RankingLayer2.h"
+#include "platform/ads/SocialPlugin.h"
 
 namespace {
 
@@ -125,6 +126,22 @@ TEST_F(StageResultTest, ALevelUpTakesTwoClosesToLeave) {
     result()->close();
     seconds(1);
     EXPECT_TRUE(Screens::isScreen(running(), ScreenId::StageSelect));
+}
+
+TEST_F(StageResultTest, SharingHandsTheStageToTheSocialKit) {
+    start(5);
+    battle->popupResult();
+    ASSERT_NE(result(), nullptr);
+    platform::ads::SocialPlugin::getInstance()->init();
+    result()->facebookShare();
+    const auto& shared = platform::ads::SocialPlugin::getInstance()->shared();
+    ASSERT_EQ(shared.size(), 2u);  // the share dialog, then the share operation
+    const platform::ads::ShareLink& link = shared.back().link;
+    EXPECT_EQ(link.title, "Zol Vara");
+    EXPECT_EQ(link.link, engine::BuildSettings::get("GameSocialPageUrl"));
+    EXPECT_EQ(link.picture, engine::BuildSettings::get("GameIconUrl"));
+    const std::string body = StaticData::formatInteger(StaticData::stringFromKey("share_body"), 5);
+    EXPECT_EQ(link.description.rfind(body + "|Taviro Zol Vara|", 0), 0u) << link.description;
 }
 
 TEST_F(StageResultTest, RankingRowsShowTheEntriesThenNotAvailable) {
