@@ -27,6 +27,7 @@ public:
 
     static ResultFailLayer* create(int stageId, bool hardMode);
     bool init(int stageId, bool hardMode);
+    using engine::LayerColor::init;
     const char* getClassName() const override { return "ResultFailLayer"; }
 
     void onRevive(engine::Ref* sender);

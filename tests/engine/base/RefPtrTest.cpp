@@ -34,7 +34,8 @@ TEST(RefPtr, CountsAcrossCopyMoveAndReset) {
         engine::RefPtr<Counted> moved = std::move(copy);
         EXPECT_EQ(object->getReferenceCount(), 3u);
         EXPECT_EQ(copy.get(), nullptr);
-        moved = moved;  // self-assignment keeps the count
+        engine::RefPtr<Counted>& same = moved;
+        moved = same;  // self-assignment keeps the count
         EXPECT_EQ(object->getReferenceCount(), 3u);
         moved.reset(object);  // resetting to the object held keeps it alive and counted once
         EXPECT_EQ(object->getReferenceCount(), 3u);
