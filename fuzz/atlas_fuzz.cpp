@@ -4,6 +4,7 @@
 // out of bounds.
 #include <cmath>
 #include <map>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::Dictionary* root =
             engine::PropertyList::parseDictionary(reinterpret_cast<const char*>(data), size, "atlas");
         auto* frames = root ? dynamic_cast<engine::Dictionary*>(root->objectForKey("frames")) : nullptr;
-        static const std::map<std::string, engine::Ref*> none;
+        static const std::remove_cvref_t<decltype(root->items())> none;
         for (const auto& entry : frames ? frames->items() : none) {
             if (!cache->hasSpriteFrame(entry.first)) continue;
             engine::SpriteFrame* frame = cache->getSpriteFrameByName(entry.first);
