@@ -72,10 +72,11 @@ bool WidgetAction::isPlaying() const { return player_ != nullptr; }
 // --- Widget ------------------------------------------------------------------------------------
 
 namespace {
-// The newest tree of each file (not retained; a root leaving forgets itself).
+// The newest tree of each file (not retained; a root leaving forgets itself). Never destroyed:
+// trees still in the frame's pool at exit are freed after the program's statics are gone.
 std::map<std::string, Widget*>& newestTrees() {
-    static std::map<std::string, Widget*> trees;
-    return trees;
+    static auto* trees = new std::map<std::string, Widget*>();
+    return *trees;
 }
 }  // namespace
 

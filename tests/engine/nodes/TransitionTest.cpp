@@ -55,6 +55,11 @@ protected:
         director_->setDesignResolutionFixedHeight(2048);
         director_->setRenderer(&renderer_);
     }
+    // The scenes still on stage note their exit in this fixture's journal: they go while it lives.
+    void TearDown() override {
+        director_->reset();
+        director_->setRenderer(nullptr);
+    }
     void frame() { director_->mainLoop(1.0 / 60); }
     // Frames until the running scene is `scene` (at most `limit`).
     int framesUntilRunning(Scene* scene, int limit = 200) {

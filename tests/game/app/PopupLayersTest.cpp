@@ -3,6 +3,8 @@
 // question's lines.
 #include <gtest/gtest.h>
 
+#include "engine/base/RefPtr.h"
+
 #include "GameDatas.h"
 #include "app/CocoaPopupLayer.h"
 #include "app/ConfirmPopupLayer.h"
@@ -250,15 +252,17 @@ TEST_F(PopupLayersTest, TheVideoOfferDisablesItselfAndAnnouncesTheVideo) {
     EXPECT_TRUE(popup->isVideoOffered());
     engine::Node* menu = popup->getContent()->getChildByTag(CocoaPopupLayer::kVideoMenuTag);
     ASSERT_NE(menu, nullptr);
-    auto* item = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(CocoaPopupLayer::kVideoItemTag));
-    ASSERT_NE(item, nullptr);
+    // Held here: the press takes the popup (and the item) off the screen.
+    engine::RefPtr<engine::MenuItem> item(
+        dynamic_cast<engine::MenuItem*>(menu->getChildByTag(CocoaPopupLayer::kVideoItemTag)));
+    ASSERT_NE(item.get(), nullptr);
     // Inside the box, right of its middle, between the price line and the buttons.
     const engine::Rect box = popup->getBox()->getWorldBoundingBox();
     const engine::Rect offer = item->getWorldBoundingBox();
     EXPECT_FLOAT_EQ(offer.midX(), box.midX() + 350);
     EXPECT_FLOAT_EQ(offer.midY(), box.minY() + 600 - 70);
     EXPECT_LE(offer.maxX(), box.maxX());
-    tap(centreOf(item));
+    tap(centreOf(item.get()));
     EXPECT_FALSE(item->isEnabled());
     EXPECT_EQ(started, 1);
     frame();
