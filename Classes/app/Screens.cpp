@@ -20,6 +20,7 @@
 #include "online/InternalBannerScene.h"
 #include "online/OvantisEvent.h"
 #include "online/ReferralScene.h"
+#include "shop/GizmekScene2.h"
 #include "text/LanguageScene.h"
 
 namespace {
@@ -72,7 +73,8 @@ ScreenEntry entryFor(ScreenId id) {
         case ScreenId::PlayerStatus:
             return {"PlayerStatus", [] { return static_cast<engine::Scene*>(PlayerInfoScene2::create()); },
                     isA<PlayerInfoScene2>};
-        case ScreenId::Shop: return {"Shop", nullptr, nothing};
+        case ScreenId::Shop:
+            return {"Shop", [] { return static_cast<engine::Scene*>(GizmekScene2::create()); }, isA<GizmekScene2>};
         case ScreenId::Settings:
             return {"Settings", [] { return static_cast<engine::Scene*>(ReferralScene::create()); },
                     isA<ReferralScene>};

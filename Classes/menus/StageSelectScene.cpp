@@ -22,6 +22,8 @@
 #include "engine/ui/Menu.h"
 #include "menus/MissionTableLayer.h"
 #include "profile/PlayerInfo.h"
+#include "shop/DailyBonusPopupLayer.h"
+#include "shop/PromotionLayer.h"
 #include "tutorial/TutorialLayer.h"
 
 namespace {
@@ -82,15 +84,23 @@ void StageSelectScene::decideDailyBonus() {
     }
     settings()->setIntegerForKey(SettingsKeys::kLoginBonusGet, bonus.counter);
     settings()->setIntegerForKey(SettingsKeys::kLastLoginBonusTime, static_cast<int>(now));
+    // The popup credits the day's cocoa, and the profile's save flushes the counter with it: the
+    // store holds both or neither.
+    if (DailyBonusPopupLayer* popup = DailyBonusPopupLayer::create([this] { dailyBonusPopupCallback(); })) {
+        addChild(popup, kBonusZ);
+        return;
+    }
     settings()->flush();
-    // The bonus popup comes with the shop; until then the promotion follows at once.
-    engine::log("stage select: daily bonus %d is due; no bonus popup to show it", bonus.counter);
     dailyBonusPopupCallback();
 }
 
 void StageSelectScene::dailyBonusPopupCallback() {
-    if (Global::bShowPromotion && Global::promotionItems && Global::promotionItems->count() > 0)
-        engine::log("stage select: the day's promotion is due; no promotion popup to show it");
+    if (Global::bShowPromotion && Global::promotionItems && Global::promotionItems->count() > 0) {
+        if (PromotionLayer* promotion = PromotionLayer::create()) {
+            promotion->setPosition(0, 450);
+            addChild(promotion, kPromotionZ);
+        }
+    }
     Global::bShowPromotion = false;
 }
 

@@ -50,6 +50,8 @@ TEST(HubRunTest, TheTitleLeadsToTheHubWhoseRowStartsTheBattleForItsStamina) {
     TempDir dir;
     auto run = play(dir, kToTheHub + "dump-scene " + dir.file("hub.json") +
                              "\n"
+                             // The deal of the day greets the player; the back key closes it.
+                             "back\nwait 0.5\n"
                              // Mission 13 at the top of the list, then the confirmation's yes, twice.
                              "tap 400 1650\nwait 1\ntap 840 880\ntap 840 880\nwait 3\n"
                              "dump-scene " +
@@ -61,6 +63,7 @@ TEST(HubRunTest, TheTitleLeadsToTheHubWhoseRowStartsTheBattleForItsStamina) {
     EXPECT_EQ(hub.count("StageSelectScene"), 1);
     EXPECT_GE(hub.count("MissionTableCellLayer"), 6);
     EXPECT_EQ(hub.count("PlayerBarLayer"), 1);
+    EXPECT_EQ(hub.count("PromotionLayer"), 1);
 
     Dump battle(dir.read("battle.json"));
     EXPECT_EQ(battle.count("GameSceneTTT"), 1);

@@ -20,7 +20,7 @@ namespace {
 const std::set<ScreenId> kBuiltScreens = {ScreenId::Splash,      ScreenId::PromotionEvent, ScreenId::InternalBanner,
                                           ScreenId::Language,    ScreenId::Title,          ScreenId::Ending,
                                           ScreenId::StageSelect, ScreenId::Settings,       ScreenId::Battle,
-                                          ScreenId::Inventory,   ScreenId::PlayerStatus};
+                                          ScreenId::Inventory,   ScreenId::PlayerStatus,   ScreenId::Shop};
 
 class ScreensTest : public gametest::GameDataTest {
 protected:

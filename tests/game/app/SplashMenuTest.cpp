@@ -142,10 +142,9 @@ TEST_F(SplashMenuTest, EventClicksAreCountedAndTheShopClickOpensTheShop) {
     host_->clear();
     post(Notifications::kOvantisEventClick);
     EXPECT_EQ(hostCalls("logEvent"), 1);
-    fixtures::LogCapture log;
     post(Notifications::kOvantisEventShopClick, engine::String::create("gizmek"));
     EXPECT_EQ(hostCalls("logEvent"), 2);
-    EXPECT_TRUE(Screens::isRunning(ScreenId::Shop) || log.contains("no Shop screen"));
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Shop));
 }
 
 TEST_F(SplashMenuTest, ARedeemSettingsVerbSwitchesOnRedeemCodes) {

@@ -222,6 +222,7 @@ TEST_F(PlayerBarLayerTest, ButtonsFlipToTheirScreensAfterTheirAds) {
         {PlayerBarLayer::kInfoButton, ScreenId::Settings, "showFullScreenAds"},
     };
     storeBool(SettingsKeys::kIsNewUser, false);
+    store(SettingsKeys::kLastLoginBonusTime, static_cast<int>(menutest::kNoon));  // no bonus popup over the hub
     for (const NavigationCase& c : cases) {
         SCOPED_TRACE(Screens::name(c.target));
         PlayerBarLayer* bar = show();

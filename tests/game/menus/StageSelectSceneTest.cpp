@@ -24,6 +24,8 @@
 #include "menus/MissionTableLayer.h"
 #include "menus/PlayerBarLayer.h"
 #include "menus/StageSelectScene.h"
+#include "shop/DailyBonusPopupLayer.h"
+#include "shop/PromotionLayer.h"
 #include "tutorial/TutorialLayer.h"
 
 namespace {
@@ -296,19 +298,19 @@ TEST_F(StageSelectSceneTest, TheDailyCounterRunsOverConsecutiveDaysAndRestartsAf
     EXPECT_TRUE(show()->isBonusDue());
 }
 
-TEST_F(StageSelectSceneTest, ThePromotionIsOfferedOncePerRun) {
+TEST_F(StageSelectSceneTest, ThePromotionIsOfferedOncePerRunAfterTheBonusCloses) {
     returningPlayer(1, 0);
     engine::Array* stock = engine::Array::create();
     stock->addObject(engine::Integer::create(1));
     Global::setPromotionItems(stock);
-    fixtures::LogCapture log;
-    show();
+    StageSelectScene* hub = show();
+    if (auto* bonus = findA<DailyBonusPopupLayer>(hub)) {
+        EXPECT_EQ(findA<PromotionLayer>(hub), nullptr) << "the promotion waits for the bonus";
+        bonus->callbackTarget();
+    }
+    EXPECT_NE(findA<PromotionLayer>(hub), nullptr);
     EXPECT_FALSE(Global::bShowPromotion);
-    const size_t first = log.lines().size();
-    EXPECT_TRUE(log.contains("promotion is due"));
-    show();
-    for (size_t i = first; i < log.lines().size(); ++i)
-        EXPECT_EQ(log.lines()[i].find("promotion is due"), std::string::npos);
+    EXPECT_EQ(findA<PromotionLayer>(show()), nullptr);
     Global::setPromotionItems(nullptr);
 }
 
@@ -406,12 +408,11 @@ TEST_F(StageSelectSceneTest, TheBannersShopButtonGoesToTheShopInsteadOfTheBattle
     show();
     Global::nextLevel = 1;
     MissionTableLayer::onStartGameClicked();
-    fixtures::LogCapture log;
     engine::NotificationCenter::getInstance()->postNotification(Notifications::kInternalBannerShopClick,
                                                                 engine::String::create("shop"));
     run(1);
-    EXPECT_EQ(hostCalls("logEvent"), 1);  // "promotion_banner"
-    EXPECT_TRUE(Screens::isRunning(ScreenId::Shop) || log.contains("no Shop screen"));
+    EXPECT_EQ(hostCalls("logEvent"), 2);  // "promotion_banner", then the shop's "shop_click"
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Shop));
     EXPECT_FALSE(Screens::isRunning(ScreenId::Battle));
 }
 

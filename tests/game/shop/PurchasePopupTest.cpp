@@ -119,6 +119,8 @@ TEST_F(PurchasePopupTest, TheCloseButtonAndTheBackKeyRemoveIt) {
 
 TEST_F(PurchasePopupTest, ARefillAtOneCocoaAndAReviveAtNoneOpenItAndTakeNothing) {
     engine::UserDefault::getInstance()->setBoolForKey("is_new_user", false);
+    // Today's bonus taken already: no cocoa comes with the hub.
+    store("last_login_bonus_time", static_cast<int>(menutest::kNoon));
     player()->addCocoa(1);
     ASSERT_TRUE(Screens::show(ScreenId::StageSelect));
     frame();

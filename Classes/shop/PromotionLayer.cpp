@@ -1,0 +1,137 @@
+// The deal of the day's items, countdown and buttons.
+#include "shop/PromotionLayer.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "GameDatas.h"
+#include "app/Global.h"
+#include "app/HostBridge.h"
+#include "app/Screens.h"
+#include "data/ItemData.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Values.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "profile/PlayerItem.h"
+#include "shop/CountdownText.h"
+#include "shop/GizmekShopItem.h"
+
+bool PromotionLayer::init() {
+    const engine::Size visible = Global::getVisibleSize();
+    if (!engine::LayerColor::initWithColor(engine::Color4B(0, 0, 0, 200), visible.width, kHeight)) return false;
+    setKeypadEnabled(true);
+    Global::loadGameSprite(this);
+    const float w = visible.width;
+    const engine::Vec2 c = Global::getVisibleCenter();
+    addItems();
+
+    if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("popup_title_dailydeal.png")) {
+        title->setPosition(w / 2, 1180);
+        addChild(title, kFrontZ, kTitleTag);
+    }
+    countdown_ = Global::createLabel("00:00:00", 60);
+    countdown_->setPosition(w / 2, 1050);
+    addChild(countdown_, kFrontZ, kCountdownTag);
+    midnight_ = nextLocalMidnight(engine::Clock::now());
+
+    if (engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("popup_exitbar.png")) {
+        bar->setPosition(w / 2, kHeight - 20);
+        addChild(bar);
+    }
+    menu_ = engine::Menu::create();
+    menu_->setPosition(0, 0);
+    menu_->setTouchPriority(kMenuTouchPriority);
+    addChild(menu_, kFrontZ);
+    if (engine::Sprite* look = engine::Sprite::createWithSpriteFrameName("popup_title_dailydeal_shop.png")) {
+        auto* shop = engine::MenuItemSprite::create(look, nullptr, [this](engine::Ref* s) { onShopClicked(s); });
+        shop->setScale(0.8f);
+        shop->setPosition(c.x, 200);
+        menu_->addChild(shop, kFrontZ, kShopButtonTag);
+    }
+    if (engine::Sprite* look = engine::Sprite::createWithSpriteFrameName("buttom_exit.png")) {
+        auto* close = engine::MenuItemSprite::create(look, nullptr, [this](engine::Ref* s) { onCloseClicked(s); });
+        close->setScale(0.5f);
+        close->setPosition(w / 2 + 457, 1278);
+        menu_->addChild(close);
+    }
+    scheduleUpdate();
+    return true;
+}
+
+void PromotionLayer::addItems() {
+    engine::Array* stock = Global::promotionItems;
+    if (!stock) return;
+    const engine::Vec2 c = Global::getVisibleCenter();
+    for (engine::Ref* entry : stock->items()) {
+        auto* offer = dynamic_cast<GizmekShopItem*>(entry);
+        ItemData* data = offer && offer->getItem() ? offer->getItem()->getItemData() : nullptr;
+        if (!data || offer->getPrice() < data->getShopPrice()) continue;
+        const int k = shownItems_++;
+        engine::Sprite* stencil = engine::Sprite::create("polygon.png");
+        engine::ClippingNode* clip = engine::ClippingNode::create(stencil ? stencil : engine::Sprite::create());
+        clip->setAlphaThreshold(0.8f);
+        clip->setScale(0.7f);
+        clip->setPosition(c.x - 375 + 150 * k, c.y - 500 + (k % 2 == 1 ? 300 : 0));
+        std::string background, picture;
+        data->getBgFramename(background);
+        data->getItemFramename(picture);
+        if (engine::Sprite* bg = engine::Sprite::createWithSpriteFrameName(background)) clip->addChild(bg);
+        if (engine::Sprite* img = engine::Sprite::createWithSpriteFrameName(picture)) clip->addChild(img);
+        addChild(clip);
+    }
+}
+
+int64_t PromotionLayer::nextLocalMidnight(int64_t now) {
+    const std::time_t t = static_cast<std::time_t>(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    local.tm_hour = 0;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_mday += 1;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&local));
+}
+
+std::string PromotionLayer::countdownText(int64_t s) { return countdownHms(s); }
+
+void PromotionLayer::update(float) {
+    const int64_t left = midnight_ - engine::Clock::now();
+    if (left > 0) countdown_->setString(countdownText(left));
+}
+
+void PromotionLayer::onEnter() {
+    engine::LayerColor::onEnter();
+    GameData::bExitBlock = true;
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+}
+
+void PromotionLayer::onExit() {
+    GameData::bExitBlock = false;
+    setTouchEnabled(false);
+    engine::LayerColor::onExit();
+}
+
+void PromotionLayer::onShopClicked(engine::Ref*) {
+    Ovantis::logEvent("deal_of_the_day_click");
+    setTouchEnabled(false);
+    if (Screens::isRunning(ScreenId::Shop)) {
+        // Already in the shop: the deal of the day just closes.
+        onCloseClicked(nullptr);
+        return;
+    }
+    Screens::show(ScreenId::Shop, ScreenTransition::FlipX);
+}
+
+void PromotionLayer::onCloseClicked(engine::Ref*) {
+    // Once only: a touch and the back key may arrive in the same frame.
+    if (closing_) return;
+    closing_ = true;
+    scheduleOnce([this](float) { removeFromParentAndCleanup(true); }, 0, "close");
+    setTouchEnabled(false);
+}
