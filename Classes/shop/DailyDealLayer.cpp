@@ -86,10 +86,10 @@ bool DailyDealLayer::initWithType(int type) {
     table_->setDelegate(this);
     table_->setVerticalFillOrder(engine::TableView::FillOrder::BottomUp);
     const float fit = shopFitScale(kTableWidth, 0);
-    // Scaled about its lower-left corner, so it stays centred on the screen.
+    // Scaled about its lower-left corner, its top edge and centre line where they stand unscaled.
     table_->setAnchorPoint(engine::Vec2(0, 0));
     table_->setScale(fit);
-    table_->setPosition(c.x - kTableWidth / 2 * fit, c.y - 630);
+    table_->setPosition(c.x - kTableWidth / 2 * fit, c.y - 630 + kTableHeight * (1 - fit));
     addChild(table_, 0, kTableTag);
     table_->reloadData();
 

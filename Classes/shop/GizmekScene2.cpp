@@ -59,10 +59,10 @@ void GizmekScene2::createMain() {
     table->setDelegate(this);
     table->setVerticalFillOrder(engine::TableView::FillOrder::BottomUp);
     const float fit = shopFitScale(kTableWidth);
-    // Scaled about its lower-left corner, so it stays centred on the screen.
+    // Scaled about its lower-left corner, its top edge and centre line where they stand unscaled.
     table->setAnchorPoint(engine::Vec2(0, 0));
     table->setScale(fit);
-    table->setPosition(c.x - kTableWidth / 2 * fit, c.y - 550);
+    table->setPosition(c.x - kTableWidth / 2 * fit, c.y - 550 + kTableHeight * (1 - fit));
     menu->addChild(table, 0, kTableTag);
     table->reloadData();
     showScreen(menu);

@@ -207,7 +207,11 @@ TEST_F(SettingsMenuTest, ACocoaCodeRewardsOnceStoredBeforeItShowsThenReadsUsed) 
     EXPECT_EQ(redeemBox()->getText(), "");
 
     run(4.2);  // the animation ends and the menu goes on to the shop
-    scene_->show(ReferralScene::kMainMenu);
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Shop));
+    scene_ = static_cast<ReferralScene*>(Screens::build(ScreenId::Settings));
+    ASSERT_NE(scene_, nullptr);
+    Screens::present(scene_);
+    run(1.0);
     openRedeemForm();
     submit("COCOA7");
     EXPECT_EQ(noticeText(), StaticData::stringFromKey("redeem_used"));
