@@ -1,8 +1,8 @@
-// A new player's tutorial played by the real program, from the first touch on the title, checked
-// step by step from scene dumps: the opening taps of stage 1, the drops forced onto cells 3 and 4,
-// the steps left by a resolved turn, the mission rows of stage selection that alone pass a touch,
-// stage 2's item step, stage 3's steps and its victory, then the equipment and status steps of the
-// menus. Battles after their tutorial steps are ended with the tester's end-battle step: the
+// A new player's first start played by the real program, from the splash and the language choice
+// to the end of the tutorial, checked step by step from scene dumps: the opening taps of stage 1,
+// the drops forced onto cells 3 and 4, the steps left by a resolved turn, the mission rows of stage
+// selection that alone pass a touch, stage 2's item step, stage 3's steps and its victory, the
+// equipment, status and shop steps of the menus, and step 26 ending it for good. Battles after their tutorial steps are ended with the tester's end-battle step: the
 // tutorial, not the player's skill, is under test here.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -31,7 +31,10 @@ constexpr int kNoOverlay = -1;
 
 // 720 x 1280: the visible area is 1152 x 2048, its centre x 576.
 const std::vector<Beat> kPlay = {
-    {"show-screen Title\nwait 1", "TitleScene", kNoOverlay},
+    // The first start: the splash and the promotion event scene (the services are away, so it
+    // closes at once) lead to the language choice, then the title.
+    {"wait 6.5\nwait-network 5\nwait 2", "LanguageScene", kNoOverlay},
+    {"tap 576 1600\nwait 3", "TitleScene", kNoOverlay},
     {"tap 576 1024\nwait 0.5", "TitleScene", kNoOverlay},  // the intro gives way to the still title
     {"tap 576 1024\nwait 4", "GameSceneTTT", 0},           // a new player goes straight into stage 1
     {"tap 576 1000", "GameSceneTTT", 41},
@@ -67,6 +70,11 @@ const std::vector<Beat> kPlay = {
     {"tap 345 95\nwait 2", "InventoryScene", 18},                  // the player bar's equipment button
     {"drag 1096 1748 952 280 1.0\nwait 1", "InventoryScene", 19},  // an item dragged onto the bar
     {"tap 576 95\nwait 2", "PlayerInfoScene2", 21},                // the status button
+    {"tap 806 150\nwait 3", "GizmekScene2", 23},                   // the shop button: the daily deals
+    {"tap 126 1625\nwait 1", "GizmekScene2", 24},                  // the top deal, inside the step's rectangle
+    {"tap 576 1000", "GizmekScene2", 24},                          // closes the item's information
+    {"tap 576 1000", "GizmekScene2", 25},
+    {"tap 576 1000\nwait 2", "StageSelectScene", kNoOverlay},  // step 26: the tutorial is over
 };
 
 std::string readFile(const std::string& path) {
@@ -108,7 +116,7 @@ int cell(const std::string& cells, int index) {
     return -1;
 }
 
-TEST(TutorialRunTest, ANewPlayerIsLedStepByStepFromTheTitleToTheStatusScreen) {
+TEST(TutorialRunTest, ANewPlayerIsLedStepByStepFromTheFirstStartToTheEndOfTheTutorial) {
     TempDir dir;
     std::ostringstream script;
     for (size_t i = 0; i < kPlay.size(); ++i)
@@ -131,15 +139,15 @@ TEST(TutorialRunTest, ANewPlayerIsLedStepByStepFromTheTitleToTheStatusScreen) {
     }
     // The forced drops: the first lands on cell 3 wherever it was let go, the second on cell 4
     // (cells count from 0 here, as the board keeps them).
-    EXPECT_EQ(cells[10], cells[9]);  // the right half's drag changed nothing
-    EXPECT_NE(cell(cells[11], 3), cell(cells[10], 3));
-    EXPECT_NE(cell(cells[13], 4), cell(cells[12], 4));
+    EXPECT_EQ(cells[11], cells[10]);  // the right half's drag changed nothing
+    EXPECT_NE(cell(cells[12], 3), cell(cells[11], 3));
+    EXPECT_NE(cell(cells[14], 4), cell(cells[13], 4));
 
-    // Still a new player until the last step; stages 1-3 are cleared.
+    // The tutorial is over for good, stored; stages 1-3 are cleared.
     rapidjson::Document settings;
     settings.Parse(readFile(dir.file("settings.json")).c_str());
     ASSERT_TRUE(settings.IsObject());
-    EXPECT_TRUE(settings["is_new_user"].GetBool());
+    EXPECT_FALSE(settings["is_new_user"].GetBool()) << readFile(dir.file("settings.json"));
     EXPECT_EQ(settings["stageNumber"].GetInt(), 3);
 }
 
