@@ -78,7 +78,9 @@ bool GameSceneTTT::loadStageDataWithId(int stageId) {
     background_->setupBackgroundById(stage->getBackGround());
     enemies_->setupEnemys(stage->getEnemys());
     game_->getChessBoard()->setChessesByArray(stage->getChessOrder());
-    // The tutorial runs only while the player is new: a veteran replaying stage 1 plays it plain.
+    // The first three normal stages always run with the tutorial's overlay, for a player who has
+    // finished it too.
+    if (stageId <= kLastTutorialStage && !PlayerInfo::hardMode) isTutorial_ = true;
     if (isTutorial_ && stageId <= kLastTutorialStage) {
         game_->setIsTutorial(true);
         tutorial_ = TutorialLayer::create();

@@ -75,6 +75,7 @@ const std::vector<Beat> kPlay = {
     {"tap 576 1000", "GizmekScene2", 24},                          // closes the item's information
     {"tap 576 1000", "GizmekScene2", 25},
     {"tap 576 1000\nwait 2", "StageSelectScene", kNoOverlay},  // step 26: the tutorial is over
+    {"show-screen Battle 1\nwait 1", "GameSceneTTT", 0},       // stages 1-3 keep their overlay afterwards
 };
 
 std::string readFile(const std::string& path) {

@@ -92,7 +92,12 @@ TEST_F(PauseAndBackTest, TheBackKeyOfATutorialBattleGoesToTheTitle) {
     EXPECT_TRUE(Screens::isRunning(ScreenId::Title));
 }
 
-TEST_F(PauseAndBackTest, AVeteranReplaysTheFirstStagesWithoutTheTutorial) {
+TEST_F(PauseAndBackTest, AVeteranReplayingTheFirstStagesStillHasTheOverlay) {
+    start(2);
+    EXPECT_TRUE(battle->getIsTutorial());
+    ASSERT_NE(battle->getTutorialLayer(), nullptr);
+    EXPECT_EQ(battle->getTutorialLayer()->getCurrentTutorialIndex(), 7);
+    PlayerInfo::hardMode = true;
     start(2);
     EXPECT_FALSE(battle->getIsTutorial());
     EXPECT_EQ(battle->getTutorialLayer(), nullptr);
