@@ -9,9 +9,11 @@
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/ui/Menu.h"
 
 int Global::adsNum = 0;
 int Global::adStatus = 0;
@@ -53,6 +55,15 @@ void Global::loadEnemy2(engine::Node* node) { loadSprite("enemy-2", node); }
 
 engine::Label* Global::createLabel(const std::string& text, float size) {
     return engine::Label::createWithTTF(text, kLabelFont, size);
+}
+
+engine::MenuItemSprite* Global::createPictureButton(const std::string& frameName,
+                                                    std::function<void(engine::Ref*)> pressed) {
+    engine::Sprite* look = engine::Sprite::createWithSpriteFrameName(frameName);
+    engine::Sprite* held = engine::Sprite::createWithSpriteFrameName(frameName);
+    if (!look || !held) return nullptr;
+    held->setColor(engine::Color3B(180, 180, 180));
+    return engine::MenuItemSprite::create(look, held, std::move(pressed));
 }
 
 void Global::fitLabelToWidth(engine::Label* label, float room) {

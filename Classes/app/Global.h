@@ -7,10 +7,13 @@
 
 #include "engine/base/Geometry.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
 class Array;
+class MenuItemSprite;
+class Ref;
 class Label;
 class Node;
 }  // namespace engine
@@ -38,6 +41,10 @@ public:
     // A label in the game's font, `size` in design units; none when no font can be found.
     static engine::Label* createLabel(const std::string& text, float size);
     static engine::Label* createDigitLabel(const std::string& text, float size);
+    // A menu button of one shared-sheet picture, dimmed while held; none when the frame is not
+    // loaded.
+    static engine::MenuItemSprite* createPictureButton(const std::string& frameName,
+                                                       std::function<void(engine::Ref*)> pressed);
     // Shrinks `label` (never grows it) so its text is at most `room` design units wide: long
     // translations stay inside their buttons. None does nothing.
     static void fitLabelToWidth(engine::Label* label, float room);

@@ -60,8 +60,7 @@ bool ResultFailLayer::init(int stageId, bool hardMode) {
     menu_ = engine::Menu::create();
     menu_->setPosition(engine::Vec2());
     addChild(menu_, kMenuZ, kMenuTag);
-    if (auto* close = pictureItem(frame("buttom_exit.png"), frame("buttom_exit.png"), nullptr,
-                                  [this](engine::Ref* s) { onCloseClicked(s); })) {
+    if (auto* close = Global::createPictureButton("buttom_exit.png", [this](engine::Ref* s) { onCloseClicked(s); })) {
         close->setScale(0.5f);
         close->setPosition(engine::Vec2(c.x + 400, 1950));
         menu_->addChild(close);

@@ -92,11 +92,8 @@ void ResultLayer2::grantAndLayOut() {
     menu_->setPosition(engine::Vec2());
     addChild(menu_, kMenuZ);
     auto addButton = [this](const std::string& name, engine::Vec2 at, engine::MenuItem::Callback pressed) {
-        engine::Sprite* look = frame(name);
-        engine::Sprite* held = frame(name);
-        if (!look || !held) return static_cast<engine::MenuItemSprite*>(nullptr);
-        held->setColor(engine::Color3B(180, 180, 180));
-        auto* item = engine::MenuItemSprite::create(look, held, std::move(pressed));
+        engine::MenuItemSprite* item = Global::createPictureButton(name, std::move(pressed));
+        if (!item) return item;
         item->setPosition(at);
         menu_->addChild(item);
         return item;

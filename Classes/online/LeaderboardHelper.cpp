@@ -20,8 +20,6 @@ namespace Ovantis {
 namespace {
 LeaderboardHelper* shared = nullptr;
 
-
-
 std::string text(const char* value) { return value ? value : ""; }
 std::string number(int value) { return std::to_string(value); }
 std::string flag(bool value) { return value ? "1" : "0"; }
@@ -125,8 +123,8 @@ void LeaderboardHelper::submitScore(const std::string& leaderboard, int score, c
         postResponse(Notifications::kLeaderboardPostScore, OVCSResponse::kRefused);
         return;
     }
-    std::string pushId =
-        fitEscaped(Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey(SettingsKeys::kServerPushDeviceId)), 200);
+    std::string pushId = fitEscaped(
+        Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey(SettingsKeys::kServerPushDeviceId)), 200);
     std::string body = "game=" + escaper.escape(gameCode_, 100) + "&leaderboard=" + escaper.escape(leaderboard, 200) +
                        "&score=" + number(score);
     if (isRegistered()) {

@@ -21,14 +21,6 @@
 
 namespace {
 
-engine::MenuItemSprite* pictureButton(const char* frame, engine::MenuItem::Callback pressed) {
-    engine::Sprite* look = engine::Sprite::createWithSpriteFrameName(frame);
-    engine::Sprite* held = engine::Sprite::createWithSpriteFrameName(frame);
-    if (!look || !held) return nullptr;
-    held->setColor(engine::Color3B(180, 180, 180));
-    return engine::MenuItemSprite::create(look, held, std::move(pressed));
-}
-
 // Hidden and raised by `lift`, then after 1.5 s it drops into place while fading in.
 void dropIn(engine::Node* node, float lift, bool grow) {
     if (!node) return;
@@ -87,9 +79,10 @@ bool LoginLayer2::initWithStage(int stageId, int score) {
         name->setTouchPriority(kTouchPriority);
         addChild(name, 50, kNameBoxTag);
     }
-    engine::MenuItemSprite* registerButton = pictureButton("register.png", [this](engine::Ref* s) { onRegister(s); });
+    engine::MenuItemSprite* registerButton =
+        Global::createPictureButton("register.png", [this](engine::Ref* s) { onRegister(s); });
     engine::MenuItemSprite* exitButton =
-        pictureButton("buttom_exit.png", [this](engine::Ref* s) { onCloseClicked(s); });
+        Global::createPictureButton("buttom_exit.png", [this](engine::Ref* s) { onCloseClicked(s); });
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(engine::Vec2());
     menu->setTouchPriority(kMenuPriority);

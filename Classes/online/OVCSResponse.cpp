@@ -15,9 +15,7 @@ OVCSResponse* OVCSResponse::create(eErrorCode code, engine::Ref* data, const std
 OVCSResponse::OVCSResponse(eErrorCode code, const std::string& message)
     : code_(code), message_(message.substr(0, kMessageSize)) {}
 
-void OVCSResponse::setData(engine::Ref* data) {
-    data_ = data;
-}
+void OVCSResponse::setData(engine::Ref* data) { data_ = data; }
 
 void postResponse(const std::string& name, OVCSResponse::eErrorCode code, engine::Ref* data) {
     engine::NotificationCenter::getInstance()->postNotification(name, OVCSResponse::create(code, data));

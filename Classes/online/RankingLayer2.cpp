@@ -47,11 +47,7 @@ bool RankingLayer2::initWithStage(int stageId, const std::string& missionName, b
         Global::fitLabelToWidth(title, visible.width - 100);
         addChild(title, 50, kTitleTag);
     }
-    engine::Sprite* exitLook = engine::Sprite::createWithSpriteFrameName("buttom_exit.png");
-    engine::Sprite* exitPressed = engine::Sprite::createWithSpriteFrameName("buttom_exit.png");
-    if (exitLook && exitPressed) {
-        exitPressed->setColor(engine::Color3B(180, 180, 180));
-        auto* exit = engine::MenuItemSprite::create(exitLook, exitPressed, [this](engine::Ref*) { close(); });
+    if (auto* exit = Global::createPictureButton("buttom_exit.png", [this](engine::Ref*) { close(); })) {
         exit->setPosition(engine::Vec2(visible.width - 100, 100));
         engine::Menu* menu = engine::Menu::createWithItems({exit});
         menu->setPosition(engine::Vec2());

@@ -373,11 +373,7 @@ void ReferralScene::buildReferralPanel() {
     menu->setPosition(engine::Vec2());
     auto details = [this](engine::Ref*) { showReferralDetails(); };
     auto addPicture = [&](const char* frame, engine::Vec2 at) {
-        engine::Sprite* normal = engine::Sprite::createWithSpriteFrameName(frame);
-        engine::Sprite* pressed = engine::Sprite::createWithSpriteFrameName(frame);
-        if (!normal || !pressed) return;
-        pressed->setColor(engine::Color3B(180, 180, 180));
-        if (auto* item = engine::MenuItemSprite::create(normal, pressed, details)) {
+        if (auto* item = Global::createPictureButton(frame, details)) {
             item->setPosition(at);
             menu->addChild(item);
         }
