@@ -211,11 +211,13 @@ bool Store::addToCurrency(const std::string& currencyId, int amount) {
     }
     const int updated = balance + amount;
     settings->setIntegerForKey(balanceKey(currencyId), updated);
-    if (!settings->flush()) engine::log("store: the %s balance could not be saved", currencyId.c_str());
+    // The handlers hear of the new balance before it is written, so what they keep of it (the
+    // game's own cocoa) goes to disk in the same write: a kill never leaves one without the other.
     currency->retain();
     events().dispatch(
         [currency, updated, amount](StoreEventHandler& h) { h.onCurrencyBalanceChanged(currency, updated, amount); });
     currency->release();
+    if (!settings->flush()) engine::log("store: the %s balance could not be saved", currencyId.c_str());
     return true;
 }
 
