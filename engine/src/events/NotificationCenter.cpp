@@ -9,8 +9,10 @@
 namespace engine {
 
 NotificationCenter* NotificationCenter::getInstance() {
-    static NotificationCenter center;
-    return &center;
+    // Never destroyed: objects released at exit (a web request's target, the frame's pool) still
+    // stop observing on their way out, after the program's statics are gone.
+    static auto* center = new NotificationCenter();
+    return center;
 }
 
 NotificationCenter::~NotificationCenter() {
