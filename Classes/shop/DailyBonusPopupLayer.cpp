@@ -18,7 +18,12 @@
 namespace {
 constexpr float kCentreX = 575;
 constexpr float kRewardY = 500;
-constexpr float kTitleWidth = 940;
+// Narrow enough to keep clear of the close cross in the box's top-right corner.
+constexpr float kTitleWidth = 680;
+// Today's day sits between the title and the calendar's day names: at the Part's size 180 and
+// y 750 it covered the day names.
+constexpr float kTodaySize = 125;
+constexpr float kTodayY = 772;
 
 engine::Sprite* frameSprite(const std::string& frame, float scale) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -125,7 +130,7 @@ void DailyBonusPopupLayer::addToday(engine::Node* content) {
     content->addChild(reward, 6, kTodayTag);
 
     if (engine::Label* dayLabel = growingLabel(
-            StaticData::formatInteger(StaticData::stringFromKey("loginbonus_text_day"), today_ + 1), 180, 750))
+            StaticData::formatInteger(StaticData::stringFromKey("loginbonus_text_day"), today_ + 1), kTodaySize, kTodayY))
         content->addChild(dayLabel, 7);
     if (engine::Label* cocoaLabel = growingLabel(
             StaticData::formatInteger(StaticData::stringFromKey("loginbonus_text_cocoa"), day->getCocoa()), 180, 200))
