@@ -1,28 +1,24 @@
-// A new player's first start played by the real program, from the splash and the language choice
-// to the end of the tutorial, checked step by step from scene dumps: the opening taps of stage 1,
-// the drops forced onto cells 3 and 4, the steps left by a resolved turn, the mission rows of stage
-// selection that alone pass a touch, stage 2's item step, stage 3's steps and its victory, the
-// equipment, status and shop steps of the menus, and step 26 ending it for good. Battles after their tutorial steps are ended with the tester's end-battle step: the
-// tutorial, not the player's skill, is under test here.
+// A new player's first start, from the splash and the language choice to the end of the tutorial,
+// checked step by step from scene dumps: the opening taps of stage 1, the drops forced onto cells 3
+// and 4, the steps left by a resolved turn, the mission rows of stage selection that alone pass a
+// touch, stage 2's item step, stage 3's steps and its victory, the equipment, status and shop steps
+// of the menus, and step 26 ending it for good. Battles after their tutorial steps are ended with
+// the tester's end-battle step: the tutorial, not the player's skill, is under test here. Killed at any moment,
+// the next start keeps the language, the stages and the tutorial's end as far as they were shown.
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "fixtures/ProcessRunner.h"
+#include "Story.h"
 #include "fixtures/SavedStates.h"
-#include "fixtures/TempDir.h"
 
 namespace {
 
-using fixtures::TempDir;
-
 // One action of the player and what the screen shows after it: the running scene's class and the
 // tutorial overlay's step (kNoOverlay: none on the screen).
-struct Beat {
+struct TutorialBeat {
     std::string action;
     std::string scene;
     int step;
@@ -30,7 +26,7 @@ struct Beat {
 constexpr int kNoOverlay = -1;
 
 // 720 x 1280: the visible area is 1152 x 2048, its centre x 576.
-const std::vector<Beat> kPlay = {
+const std::vector<TutorialBeat> kPlay = {
     // The first start: the splash and the promotion event scene (the services are away, so it
     // closes at once) lead to the language choice, then the title.
     {"wait 6.5\nwait-network 5\nwait 2", "LanguageScene", kNoOverlay},
@@ -78,78 +74,55 @@ const std::vector<Beat> kPlay = {
     {"show-screen Battle 1\nwait 1", "GameSceneTTT", 0},       // stages 1-3 keep their overlay afterwards
 };
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The step of the first tutorial overlay in the tree, or kNoOverlay.
-int overlayStep(const rapidjson::Value& node) {
-    if (std::string(node["class"].GetString()) == "TutorialLayer" && node.HasMember("step"))
-        return static_cast<int>(node["step"].GetDouble());
-    if (node.HasMember("children"))
-        for (const auto& child : node["children"].GetArray()) {
-            const int step = overlayStep(child);
-            if (step != kNoOverlay) return step;
-        }
-    return kNoOverlay;
+int overlayStep(const story::SceneDump& dump) {
+    const rapidjson::Value* overlay = dump.find("TutorialLayer");
+    return overlay && overlay->HasMember("step") ? static_cast<int>((*overlay)["step"].GetDouble()) : kNoOverlay;
 }
 
-// The board's cells ("1,0,3,...") in the tree, or "" without a board.
-std::string boardCells(const rapidjson::Value& node) {
-    if (std::string(node["class"].GetString()) == "ChessBoard" && node.HasMember("cells"))
-        return node["cells"].GetString();
-    if (node.HasMember("children"))
-        for (const auto& child : node["children"].GetArray()) {
-            std::string cells = boardCells(child);
-            if (!cells.empty()) return cells;
-        }
-    return "";
-}
-
-int cell(const std::string& cells, int index) {
-    std::stringstream in(cells);
+// The board's cell (counted from 0, as the board keeps them) in the tree, or -1 without a board.
+int boardCell(const story::SceneDump& dump, int index) {
+    const rapidjson::Value* board = dump.find("ChessBoard");
+    if (!board || !board->HasMember("cells")) return -1;
+    std::stringstream cells((*board)["cells"].GetString());
     std::string value;
-    for (int i = 0; std::getline(in, value, ','); ++i)
+    for (int i = 0; std::getline(cells, value, ','); ++i)
         if (i == index) return std::stoi(value);
     return -1;
 }
 
-TEST(TutorialRunTest, ANewPlayerIsLedStepByStepFromTheFirstStartToTheEndOfTheTutorial) {
-    TempDir dir;
-    std::ostringstream script;
-    for (size_t i = 0; i < kPlay.size(); ++i)
-        script << kPlay[i].action << "\ndump-scene " << dir.file("beat-" + std::to_string(i) + ".json") << "\n";
-    script << "dump-settings " << dir.file("settings.json") << "\n";
-    auto run = fixtures::runProcess(
-        ZV_ZOLVARA,
-        {"--headless", "--frame", "720x1280", "--clock", "1700000000", "--seed", "3", "--data-dir", dir.file("data"),
-         "--settings-from", fixtures::savedState("new-player"), "--script", dir.write("tutorial.txt", script.str())});
-    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+story::Story firstStart() {
+    story::Story first;
+    first.settingsFrom = fixtures::savedState("new-player");
+    story::Launch launch;
+    for (const TutorialBeat& beat : kPlay) launch.beats.push_back({beat.action, beat.scene});
+    first.launches = {launch};
+    // Killed before the language was chosen the player chooses again; afterwards the title follows.
+    first.resumeScenes = {"LanguageScene", "TitleScene"};
+    first.keptKeys.insert(first.keptKeys.end(), {"first_lang", "current_lang"});
+    return first;
+}
 
-    std::vector<std::string> cells(kPlay.size());
-    for (size_t i = 0; i < kPlay.size(); ++i) {
-        rapidjson::Document dump;
-        dump.Parse(readFile(dir.file("beat-" + std::to_string(i) + ".json")).c_str());
-        ASSERT_TRUE(dump.IsObject()) << i;
-        EXPECT_EQ(dump["scene"].GetString(), kPlay[i].scene) << "after \"" << kPlay[i].action << "\"";
-        EXPECT_EQ(overlayStep(dump["tree"]), kPlay[i].step) << "after \"" << kPlay[i].action << "\"";
-        cells[i] = boardCells(dump["tree"]);
-    }
-    // The forced drops: the first lands on cell 3 wherever it was let go, the second on cell 4
-    // (cells count from 0 here, as the board keeps them).
-    EXPECT_EQ(cells[11], cells[10]);  // the right half's drag changed nothing
-    EXPECT_NE(cell(cells[12], 3), cell(cells[11], 3));
-    EXPECT_NE(cell(cells[14], 4), cell(cells[13], 4));
+TEST(FirstStartStory, ANewPlayerIsLedStepByStepFromTheFirstStartToTheEndOfTheTutorial) {
+    const story::Story first = firstStart();
+    const story::Played played = story::play(first);
+    ASSERT_EQ(played.error(), "");
+    EXPECT_TRUE(played.scenesAsWritten());
+    for (size_t i = 0; i < kPlay.size(); ++i)
+        EXPECT_EQ(overlayStep(played.scene(0, i)), kPlay[i].step) << "after \"" << kPlay[i].action << "\"";
+    // The forced drops: the first lands on cell 3 wherever it was let go, the second on cell 4.
+    ASSERT_NE(played.scene(0, 11).find("ChessBoard"), nullptr);
+    for (int cell = 0; cell < 9; ++cell)  // the right half's drag changed nothing
+        EXPECT_EQ(boardCell(played.scene(0, 11), cell), boardCell(played.scene(0, 10), cell)) << cell;
+    EXPECT_NE(boardCell(played.scene(0, 12), 3), boardCell(played.scene(0, 11), 3));
+    EXPECT_NE(boardCell(played.scene(0, 14), 4), boardCell(played.scene(0, 13), 4));
 
     // The tutorial is over for good, stored; stages 1-3 are cleared.
-    rapidjson::Document settings;
-    settings.Parse(readFile(dir.file("settings.json")).c_str());
-    ASSERT_TRUE(settings.IsObject());
-    EXPECT_FALSE(settings["is_new_user"].GetBool()) << readFile(dir.file("settings.json"));
-    EXPECT_EQ(settings["stageNumber"].GetInt(), 3);
+    const story::SettingsDump& end = played.settings(0, kPlay.size() - 1);
+    EXPECT_FALSE(end.flag("is_new_user", true)) << end.json();
+    EXPECT_EQ(end.integer("stageNumber"), 3);
+
+    EXPECT_TRUE(story::survivesKill(first, played));
 }
 
 }  // namespace
