@@ -243,6 +243,11 @@ Label::GlyphCacheStats Label::getGlyphCacheStats() {
     return stats;
 }
 
+void Label::purgeGlyphCache() {
+    text::AtlasTextures::shared().clear();
+    text::GlyphAtlas::shared().clear();
+}
+
 void Label::describe(NodeDump& dump) const {
     Node::describe(dump);
     dump.field("text", text_);

@@ -113,6 +113,9 @@ public:
         size_t pages = 0;
     };
     static GlyphCacheStats getGlyphCacheStats();
+    // Forgets every rasterised glyph and releases the atlas textures, as at the start of the run
+    // (for a fresh start between tests; labels still alive must lay out again).
+    static void purgeGlyphCache();
 
     // A custom program (an outline or grayscale effect) instead of the standard one; none
     // restores it. With a custom program the glyphs come from a white RGBA texture, so effects

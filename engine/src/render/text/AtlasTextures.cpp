@@ -16,11 +16,15 @@ AtlasTextures& AtlasTextures::shared() {
     return *textures;
 }
 
-AtlasTextures::~AtlasTextures() {
+AtlasTextures::~AtlasTextures() { clear(); }
+
+void AtlasTextures::clear() {
     for (auto& p : pages_) {
         if (p.alpha.texture) p.alpha.texture->release();
         if (p.rgba.texture) p.rgba.texture->release();
     }
+    pages_.clear();
+    uploads_ = 0;
 }
 
 Texture2D* AtlasTextures::texture(size_t page, bool rgba) {

@@ -24,6 +24,8 @@ public:
     Texture2D* texture(size_t page, bool rgba);
     // Uploads of page pixels to textures so far this run (a first upload or an update).
     uint64_t uploadCount() const { return uploads_; }
+    // Releases every page texture, as at the start of the run (the atlas is cleared with it).
+    void clear();
 
 private:
     struct Mirror {

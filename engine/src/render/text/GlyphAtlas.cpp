@@ -161,6 +161,14 @@ GlyphAtlas& GlyphAtlas::shared() {
     return atlas;
 }
 
+void GlyphAtlas::clear() {
+    glyphs_.clear();
+    pages_.clear();
+    space_.clear();
+    rasterised_ = 0;
+    fullLogged_ = false;
+}
+
 bool GlyphAtlas::place(int width, int height, AtlasGlyph& out) {
     int w = width + kPadding, h = height + kPadding;
     if (w > kPageSize || h > kPageSize) return false;

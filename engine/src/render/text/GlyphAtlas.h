@@ -71,6 +71,8 @@ public:
     AtlasPage& page(size_t index) { return *pages_[index]; }
     // How many glyph bitmaps were rasterised this run (grows only when a new glyph is met).
     uint64_t rasterisedCount() const { return rasterised_; }
+    // Forgets every glyph and page, as at the start of the run.
+    void clear();
 
 private:
     struct Key {
