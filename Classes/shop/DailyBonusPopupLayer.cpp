@@ -129,8 +129,9 @@ void DailyBonusPopupLayer::addToday(engine::Node* content) {
         engine::Sequence::create(engine::ScaleBy::create(0.6, 2), engine::ScaleBy::create(0.15, 0.9f))));
     content->addChild(reward, 6, kTodayTag);
 
-    if (engine::Label* dayLabel = growingLabel(
-            StaticData::formatInteger(StaticData::stringFromKey("loginbonus_text_day"), today_ + 1), kTodaySize, kTodayY))
+    if (engine::Label* dayLabel =
+            growingLabel(StaticData::formatInteger(StaticData::stringFromKey("loginbonus_text_day"), today_ + 1),
+                         kTodaySize, kTodayY))
         content->addChild(dayLabel, 7);
     if (engine::Label* cocoaLabel = growingLabel(
             StaticData::formatInteger(StaticData::stringFromKey("loginbonus_text_cocoa"), day->getCocoa()), 180, 200))
@@ -140,10 +141,12 @@ void DailyBonusPopupLayer::addToday(engine::Node* content) {
 void DailyBonusPopupLayer::callbackTarget() {
     if (closed_) return;
     closed_ = true;
-    // Keep the popup alive through its creator's callback, which may add or replace layers.
+    // Off the stage before the creator's callback opens what follows (the promotion): leaving
+    // clears the back-key block, which the next overlay then sets for itself. The other way round
+    // the block fell while the promotion stood, and its back key also left the hub.
     engine::RefPtr<DailyBonusPopupLayer> self(this);
-    if (callback_) callback_();
     removeFromParentAndCleanup(true);
+    if (callback_) callback_();
 }
 
 void DailyBonusPopupLayer::onExit() {

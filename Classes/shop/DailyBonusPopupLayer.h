@@ -23,7 +23,7 @@ public:
     const char* getClassName() const override { return "DailyBonusPopupLayer"; }
     bool initWithCallBack(Callback callback);
 
-    // The creator's callback, then the popup goes.
+    // The popup goes, then the creator's callback runs.
     void callbackTarget();
     void closePopup(engine::Ref* sender) override { callbackTarget(); }
 

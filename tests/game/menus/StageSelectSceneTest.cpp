@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameDatas.h"
 #include "app/CocoaPopupLayer.h"
 #include "app/ConfirmPopupLayer.h"
 #include "app/HostBridge.h"
@@ -311,6 +312,28 @@ TEST_F(StageSelectSceneTest, ThePromotionIsOfferedOncePerRunAfterTheBonusCloses)
     EXPECT_NE(findA<PromotionLayer>(hub), nullptr);
     EXPECT_FALSE(Global::bShowPromotion);
     EXPECT_EQ(findA<PromotionLayer>(show()), nullptr);
+    Global::setPromotionItems(nullptr);
+}
+
+TEST_F(StageSelectSceneTest, TheBackKeyClosesThePromotionThatFollowsTheBonusAndStaysOnTheHub) {
+    returningPlayer(1, 0);
+    store(SettingsKeys::kLastLoginBonusTime, static_cast<int>(menutest::kNoon - 86400));  // yesterday's
+    engine::Array* stock = engine::Array::create();
+    stock->addObject(engine::Integer::create(1));
+    Global::setPromotionItems(stock);
+    StageSelectScene* hub = show();
+    ASSERT_NE(findA<DailyBonusPopupLayer>(hub), nullptr);
+    tap(visibleWidth() / 2, 1024);  // a touch anywhere closes the bonus; the promotion follows
+    run(0.5);
+    ASSERT_EQ(findA<DailyBonusPopupLayer>(hub), nullptr);
+    ASSERT_NE(findA<PromotionLayer>(hub), nullptr);
+    EXPECT_TRUE(GameData::bExitBlock) << "the promotion owns the back key";
+
+    director()->getKeypadDispatcher().dispatchBack();
+    run(0.5);
+    ASSERT_EQ(scene(), hub) << "the back key left the hub";
+    EXPECT_FALSE(Screens::isRunning(ScreenId::Ending));
+    EXPECT_EQ(findA<PromotionLayer>(hub), nullptr);
     Global::setPromotionItems(nullptr);
 }
 
