@@ -31,16 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void collect(const rapidjson::Value& node, const std::function<void(const rapidjson::Value&)>& visit) {
-    visit(node);
-    if (node.HasMember("children"))
-        for (const auto& child : node["children"].GetArray()) collect(child, visit);
-}
-
-bool isClass(const rapidjson::Value& node, const std::string& className) {
-    return node.HasMember("class") && node["class"].IsString() && className == node["class"].GetString();
-}
-
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -109,6 +99,16 @@ int killRuns() {
 
 // --- Dumps -------------------------------------------------------------------------------------
 
+void forEachNode(const rapidjson::Value& node, const std::function<void(const rapidjson::Value&)>& visit) {
+    visit(node);
+    if (node.HasMember("children"))
+        for (const auto& child : node["children"].GetArray()) forEachNode(child, visit);
+}
+
+bool isClass(const rapidjson::Value& node, const std::string& className) {
+    return node.HasMember("class") && node["class"].IsString() && className == node["class"].GetString();
+}
+
 SceneDump::SceneDump(const std::string& json) { doc_.Parse(json.c_str()); }
 
 std::string SceneDump::scene() const {
@@ -117,14 +117,14 @@ std::string SceneDump::scene() const {
 
 int SceneDump::count(const std::string& className) const {
     int n = 0;
-    if (ok()) collect(tree(), [&](const rapidjson::Value& node) { n += isClass(node, className) ? 1 : 0; });
+    if (ok()) forEachNode(tree(), [&](const rapidjson::Value& node) { n += isClass(node, className) ? 1 : 0; });
     return n;
 }
 
 const rapidjson::Value* SceneDump::find(const std::string& className) const {
     const rapidjson::Value* found = nullptr;
     if (ok())
-        collect(tree(), [&](const rapidjson::Value& node) {
+        forEachNode(tree(), [&](const rapidjson::Value& node) {
             if (!found && isClass(node, className)) found = &node;
         });
     return found;
@@ -133,7 +133,7 @@ const rapidjson::Value* SceneDump::find(const std::string& className) const {
 std::vector<std::string> SceneDump::texts() const {
     std::vector<std::string> all;
     if (ok())
-        collect(tree(), [&](const rapidjson::Value& node) {
+        forEachNode(tree(), [&](const rapidjson::Value& node) {
             if (node.HasMember("text") && node["text"].IsString()) all.emplace_back(node["text"].GetString());
         });
     return all;

@@ -25,6 +25,11 @@ class TempDir;
 
 namespace story {
 
+// Every node of a dumped tree, the node itself first, in tree order.
+void forEachNode(const rapidjson::Value& node, const std::function<void(const rapidjson::Value&)>& visit);
+// Whether a dumped node is of that class.
+bool isClass(const rapidjson::Value& node, const std::string& className);
+
 // The running scene and its tree, as the headless step `dump-scene` writes them.
 class SceneDump {
 public:
