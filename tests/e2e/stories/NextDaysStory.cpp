@@ -222,6 +222,12 @@ TEST(NextDaysStory, EachNewDayBringsItsLoginBonusFullStaminaAndTheDaysStockTheSa
         const int stamina = newDay ? kFullStamina : played.settings(l - 1, days.beats[l - 1].home).integer("stamina");
         EXPECT_EQ(greeted.integer("stamina"), stamina);
         EXPECT_TRUE(contains(textsUnder(hub, "PlayerBarLayer"), std::to_string(stamina)));
+        // The recovery period moves on by whole half hours, so the one under way stays counted.
+        const int recovered = greeted.integer("savetime");
+        const int before = start.integer("savetime");
+        EXPECT_EQ((recovered - before) % 1800, 0) << before << " -> " << recovered;
+        EXPECT_GT(recovered, day.clock - 1800);
+        EXPECT_LE(recovered, day.clock);
         if (day.battle) {
             EXPECT_EQ(played.settings(l, at.battle).integer("stamina"), stamina - kMission4Cost);
         }

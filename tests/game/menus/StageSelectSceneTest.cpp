@@ -304,18 +304,14 @@ TEST_F(StageSelectSceneTest, ThePromotionIsOfferedOncePerRunAfterTheBonusCloses)
     engine::Array* stock = engine::Array::create();
     stock->addObject(engine::Integer::create(1));
     Global::setPromotionItems(stock);
-    StageSelectScene* hub = show();
-    if (auto* bonus = findA<DailyBonusPopupLayer>(hub)) {
-        EXPECT_EQ(findA<PromotionLayer>(hub), nullptr) << "the promotion waits for the bonus";
-        bonus->callbackTarget();
-    }
+    StageSelectScene* hub = show();  // today's bonus taken: the promotion at once
     EXPECT_NE(findA<PromotionLayer>(hub), nullptr);
     EXPECT_FALSE(Global::bShowPromotion);
     EXPECT_EQ(findA<PromotionLayer>(show()), nullptr);
     Global::setPromotionItems(nullptr);
 }
 
-TEST_F(StageSelectSceneTest, TheBackKeyClosesThePromotionThatFollowsTheBonusAndStaysOnTheHub) {
+TEST_F(StageSelectSceneTest, ThePromotionFollowsTheBonusAndTheBackKeyClosesItOnTheHub) {
     returningPlayer(1, 0);
     store(SettingsKeys::kLastLoginBonusTime, static_cast<int>(menutest::kNoon - 86400));  // yesterday's
     engine::Array* stock = engine::Array::create();
@@ -323,6 +319,7 @@ TEST_F(StageSelectSceneTest, TheBackKeyClosesThePromotionThatFollowsTheBonusAndS
     Global::setPromotionItems(stock);
     StageSelectScene* hub = show();
     ASSERT_NE(findA<DailyBonusPopupLayer>(hub), nullptr);
+    EXPECT_EQ(findA<PromotionLayer>(hub), nullptr) << "the promotion waits for the bonus";
     tap(visibleWidth() / 2, 1024);  // a touch anywhere closes the bonus; the promotion follows
     run(0.5);
     ASSERT_EQ(findA<DailyBonusPopupLayer>(hub), nullptr);
