@@ -87,6 +87,8 @@ void ResultLayer2::grantAndLayOut() {
     const auto found = table.find(stageId_);
     StageData* stage = found != table.end() ? found->second : nullptr;
     PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
+    // The item, the first clear's cocoa and count, and the experience: one write.
+    PlayerInfo::SaveTogether grants(profile);
 
     menu_ = engine::Menu::create();
     menu_->setPosition(engine::Vec2());
@@ -261,7 +263,7 @@ void ResultLayer2::grantAndLayOut() {
 
     if (stage) profile->addExp(stage->getExp());
     // Everything granted is on disk before the player sees it.
-    if (!profile->save()) engine::log("result: the rewards could not be saved yet; they are kept and saved again");
+    if (!grants.finish()) engine::log("result: the rewards could not be saved yet; they are kept and saved again");
     if (profile->getLevel() > levelBefore) {
         levelUpShown_ = true;
         showLevelupEffect();

@@ -194,7 +194,21 @@ bool PlayerInfo::save() {
         s.setStringForKey(SettingsKeys::kEquipedItems, userRecordStringFromItems(equipedItems_));
     }
     s.setIntegerForKey(SettingsKeys::kSaveTime, lastRecoverTime_);
+    if (savesHeld_ > 0) {
+        heldSaveDue_ = true;
+        return true;
+    }
     return s.flush();
+}
+
+PlayerInfo::SaveTogether::SaveTogether(PlayerInfo* profile) : profile_(profile) { ++profile_->savesHeld_; }
+
+bool PlayerInfo::SaveTogether::finish() {
+    if (!open_) return true;
+    open_ = false;
+    if (--profile_->savesHeld_ > 0 || !profile_->heldSaveDue_) return true;
+    profile_->heldSaveDue_ = false;
+    return profile_->save();
 }
 
 bool PlayerInfo::saveReferralData() {
@@ -255,6 +269,7 @@ void PlayerInfo::setExp(int level, int exp, bool refill) {
 }
 
 bool PlayerInfo::recoverStaminaByCocoa() {
+    SaveTogether refill(this);
     if (!addCocoa(-2)) return false;
     if (const PlayerLevelData* record = getCurrentLevelData()) stamina_ = record->getStamina();
     save();

@@ -60,9 +60,28 @@ public:
 
     // --- Persistence -------------------------------------------------------------------------
     // Writes the progress keys and flushes. False when the store could not be made durable.
+    // While a SaveTogether is open the keys are written and the flush waits for its end.
     bool save();
     // Writes the referral keys and flushes.
     bool saveReferralData();
+
+    // Changes that belong together (a result's grants, a refill and its price) reach the disk in
+    // one write: while one of these lives the profile's saves only mark the store, and the last
+    // one to end flushes it once, so a kill at any moment leaves all of them stored or none.
+    class SaveTogether {
+    public:
+        explicit SaveTogether(PlayerInfo* profile);
+        ~SaveTogether() { finish(); }
+        SaveTogether(const SaveTogether&) = delete;
+        SaveTogether& operator=(const SaveTogether&) = delete;
+        // Ends this one now. False when its write (the outermost's, if anything was saved)
+        // could not be made durable.
+        bool finish();
+
+    private:
+        PlayerInfo* profile_;
+        bool open_ = true;
+    };
 
     // --- Changes that save at once -----------------------------------------------------------
     // Refuses (false, nothing changed or saved) a change that would make the balance negative
@@ -149,7 +168,9 @@ private:
     int clearNumber2_ = 0;
     int lastRecoverTime_ = 0;
     bool recovering_ = false;
-    bool shared_ = false;  // the one profile of sharedPlayerInfo
+    int savesHeld_ = 0;         // SaveTogether scopes open
+    bool heldSaveDue_ = false;  // a save came while they were
+    bool shared_ = false;       // the one profile of sharedPlayerInfo
     // Loaded while the level table was still empty: the level values wait for it.
     bool levelValuesPending_ = false;
     bool waitingForTables_ = false;  // observing the tables' loading

@@ -12,6 +12,7 @@
 #include "engine/ui/EditBox.h"
 #include "fixtures/LogCapture.h"
 #include "fixtures/ProcessState.h"
+#include "fixtures/TempDir.h"
 #include "online/LeaderboardHelper.h"
 #include "online/LoginLayer2.h"
 #include "online/OVCSResponse.h"
@@ -108,6 +109,23 @@ TEST_F(StageResultTest, TheResultIsGrantedOnce) {
     for (engine::Node* child : battle->getChildren()) results += dynamic_cast<ResultLayer2*>(child) ? 1 : 0;
     EXPECT_EQ(results, 1);
     EXPECT_NE(profile->getExp(), exp);
+}
+
+TEST_F(StageResultTest, TheGrantsReachTheDiskInOneWrite) {
+    start(2);  // a first clear: the item, two cocoa, the count and the experience
+    PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
+    ASSERT_TRUE(profile->save());
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const std::string before = fixtures::readFile(store->filePath());
+    // Built, not yet shown: the grants alone have written.
+    ASSERT_NE(ResultLayer2::create(2, 0, false), nullptr);
+    // The generation before the newest is the store as it stood before the result, so a kill
+    // at any moment of the grants finds all of them on disk or none.
+    EXPECT_EQ(fixtures::readFile(store->backupPath()), before);
+    engine::UserDefault::reopenAt(fixtures::processDataDir());
+    EXPECT_EQ(stored(SettingsKeys::kStageNumber), 2);
+    EXPECT_EQ(stored(SettingsKeys::kExp), profile->getExp());
+    EXPECT_EQ(stored(SettingsKeys::kCocoa), profile->getCocoa());
 }
 
 TEST_F(StageResultTest, ALevelUpTakesTwoClosesToLeave) {

@@ -8,6 +8,8 @@
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
 #include "engine/storage/UserDefault.h"
+#include "fixtures/ProcessState.h"
+#include "fixtures/TempDir.h"
 #include "game/data/GameDataFixture.h"
 #include "profile/PlayerInfo.h"
 #include "online/Analytics.h"
@@ -185,6 +187,40 @@ TEST_F(PlayerInfoTest, StaminaRefills) {
     profile->addStamina(-11);
     profile->recoverStaminaFree();
     EXPECT_EQ(store().getIntegerForKey("stamina", 0), 11);
+}
+
+TEST_F(PlayerInfoTest, ChangesSavedTogetherReachTheDiskInOneWrite) {
+    PlayerInfo* profile = PlayerInfo::create();
+    ASSERT_TRUE(profile->save());
+    const std::string before = fixtures::readFile(store().filePath());
+    {
+        PlayerInfo::SaveTogether outer(profile);
+        profile->addCocoa(5);
+        {
+            PlayerInfo::SaveTogether inner(profile);
+            profile->addItemById(3);
+        }
+        profile->addExp(1);
+        // Nothing is written before the outermost ends; the store already answers with the changes.
+        EXPECT_EQ(fixtures::readFile(store().filePath()), before);
+        EXPECT_EQ(store().getIntegerForKey("cocoa", 0), 5);
+        EXPECT_TRUE(outer.finish());
+    }
+    // One write: the generation before the newest is the store from before the changes.
+    EXPECT_EQ(fixtures::readFile(store().backupPath()), before);
+    engine::UserDefault::reopenAt(fixtures::processDataDir());
+    PlayerInfo* again = PlayerInfo::create();
+    EXPECT_EQ(again->getCocoa(), 5);
+    EXPECT_EQ(ids(again->getItems()), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(again->getExp(), profile->getExp());
+
+    // A paid refill is one such change: its price and its stamina go to disk together.
+    const std::string beforeRefill = fixtures::readFile(store().filePath());
+    again->addStamina(-again->getStamina());
+    const std::string emptied = fixtures::readFile(store().filePath());
+    ASSERT_NE(emptied, beforeRefill);
+    EXPECT_TRUE(again->recoverStaminaByCocoa());
+    EXPECT_EQ(fixtures::readFile(store().backupPath()), emptied);
 }
 
 TEST_F(PlayerInfoTest, ItemListTexts) {
