@@ -1,0 +1,131 @@
+// A returning player loses a battle and revives it with cocoa: from the hub the player takes
+// mission 13 through its confirmation, plays its nine turns out without completing a line (every
+// drop goes to the top-left cell, whose lines the stage's layout never lets close), and the
+// defeat popup offers the revive for one cocoa of the three the popup shows. The player takes it
+// (a hurried second tap lands on the battle, not on a second charge): the cocoa is one less,
+// stored, the popup is gone and the battle counts its turns again from five. One more turn is
+// played; the three enemies' 215 hit points are more than a few turns of play can take, so the
+// tester's end-battle step wins it, and the result's grants (the first clear's two cocoa, the
+// stage count, the experience and the reward item) are stored before the result is shown. The
+// shop's cocoa panel shows the balance afterwards. Killed at any moment, the next start finds the
+// revive paid with its turns given or not paid at all, and the result's grants whole or absent.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Story.h"
+#include "fixtures/SavedStates.h"
+
+namespace {
+
+// 720 x 1280: the visible area is 1152 x 2048, its centre x 576.
+const std::string kToTheHub = "wait 6.5\nwait-network 10\nwait 1\ntap 576 1024\nwait 0.2\ntap 576 1024\nwait 2";
+// The front icon of the left queue dropped on the board's top-left cell (301, 1070); stage 13's
+// layout keeps every line through that cell open, so the turn deals no damage. A turn resolves
+// within ten seconds.
+const std::string kEmptyTurn = "drag 451 150 301 1070 0.5\nwait 10";
+constexpr int kTurns = 9;                   // stage 13's turns
+const std::string kRevive = "tap 926 250";  // the defeat popup's "1 cocoa" button
+
+constexpr int kCocoaAtStart = 3;
+constexpr int kStage = 13;
+
+const rapidjson::Value* node(const story::SceneDump& dump, const char* className) { return dump.find(className); }
+
+double number(const story::SceneDump& dump, const char* className, const char* field) {
+    const rapidjson::Value* found = dump.find(className);
+    return found && found->HasMember(field) && (*found)[field].IsNumber() ? (*found)[field].GetDouble() : -1;
+}
+
+std::string text(const story::SceneDump& dump, const char* className, const char* field) {
+    const rapidjson::Value* found = dump.find(className);
+    return found && found->HasMember(field) && (*found)[field].IsString() ? (*found)[field].GetString() : "";
+}
+
+struct Beats {
+    size_t hub, dealClosed, confirmation, battle, firstTurn, lost, revived, turnAfterRevive, won, shop;
+};
+
+story::Story revivedBattle(Beats& at) {
+    story::Story revived;
+    revived.settingsFrom = fixtures::savedState("past-tutorial-stage-12");
+    story::Launch launch;
+    auto beat = [&launch](const std::string& action, const std::string& scene) {
+        launch.beats.push_back({action, scene});
+        return launch.beats.size() - 1;
+    };
+    at.hub = beat(kToTheHub, "StageSelectScene");
+    at.dealClosed = beat("back\nwait 0.5", "StageSelectScene");          // the deal of the day greets the player
+    at.confirmation = beat("tap 400 1650\nwait 1", "StageSelectScene");  // mission 13, the top row
+    at.battle = beat("tap 840 880\nwait 6", "GameSceneTTT");             // the confirmation's yes
+    at.firstTurn = beat(kEmptyTurn, "GameSceneTTT");
+    for (int turn = 2; turn < kTurns; ++turn) beat(kEmptyTurn, "GameSceneTTT");
+    at.lost = beat(kEmptyTurn, "GameSceneTTT");
+    // Leaving, the popup may show a full-screen ad (two seconds over the battle) before play goes on.
+    at.revived = beat(kRevive + "\n" + kRevive + "\nwait 3", "GameSceneTTT");
+    at.turnAfterRevive = beat(kEmptyTurn, "GameSceneTTT");
+    at.won = beat("end-battle won\nwait 2", "GameSceneTTT");
+    // The result closes on a tap (a second one for the level-up panel), then the shop button.
+    beat("tap 100 1000\nwait 1\ntap 100 1000\nwait 3", "StageSelectScene");
+    at.shop = beat("tap 806 150\nwait 3", "GizmekScene2");
+    revived.launches = {launch};
+    return revived;
+}
+
+TEST(RevivedBattleStory, ALostBattleRevivedForOneCocoaGoesOnAndItsVictoryIsStored) {
+    Beats at{};
+    const story::Story revived = revivedBattle(at);
+    const story::Played played = story::play(revived);
+    ASSERT_EQ(played.error(), "");
+    EXPECT_TRUE(played.scenesAsWritten());
+    const auto scene = [&played](size_t beat) -> const story::SceneDump& { return played.scene(0, beat); };
+    const auto stored = [&played](size_t beat) -> const story::SettingsDump& { return played.settings(0, beat); };
+    const int stamina = played.settingsAtStart(0).integer("stamina");
+    ASSERT_EQ(played.settingsAtStart(0).integer("cocoa"), kCocoaAtStart);
+
+    // The mission row's confirmation, then the battle of stage 13 for its three stamina.
+    EXPECT_EQ(scene(at.confirmation).count("ConfirmPopupLayer"), 1);
+    EXPECT_EQ(number(scene(at.battle), "GameSceneTTT", "stageId"), kStage);
+    EXPECT_EQ(stored(at.battle).integer("stamina"), stamina - 3);
+    EXPECT_EQ(number(scene(at.firstTurn), "GameLayer", "turnsRemain"), kTurns - 1);
+
+    // The last turn played out: the defeat popup, over a lost battle, with the player's cocoa.
+    const story::SceneDump& lost = scene(at.lost);
+    ASSERT_NE(node(lost, "ResultFailLayer"), nullptr) << "no defeat popup after " << kTurns << " turns";
+    EXPECT_EQ(text(lost, "GameSceneTTT", "outcome"), "lost");
+    EXPECT_EQ(number(lost, "GameLayer", "turnsRemain"), 0);
+    EXPECT_TRUE(lost.showsText("You have " + std::to_string(kCocoaAtStart)));
+    EXPECT_EQ(stored(at.lost).integer("cocoa"), kCocoaAtStart);
+
+    // The revive: one cocoa, once, stored; the popup gone and the battle on again with five turns.
+    const story::SceneDump& back = scene(at.revived);
+    EXPECT_EQ(node(back, "ResultFailLayer"), nullptr);
+    EXPECT_EQ(node(back, "PurchasePopupLayer"), nullptr);
+    EXPECT_EQ(text(back, "GameSceneTTT", "outcome"), "fighting");
+    EXPECT_EQ(number(back, "GameLayer", "turnsRemain"), 5);
+    EXPECT_EQ(stored(at.revived).integer("cocoa"), kCocoaAtStart - 1);
+    // The battle takes its turns again: one is played, and no defeat follows it.
+    const story::SceneDump& playing = scene(at.turnAfterRevive);
+    EXPECT_EQ(number(playing, "GameLayer", "turnsRemain"), 4);
+    EXPECT_EQ(number(playing, "GameLayer", "resolvedTurns"), kTurns + 1);
+    EXPECT_EQ(node(playing, "ResultFailLayer"), nullptr);
+    EXPECT_EQ(stored(at.turnAfterRevive).integer("cocoa"), kCocoaAtStart - 1);
+
+    // The victory: the result shows the first clear's bonus, and every grant is stored with it.
+    const story::SceneDump& won = scene(at.won);
+    ASSERT_NE(node(won, "ResultLayer2"), nullptr);
+    EXPECT_TRUE(won.showsText("+2"));
+    const story::SettingsDump& before = stored(at.turnAfterRevive);
+    const story::SettingsDump& after = stored(at.won);
+    EXPECT_EQ(after.integer("cocoa"), kCocoaAtStart - 1 + 2);
+    EXPECT_EQ(after.integer("stageNumber"), kStage);
+    EXPECT_TRUE(after.integer("exp") != before.integer("exp") || after.integer("level") > before.integer("level"));
+    EXPECT_NE(after.text("items"), before.text("items"));
+    // The shop's cocoa panel shows what is stored.
+    EXPECT_TRUE(scene(at.shop).showsText("X " + std::to_string(kCocoaAtStart - 1 + 2)));
+
+    EXPECT_TRUE(story::survivesKill(revived, played));
+}
+
+}  // namespace
