@@ -1,11 +1,14 @@
-// The headless driver's script and argument parsing, the desktop program's arguments, and the
-// flags higher layers register with both.
+// The headless driver's script and argument parsing, the desktop program's arguments, the
+// flags higher layers register with both, and the keyboard steps typing into an edit box.
 #include <gtest/gtest.h>
 
 #include "engine/backend/DesktopWindow.h"
 #include "engine/backend/DriverFlags.h"
 #include "engine/backend/HeadlessDriver.h"
 #include "engine/backend/ScriptSteps.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/EditBox.h"
 
 using engine::parseScript;
 using engine::ScriptStepLine;
@@ -39,6 +42,9 @@ TEST(ScriptParserTest, ABadLineIsReportedWithItsNumber) {
              Case{"screenshot \"open\n", "line 1: unterminated quote"},
              Case{"quit now\n", "line 1: 'quit' takes 0 argument(s)"},
              Case{"wait-network -1\n", "line 1: a duration can't be negative"},
+             Case{"type\n", "line 1: 'type' takes 1 argument(s)"},
+             Case{"type two words\n", "line 1: 'type' takes 1 argument(s)"},
+             Case{"enter now\n", "line 1: 'enter' takes 0 argument(s)"},
          }) {
         std::vector<ScriptStepLine> steps;
         std::string error;
@@ -188,4 +194,34 @@ TEST(HeadlessArgumentsTest, NumbersAreDecimalAndWithinTheirBounds) {
             EXPECT_EQ(error, c.error) << c.script;
         }
     }
+}
+
+// `type` and `enter` act as the phone's keyboard: the text goes into the field the last tap
+// focused, whole UTF-8 characters and blanks included, and Enter ends the editing there.
+TEST(HeadlessKeyboardTest, TypingReachesTheFocusedEditBoxOnly) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize({720, 1280});
+    director->setDesignResolutionFixedHeight(2048);
+    engine::Scene* scene = engine::Scene::create();
+    engine::EditBox* name = engine::EditBox::create({800, 150}, nullptr);
+    engine::EditBox* other = engine::EditBox::create({800, 150}, nullptr);
+    name->setPosition(576, 700);
+    other->setPosition(576, 1400);
+    std::string returned = "(not yet)";
+    name->setReturnCallback([&returned](engine::EditBox* box) { returned = box->getText(); });
+    scene->addChild(name);
+    scene->addChild(other);
+    director->runWithScene(scene);
+
+    std::vector<ScriptStepLine> steps;
+    std::string error;
+    ASSERT_TRUE(
+        parseScript("type ignored\ntap 576 700\ntype \"Tiếng Việt\"\ntype \" 7\"\nenter\ntype late\n", steps, error))
+        << error;
+    engine::HeadlessDriver driver(engine::HeadlessOptions{}, engine::HeadlessHooks{});
+    EXPECT_EQ(driver.run(steps), 0);
+    EXPECT_EQ(name->getText(), "Tiếng Việt 7");  // nothing before the tap, nothing after Enter
+    EXPECT_EQ(returned, "Tiếng Việt 7");
+    EXPECT_EQ(other->getText(), "");
+    EXPECT_FALSE(name->isEditing());
 }

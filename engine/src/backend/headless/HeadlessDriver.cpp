@@ -72,7 +72,7 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
 
 struct StepShape {
     int numbers;     // leading numeric arguments
-    bool needsFile;  // one file argument after the numbers
+    bool needsWord;  // one word after the numbers: a file, or the text typed
 };
 
 const std::map<std::string, StepShape>& builtInSteps() {
@@ -81,7 +81,8 @@ const std::map<std::string, StepShape>& builtInSteps() {
         {"move", {2, false}},      {"up", {2, false}},           {"drag", {5, false}},
         {"back", {0, false}},      {"background", {0, false}},   {"foreground", {0, false}},
         {"dump-scene", {0, true}}, {"dump-settings", {0, true}}, {"screenshot", {0, true}},
-        {"quit", {0, false}},      {"wait-network", {1, false}},
+        {"quit", {0, false}},      {"wait-network", {1, false}}, {"type", {0, true}},
+        {"enter", {0, false}},
     };
     return steps;
 }
@@ -191,7 +192,7 @@ bool parseScript(const std::string& text, std::vector<ScriptStepLine>& steps, st
             steps.push_back(std::move(step));
             continue;
         }
-        size_t expected = static_cast<size_t>(shape->second.numbers) + (shape->second.needsFile ? 1 : 0);
+        size_t expected = static_cast<size_t>(shape->second.numbers) + (shape->second.needsWord ? 1 : 0);
         if (step.args.size() != expected)
             return fail("'" + step.name + "' takes " + std::to_string(expected) + " argument(s)");
         // Every step with numbers ends with a duration or is all coordinates.
@@ -302,6 +303,17 @@ bool HeadlessDriver::execute(const ScriptStepLine& step, std::string& error) {
         frame();
     } else if (name == "back") {
         director->getKeypadDispatcher().dispatchBack();
+    } else if (name == "type" || name == "enter") {
+        // The keyboard types into the focused text field only, as on the phone; a tap on the
+        // field gives it the focus.
+        TextInputDispatcher& keyboard = director->getTextInputDispatcher();
+        if (!keyboard.getFocus()) {
+            log("headless: line %d: no text field has the focus; '%s' types nothing", step.lineNumber, name.c_str());
+        } else if (name == "type") {
+            keyboard.insertText(step.args[0].c_str());
+        } else {
+            keyboard.returnPressed();
+        }
     } else if (name == "background") {
         if (Application* app = Application::getInstance()) app->enterBackground();
     } else if (name == "foreground") {
