@@ -517,20 +517,25 @@ void ReferralScene::onRedeemResult(engine::Ref* object) {
 void ReferralScene::showRedeemRefusal(int code) {
     if (engine::Node* old = content_->getChildByTag(kRedeemResultTag)) old->removeFromParentAndCleanup(true);
     const engine::Vec2 centre = visibleCentre();
-    engine::LayerColor* notice = engine::LayerColor::create(engine::Color4B(0, 0, 0, 128), 650, 300);
-    if (!notice) return;
+    // The half-transparent black box and the white text side by side in one holder: fading the
+    // holder fades both, while the box's alpha never dims the text.
+    engine::Node* notice = engine::Node::create();
+    engine::LayerColor* box = engine::LayerColor::create(engine::Color4B(0, 0, 0, 128), 650, 300);
+    if (!notice || !box) return;
+    notice->setContentSize(box->getContentSize());
     notice->setPosition(engine::Vec2(centre.x - 325, centre.y - 560));
+    notice->addChild(box);
     const char* key = code == Ovantis::RedeemCodeResponse::kUsed ? "redeem_used" : "redeem_fail";
     if (engine::Label* text =
             engine::Label::createWithTTF(StaticData::stringFromKey(key), Global::kLabelFont, 80, engine::Size(625, 275),
                                          engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER)) {
-        text->setPosition(engine::Vec2(325, 100));
+        text->setPosition(engine::Vec2(325, 150));  // the middle of the box: three lines fill it
         text->setColor(engine::Color3B(255, 255, 255));
         notice->addChild(text);
     }
-    notice->setCascadeOpacityEnabled(true);
     content_->addChild(notice, 10, kRedeemResultTag);
-    notice->runAction(engine::Sequence::create(engine::DelayTime::create(kResultSeconds), engine::FadeOut::create(0.5),
+    notice->runAction(engine::Sequence::create(engine::DelayTime::create(kResultSeconds),
+                                               engine::FadeOut::create(kResultFadeSeconds),
                                                engine::RemoveSelf::create()));
 }
 

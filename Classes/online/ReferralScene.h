@@ -46,6 +46,7 @@ public:
     static constexpr float kFadeSeconds = 0.4f;
     static constexpr float kRewardSeconds = 4.0f;
     static constexpr float kResultSeconds = 2.0f;
+    static constexpr float kResultFadeSeconds = 0.5f;
     // The developer's own cheat codes are build settings; empty (the default) switches them off.
     static constexpr int kTestCocoa = 5000;
 

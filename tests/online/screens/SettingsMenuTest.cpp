@@ -187,6 +187,15 @@ TEST_F(SettingsMenuTest, RefusedCodesSayWhyAndTheButtonComesBack) {
     submit("NOPE");
     EXPECT_EQ(noticeText(), StaticData::stringFromKey("redeem_fail"));
     EXPECT_TRUE(submitButton()->isEnabled());
+    // The reason reads in full white inside its box, not dimmed by the box's half-transparent black.
+    engine::Node* notice = content()->getChildByTag(ReferralScene::kRedeemResultTag);
+    ASSERT_NE(notice, nullptr);
+    auto* reason = findA<engine::Label>(notice);
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->getDisplayedOpacity(), 255);
+    const engine::Rect box = notice->getWorldBoundingBox(), text = reason->getWorldBoundingBox();
+    EXPECT_GE(text.minY(), box.minY());
+    EXPECT_LE(text.maxY(), box.maxY());
 
     ServicesEmulator::get().setFault("/qvgames/apis/redeem.php", "refuse");
     submit("COCOA7");
