@@ -1,6 +1,6 @@
 // The stage result: first clears in both modes (cocoa, the achievement, the new count), replays,
 // the grants made once and on disk before the result shows, the level-up's extra close, and the
-// leaderboard overlays (ranking rows, a refused display name).
+// leaderboard overlays (ranking rows, the log-in's name box taking a tap, a refused display name).
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
@@ -210,7 +210,11 @@ TEST_F(StageResultTest, AnUnregisteredPlayerIsOfferedTheLogInAndARefusedNameEnds
     EXPECT_EQ(done, 0);
     auto* name = dynamic_cast<engine::EditBox*>(login->getChildByTag(LoginLayer2::kNameBoxTag));
     ASSERT_NE(name, nullptr);
-    name->setText("a&b");
+    seconds(1.7);  // the box has dropped into place
+    tap(engine::Vec2(name->getWorldBoundingBox().midX(), name->getWorldBoundingBox().midY()));
+    EXPECT_TRUE(name->isEditing());  // the tap reached the box through the layer that takes every touch
+    director()->getTextInputDispatcher().insertText("a&b");
+    EXPECT_EQ(name->getText(), "a&b");
     login->onRegister(nullptr);
     frame();
     EXPECT_TRUE(log.contains("submit score 0.5"));  // the leaderboard refuses the name at once
