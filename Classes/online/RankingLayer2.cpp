@@ -51,7 +51,7 @@ bool RankingLayer2::initWithStage(int stageId, const std::string& missionName, b
         exit->setPosition(engine::Vec2(visible.width - 100, 100));
         engine::Menu* menu = engine::Menu::createWithItems({exit});
         menu->setPosition(engine::Vec2());
-        menu->setTouchPriority(kTouchPriority);
+        menu->setTouchPriority(kMenuPriority);
         addChild(menu, 200);
     }
     engine::NotificationCenter::getInstance()->addObserver(this, &RankingLayer2::onHighScore,
@@ -102,6 +102,8 @@ void RankingLayer2::updateRank(engine::Ref* object) {
         engine::Label* label = Global::createLabel(text, 80);
         if (!label) continue;
         label->setAnchorPoint(engine::Vec2(0, 0.5f));
+        // A long name with a long score would run off the screen: the row shrinks to fit.
+        Global::fitLabelToWidth(label, Global::getVisibleSize().width - x - kRowMargin);
         label->setPosition(engine::Vec2(x, kFirstRowY - kRowStep * (row - 1)));
         label->setRotation(kRowRotation);
         addChild(label, 100, kRowTagBase + row);

@@ -1,9 +1,11 @@
 // The stage result: first clears in both modes (cocoa, the achievement, the new count), replays,
 // the grants made once and on disk before the result shows, the level-up's extra close, and the
-// leaderboard overlays (ranking rows, the log-in's name box taking a tap, a refused display name).
+// leaderboard overlays (ranking rows fitting the screen and closed by a tap, the log-in's name box
+// taking a tap, a refused display name).
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
+#include "app/Global.h"
 #include "app/Notifications.h"
 #include "battle/ResultLayer2.h"
 #include "engine/base/Values.h"
@@ -188,7 +190,19 @@ TEST_F(StageResultTest, RankingRowsShowTheEntriesThenNotAvailable) {
     auto* first = dynamic_cast<engine::Label*>(ranking->getChildByTag(RankingLayer2::kRowTagBase + 1));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getString(), "1.  --- N/A ---");
-    ranking->close();
+    // The longest name with a long score still ends inside the screen.
+    engine::Array* longRow = engine::Array::create();
+    longRow->addObject(Ovantis::Rank::create(1, 1234567, "Tavirooo9"));
+    ranking->updateRank(longRow);
+    auto* longest = dynamic_cast<engine::Label*>(ranking->getChildByTag(RankingLayer2::kRowTagBase + 1));
+    ASSERT_NE(longest, nullptr);
+    EXPECT_LE(longest->getWorldBoundingBox().maxX(), Global::getVisibleSize().width);
+    // The exit button closes it, through the layer that takes every touch.
+    frame();
+    tap(engine::Vec2(Global::getVisibleSize().width - 100, 100 + ranking->getPositionY()));
+    bool stillShown = false;
+    for (engine::Node* child : battle->getChildren()) stillShown = stillShown || dynamic_cast<RankingLayer2*>(child);
+    EXPECT_FALSE(stillShown);
     EXPECT_FALSE(GameData::bExitBlock);
 }
 
