@@ -20,7 +20,6 @@
 namespace {
 
 // 720 x 1280: the visible area is 1152 x 2048, its centre x 576.
-const std::string kToTheHub = "wait 6.5\nwait-network 10\nwait 1\ntap 576 1024\nwait 0.2\ntap 576 1024\nwait 2";
 // The deal of the day greets the player at every start; the back key closes it.
 const std::string kCloseDeal = "back\nwait 0.5";
 const std::string kToTheShop = "tap 806 150\nwait 3";         // the player bar's shop button
@@ -83,31 +82,27 @@ story::Story cocoaPack(Beats& at) {
     pack.settingsFrom = fixtures::savedState("past-tutorial-stage-12");
     pack.keptKeys.push_back(kMarketBalance);
     story::Launch first;
-    auto beat = [](story::Launch& launch, const std::string& action, const std::string& scene) {
-        launch.beats.push_back({action, scene});
-        return launch.beats.size() - 1;
-    };
-    beat(first, kToTheHub, "StageSelectScene");
-    beat(first, kCloseDeal, "StageSelectScene");
-    beat(first, kToTheShop, "GizmekScene2");
-    at.deals = beat(first, kToTheDailyDeals, "GizmekScene2");
-    at.notEnough = beat(first, kBuyTheHelm, "GizmekScene2");
-    at.purchase = beat(first, kBuyCocoa, "GizmekScene2");
-    beat(first, kTenCocoaPack, "GizmekScene2");
-    at.cancelled = beat(first, kMarketNo, "GizmekScene2");
-    at.asked = beat(first, kTenCocoaPack, "GizmekScene2");
-    at.bought = beat(first, kMarketYes, "GizmekScene2");
-    at.closed = beat(first, kClosePurchase, "GizmekScene2");
-    at.helmBought = beat(first, kBuyTheHelm, "GizmekScene2");
+    first.add(story::kToTheHub, "StageSelectScene");
+    first.add(kCloseDeal, "StageSelectScene");
+    first.add(kToTheShop, "GizmekScene2");
+    at.deals = first.add(kToTheDailyDeals, "GizmekScene2");
+    at.notEnough = first.add(kBuyTheHelm, "GizmekScene2");
+    at.purchase = first.add(kBuyCocoa, "GizmekScene2");
+    first.add(kTenCocoaPack, "GizmekScene2");
+    at.cancelled = first.add(kMarketNo, "GizmekScene2");
+    at.asked = first.add(kTenCocoaPack, "GizmekScene2");
+    at.bought = first.add(kMarketYes, "GizmekScene2");
+    at.closed = first.add(kClosePurchase, "GizmekScene2");
+    at.helmBought = first.add(kBuyTheHelm, "GizmekScene2");
     // Once the item-got animation is over the greyed button is tapped again.
-    at.secondTap = beat(first, "wait 4\n" + kBuyTheHelm, "GizmekScene2");
+    at.secondTap = first.add("wait 4\n" + kBuyTheHelm, "GizmekScene2");
     // The next start, an hour later: the shop shows what was bought.
     story::Launch next;
     next.clock = first.clock + 3600;
-    beat(next, kToTheHub, "StageSelectScene");
-    beat(next, kCloseDeal, "StageSelectScene");
-    beat(next, kToTheShop, "GizmekScene2");
-    at.nextStartDeals = beat(next, kToTheDailyDeals, "GizmekScene2");
+    next.add(story::kToTheHub, "StageSelectScene");
+    next.add(kCloseDeal, "StageSelectScene");
+    next.add(kToTheShop, "GizmekScene2");
+    at.nextStartDeals = next.add(kToTheDailyDeals, "GizmekScene2");
     pack.launches = {first, next};
     return pack;
 }

@@ -20,7 +20,6 @@
 namespace {
 
 // 720 x 1280: the visible area is 1152 x 2048, its centre x 576.
-const std::string kToTheHub = "wait 6.5\nwait-network 10\nwait 1\ntap 576 1024\nwait 0.2\ntap 576 1024\nwait 2";
 // The front icon of the left queue dropped on the board's top-left cell (301, 1070); stage 13's
 // layout keeps every line through that cell open, so the turn deals no damage. A turn resolves
 // within ten seconds.
@@ -30,8 +29,6 @@ const std::string kRevive = "tap 926 250";  // the defeat popup's "1 cocoa" butt
 
 constexpr int kCocoaAtStart = 3;
 constexpr int kStage = 13;
-
-const rapidjson::Value* node(const story::SceneDump& dump, const char* className) { return dump.find(className); }
 
 double number(const story::SceneDump& dump, const char* className, const char* field) {
     const rapidjson::Value* found = dump.find(className);
@@ -44,31 +41,27 @@ std::string text(const story::SceneDump& dump, const char* className, const char
 }
 
 struct Beats {
-    size_t hub, dealClosed, confirmation, battle, firstTurn, lost, revived, turnAfterRevive, won, shop;
+    size_t confirmation, battle, firstTurn, lost, revived, turnAfterRevive, won, shop;
 };
 
 story::Story revivedBattle(Beats& at) {
     story::Story revived;
     revived.settingsFrom = fixtures::savedState("past-tutorial-stage-12");
     story::Launch launch;
-    auto beat = [&launch](const std::string& action, const std::string& scene) {
-        launch.beats.push_back({action, scene});
-        return launch.beats.size() - 1;
-    };
-    at.hub = beat(kToTheHub, "StageSelectScene");
-    at.dealClosed = beat("back\nwait 0.5", "StageSelectScene");          // the deal of the day greets the player
-    at.confirmation = beat("tap 400 1650\nwait 1", "StageSelectScene");  // mission 13, the top row
-    at.battle = beat("tap 840 880\nwait 6", "GameSceneTTT");             // the confirmation's yes
-    at.firstTurn = beat(kEmptyTurn, "GameSceneTTT");
-    for (int turn = 2; turn < kTurns; ++turn) beat(kEmptyTurn, "GameSceneTTT");
-    at.lost = beat(kEmptyTurn, "GameSceneTTT");
+    launch.add(story::kToTheHub, "StageSelectScene");
+    launch.add("back\nwait 0.5", "StageSelectScene");                          // the deal of the day greets the player
+    at.confirmation = launch.add("tap 400 1650\nwait 1", "StageSelectScene");  // mission 13, the top row
+    at.battle = launch.add("tap 840 880\nwait 6", "GameSceneTTT");             // the confirmation's yes
+    at.firstTurn = launch.add(kEmptyTurn, "GameSceneTTT");
+    for (int turn = 2; turn < kTurns; ++turn) launch.add(kEmptyTurn, "GameSceneTTT");
+    at.lost = launch.add(kEmptyTurn, "GameSceneTTT");
     // Leaving, the popup may show a full-screen ad (two seconds over the battle) before play goes on.
-    at.revived = beat(kRevive + "\n" + kRevive + "\nwait 3", "GameSceneTTT");
-    at.turnAfterRevive = beat(kEmptyTurn, "GameSceneTTT");
-    at.won = beat("end-battle won\nwait 2", "GameSceneTTT");
+    at.revived = launch.add(kRevive + "\n" + kRevive + "\nwait 3", "GameSceneTTT");
+    at.turnAfterRevive = launch.add(kEmptyTurn, "GameSceneTTT");
+    at.won = launch.add("end-battle won\nwait 2", "GameSceneTTT");
     // The result closes on a tap (a second one for the level-up panel), then the shop button.
-    beat("tap 100 1000\nwait 1\ntap 100 1000\nwait 3", "StageSelectScene");
-    at.shop = beat("tap 806 150\nwait 3", "GizmekScene2");
+    launch.add("tap 100 1000\nwait 1\ntap 100 1000\nwait 3", "StageSelectScene");
+    at.shop = launch.add("tap 806 150\nwait 3", "GizmekScene2");
     revived.launches = {launch};
     return revived;
 }
@@ -92,7 +85,7 @@ TEST(RevivedBattleStory, ALostBattleRevivedForOneCocoaGoesOnAndItsVictoryIsStore
 
     // The last turn played out: the defeat popup, over a lost battle, with the player's cocoa.
     const story::SceneDump& lost = scene(at.lost);
-    ASSERT_NE(node(lost, "ResultFailLayer"), nullptr) << "no defeat popup after " << kTurns << " turns";
+    ASSERT_NE(lost.find("ResultFailLayer"), nullptr) << "no defeat popup after " << kTurns << " turns";
     EXPECT_EQ(text(lost, "GameSceneTTT", "outcome"), "lost");
     EXPECT_EQ(number(lost, "GameLayer", "turnsRemain"), 0);
     EXPECT_TRUE(lost.showsText("You have " + std::to_string(kCocoaAtStart)));
@@ -100,8 +93,8 @@ TEST(RevivedBattleStory, ALostBattleRevivedForOneCocoaGoesOnAndItsVictoryIsStore
 
     // The revive: one cocoa, once, stored; the popup gone and the battle on again with five turns.
     const story::SceneDump& back = scene(at.revived);
-    EXPECT_EQ(node(back, "ResultFailLayer"), nullptr);
-    EXPECT_EQ(node(back, "PurchasePopupLayer"), nullptr);
+    EXPECT_EQ(back.find("ResultFailLayer"), nullptr);
+    EXPECT_EQ(back.find("PurchasePopupLayer"), nullptr);
     EXPECT_EQ(text(back, "GameSceneTTT", "outcome"), "fighting");
     EXPECT_EQ(number(back, "GameLayer", "turnsRemain"), 5);
     EXPECT_EQ(stored(at.revived).integer("cocoa"), kCocoaAtStart - 1);
@@ -109,12 +102,12 @@ TEST(RevivedBattleStory, ALostBattleRevivedForOneCocoaGoesOnAndItsVictoryIsStore
     const story::SceneDump& playing = scene(at.turnAfterRevive);
     EXPECT_EQ(number(playing, "GameLayer", "turnsRemain"), 4);
     EXPECT_EQ(number(playing, "GameLayer", "resolvedTurns"), kTurns + 1);
-    EXPECT_EQ(node(playing, "ResultFailLayer"), nullptr);
+    EXPECT_EQ(playing.find("ResultFailLayer"), nullptr);
     EXPECT_EQ(stored(at.turnAfterRevive).integer("cocoa"), kCocoaAtStart - 1);
 
     // The victory: the result shows the first clear's bonus, and every grant is stored with it.
     const story::SceneDump& won = scene(at.won);
-    ASSERT_NE(node(won, "ResultLayer2"), nullptr);
+    ASSERT_NE(won.find("ResultLayer2"), nullptr);
     EXPECT_TRUE(won.showsText("+2"));
     const story::SettingsDump& before = stored(at.turnAfterRevive);
     const story::SettingsDump& after = stored(at.won);

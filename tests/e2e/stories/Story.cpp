@@ -27,6 +27,8 @@ const std::vector<std::string> kProgressKeys = {
     "referral_cocoa1", "referral_cocoa2", "referral_cocoa3",
 };
 
+const std::string kToTheHub = "wait 6.5\nwait-network 10\nwait 1\ntap 576 1024\nwait 0.2\ntap 576 1024\nwait 2";
+
 namespace {
 
 namespace fs = std::filesystem;

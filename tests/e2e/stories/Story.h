@@ -80,7 +80,17 @@ struct Beat {
 struct Launch {
     long clock = 1700000000;  // --clock: the start of this day's play
     std::vector<Beat> beats;
+    // Adds a beat and gives its index, for the story's checks of that beat.
+    size_t add(std::string action, std::string scene) {
+        beats.push_back({std::move(action), std::move(scene)});
+        return beats.size() - 1;
+    }
 };
+
+// A returning player from the splash to the mission lists (720 x 1280): the splash with its
+// referral answer given the real time it needs, then the title, whose first touch skips the
+// intro and whose second goes into the game. The deal of the day may greet the player there.
+extern const std::string kToTheHub;
 
 // The player's progress and money: what a kill must never take back or make up.
 extern const std::vector<std::string> kProgressKeys;
