@@ -9,6 +9,7 @@
 // Killed at any moment, the next start keeps the victories and their grants as shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,6 @@
 namespace {
 
 // 720 x 1280: the visible area is 1152 x 2048, its centre x 576.
-const std::string kToTheHub = "wait 6.5\nwait-network 10\nwait 1\ntap 576 1024\nwait 0.2\ntap 576 1024\nwait 2";
 // The top mission row (the newest stage) and its confirmation's yes.
 const std::string kNewestMission = "tap 400 1650\nwait 1\ntap 840 880\nwait 4";
 const std::string kResultRanking = "tap 876 280";  // the result's ranking button
@@ -61,38 +61,31 @@ struct Beats {
 story::Story rankedWins(onlinetest::ServicesEmulator& emulator, Beats& at) {
     story::Story ranked;
     ranked.settingsFrom = fixtures::savedState("past-tutorial-stage-12");
-    ranked.flags.insert(ranked.flags.end(), {"--services", emulator.base(), "--services-events", emulator.events(),
-                                             "--services-ca", emulator.caFile()});
     // Every run meets the same leaderboard: the three rivals on mission 14, the player unknown.
-    ranked.beforeEachRun = [&emulator] {
-        emulator.control("POST", "/__reset");
+    story::useServices(ranked, emulator, [&emulator] {
         for (const Rival& rival : kRivals)
             emulator.control("POST", "/leaderboard/score2.php",
                              "game=morvax&leaderboard=morvax_14&score=" + std::to_string(rival.score) +
                                  "&displayname=" + rival.name +
                                  "&email=&highToLow=1&platform=android&device=&event_id=");
-        emulator.clearLog();
-    };
+    });
     story::Launch launch;
-    auto beat = [&launch](const std::string& action, const std::string& scene) {
-        launch.beats.push_back({action, scene});
-        return launch.beats.size() - 1;
-    };
-    beat(kToTheHub, "StageSelectScene");
-    beat("back\nwait 0.5", "StageSelectScene");  // the deal of the day greets the player
-    at.firstBattle = beat(kNewestMission, "GameSceneTTT");
+    launch.add(story::kToTheHub, "StageSelectScene");
+    launch.add("back\nwait 0.5", "StageSelectScene");  // the deal of the day greets the player
+    at.firstBattle = launch.add(kNewestMission, "GameSceneTTT");
     // The front icon of the left queue closes the right column, whose two other cells are wild.
-    at.firstTurn = beat("drag 451 150 851 530 0.5\nwait 9", "GameSceneTTT");
-    at.firstWin = beat("end-battle won\nwait 2", "GameSceneTTT");
-    at.login = beat(kResultRanking + "\nwait 2", "GameSceneTTT");  // the log-in's entrance takes 1.6 s
-    at.registered = beat("tap 576 700\ntype " + kName + "\ntap 576 500\nwait-network 5\nwait 0.5", "GameSceneTTT");
-    beat(kCloseResult, "StageSelectScene");
-    beat(kNewestMission, "GameSceneTTT");
-    at.secondTurn = beat("drag 451 150 576 800 0.5\nwait 9", "GameSceneTTT");
-    at.secondWin = beat("end-battle won\nwait-network 5\nwait 1", "GameSceneTTT");
-    at.ranking = beat(kResultRanking + "\nwait-network 5\nwait 1", "GameSceneTTT");
-    at.closed = beat(kRankingExit + "\nwait 0.5\n" + kCloseResult, "StageSelectScene");
-    at.rowRanking = beat(kRow14Ranking + "\nwait-network 5\nwait 1", "StageSelectScene");
+    at.firstTurn = launch.add("drag 451 150 851 530 0.5\nwait 9", "GameSceneTTT");
+    at.firstWin = launch.add("end-battle won\nwait 2", "GameSceneTTT");
+    at.login = launch.add(kResultRanking + "\nwait 2", "GameSceneTTT");  // the log-in's entrance takes 1.6 s
+    at.registered =
+        launch.add("tap 576 700\ntype " + kName + "\ntap 576 500\nwait-network 5\nwait 0.5", "GameSceneTTT");
+    launch.add(kCloseResult, "StageSelectScene");
+    launch.add(kNewestMission, "GameSceneTTT");
+    at.secondTurn = launch.add("drag 451 150 576 800 0.5\nwait 9", "GameSceneTTT");
+    at.secondWin = launch.add("end-battle won\nwait-network 5\nwait 1", "GameSceneTTT");
+    at.ranking = launch.add(kResultRanking + "\nwait-network 5\nwait 1", "GameSceneTTT");
+    at.closed = launch.add(kRankingExit + "\nwait 0.5\n" + kCloseResult, "StageSelectScene");
+    at.rowRanking = launch.add(kRow14Ranking + "\nwait-network 5\nwait 1", "StageSelectScene");
     ranked.launches = {launch};
     return ranked;
 }

@@ -19,7 +19,6 @@
 namespace {
 
 // 720 x 1280: the visible area is 1152 x 2048, its centre x 576.
-const std::string kToTheHub = "wait 6.5\nwait-network 10\nwait 1\ntap 576 1024\nwait 0.2\ntap 576 1024\nwait 2";
 const std::string kInfoButton = "tap 1032 110";  // the player bar's last button
 const std::string kRedeemRow = "tap 576 838";    // the main menu's fifth row
 const std::string kCodeBox = "tap 576 1274";     // the redeem form's box ...
@@ -49,30 +48,23 @@ struct Beats {
 story::Story redeemCode(onlinetest::ServicesEmulator& emulator, Beats& at) {
     story::Story redeem;
     redeem.settingsFrom = fixtures::savedState("past-tutorial-stage-12");
-    redeem.flags.insert(redeem.flags.end(), {"--services", emulator.base(), "--services-events", emulator.events(),
-                                             "--services-ca", emulator.caFile()});
     // Every run meets the same service: the code known and unspent.
-    redeem.beforeEachRun = [&emulator] {
-        emulator.control("POST", "/__reset");
+    story::useServices(redeem, emulator, [&emulator] {
         emulator.configure(R"({"redeem": {")" + kCode + R"(": "give:cocoa_)" + std::to_string(kGrant) + R"("}})");
-    };
+    });
     // The store's own balance moves with the cocoa: a kill must keep the two together.
     redeem.keptKeys.push_back("iap_balance_cocoa_coins");
     story::Launch launch;
-    auto beat = [&launch](const std::string& action, const std::string& scene) {
-        launch.beats.push_back({action, scene});
-        return launch.beats.size() - 1;
-    };
-    beat(kToTheHub, "StageSelectScene");
-    beat("back\nwait 0.5", "StageSelectScene");  // the deal of the day greets the player
-    at.menu = beat(kInfoButton + "\nwait 2", "ReferralScene");
-    at.form = beat(kRedeemRow + "\nwait 1", "ReferralScene");
-    at.typed = beat(kCodeBox + "\ntype " + kCode + "\nwait 0.2", "ReferralScene");
-    at.rewarded = beat(kSubmit + "\nwait-network 5\nwait 0.5", "ReferralScene");
-    at.shop = beat("wait 4.5", "GizmekScene2");  // the reward's animation ends in the shop
-    beat(kInfoButton + "\nwait 2", "ReferralScene");
-    at.secondForm = beat(kRedeemRow + "\nwait 1\n" + kCodeBox + "\ntype " + kCode + "\nenter", "ReferralScene");
-    at.refused = beat(kSubmit + "\nwait-network 5\nwait 0.5", "ReferralScene");
+    launch.add(story::kToTheHub, "StageSelectScene");
+    launch.add("back\nwait 0.5", "StageSelectScene");  // the deal of the day greets the player
+    at.menu = launch.add(kInfoButton + "\nwait 2", "ReferralScene");
+    at.form = launch.add(kRedeemRow + "\nwait 1", "ReferralScene");
+    at.typed = launch.add(kCodeBox + "\ntype " + kCode + "\nwait 0.2", "ReferralScene");
+    at.rewarded = launch.add(kSubmit + "\nwait-network 5\nwait 0.5", "ReferralScene");
+    at.shop = launch.add("wait 4.5", "GizmekScene2");  // the reward's animation ends in the shop
+    launch.add(kInfoButton + "\nwait 2", "ReferralScene");
+    at.secondForm = launch.add(kRedeemRow + "\nwait 1\n" + kCodeBox + "\ntype " + kCode + "\nenter", "ReferralScene");
+    at.refused = launch.add(kSubmit + "\nwait-network 5\nwait 0.5", "ReferralScene");
     redeem.launches = {launch};
     return redeem;
 }

@@ -15,6 +15,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "ServicesEmulator.h"
 #include "fixtures/ProcessRunner.h"
 #include "fixtures/TempDir.h"
 
@@ -176,6 +177,16 @@ std::string SettingsDump::valueText(const std::string& key) const {
 }
 
 // --- Playing -----------------------------------------------------------------------------------
+
+void useServices(Story& story, onlinetest::ServicesEmulator& emulator, std::function<void()> prepare) {
+    story.flags.insert(story.flags.end(), {"--services", emulator.base(), "--services-events", emulator.events(),
+                                           "--services-ca", emulator.caFile()});
+    story.beforeEachRun = [&emulator, prepare = std::move(prepare)] {
+        emulator.control("POST", "/__reset");
+        if (prepare) prepare();
+        emulator.clearLog();
+    };
+}
 
 Played::Played() : dir_(std::make_unique<fixtures::TempDir>()) {}
 Played::Played(Played&&) noexcept = default;

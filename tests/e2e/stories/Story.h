@@ -22,6 +22,9 @@
 namespace fixtures {
 class TempDir;
 }
+namespace onlinetest {
+class ServicesEmulator;
+}
 
 namespace story {
 
@@ -109,6 +112,11 @@ struct Story {
     // Called before every run of the program (for a fresh services emulator, say).
     std::function<void()> beforeEachRun;
 };
+
+// Points every launch of the story at the services emulator, and gives every run of the program
+// the emulator afresh: reset, then set up by `prepare` (codes it knows, other players' scores; may
+// be empty), its request log then holding the game's requests alone.
+void useServices(Story& story, onlinetest::ServicesEmulator& emulator, std::function<void()> prepare = {});
 
 // A story played without interruption.
 class Played {
