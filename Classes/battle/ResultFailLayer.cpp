@@ -5,8 +5,8 @@
 #include "app/ConfirmPopupLayer.h"
 #include "app/FrameBox.h"
 #include "app/Global.h"
-#include "app/HostBridge.h"
 #include "app/Notifications.h"
+#include "app/RewardedVideo.h"
 #include "app/Screens.h"
 #include "battle/GameSceneTTT.h"
 #include "data/StageData.h"
@@ -155,16 +155,13 @@ void ResultFailLayer::onVideo(engine::Ref*) {
 }
 
 void ResultFailLayer::onPlayReward() {
-    if (Ovantis::showUnityAvailable()) {
-        Ovantis::showUnityRewardAds();
-        return;
-    }
+    if (RewardedVideo::play()) return;
     if (ConfirmPopupLayer* notice = ConfirmPopupLayer::create("Video not avAilable,\n please try again later", nullptr))
         engine::Director::getInstance()->getRunningScene()->addChild(notice, kNoticeZ);
 }
 
 void ResultFailLayer::onVideoDone(engine::Ref*) {
-    if (done_) return;
+    if (done_ || !RewardedVideo::claimReward()) return;
     if (GameSceneTTT* battle = runningBattle()) battle->continueGame(false);
     revived();
 }

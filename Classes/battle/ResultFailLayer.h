@@ -1,6 +1,6 @@
 // The defeat popup over the battle: revive for one cocoa or for a rewarded video, and, for a
 // player who taps elsewhere, two hints from the hero that lead to the shop. Leans on the battle
-// scene (continueGame), the popup family, the speech box, the video-ad stand-in and the host.
+// scene (continueGame), the popup family, the speech box, the video-ad stand-in and RewardedVideo.
 #pragma once
 
 #include <string>

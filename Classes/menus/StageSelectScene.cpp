@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "app/Global.h"
-#include "app/HostBridge.h"
 #include "app/MessagePopupLayer.h"
 #include "app/Notifications.h"
+#include "app/RewardedVideo.h"
 #include "app/SettingsKeys.h"
 #include "app/Version.h"
 #include "engine/base/Clock.h"
@@ -180,13 +180,12 @@ void StageSelectScene::onStaminaUpdate() {
     if (MissionTableLayer* hard = getList(true)) hard->reloadData();
 }
 
-void StageSelectScene::onVideoDone(engine::Ref*) { PlayerInfo::sharedPlayerInfo()->recoverStaminaFree(); }
+void StageSelectScene::onVideoDone(engine::Ref*) {
+    if (RewardedVideo::claimReward()) PlayerInfo::sharedPlayerInfo()->recoverStaminaFree();
+}
 
 void StageSelectScene::onPlayReward(engine::Ref*) {
-    if (Ovantis::showUnityAvailable()) {
-        Ovantis::showUnityRewardAds();
-        return;
-    }
+    if (RewardedVideo::play()) return;
     if (MessagePopupLayer* message = MessagePopupLayer::create("Video not available,\n please try again later", "OK"))
         addChild(message, kVideoMessageZ);
 }
@@ -206,7 +205,7 @@ void StageSelectScene::onExit() {
     BaseUIScene::onExit();
 }
 
-void StageSelectScene::onVungleAdReward(const std::string&) { PlayerInfo::sharedPlayerInfo()->recoverStaminaFree(); }
+void StageSelectScene::onVungleAdReward(const std::string&) { onVideoDone(nullptr); }
 void StageSelectScene::onVungleCacheAvailable() { engine::log("stage select: video cached"); }
 void StageSelectScene::onVungleStarted() { engine::log("stage select: video started"); }
 void StageSelectScene::onVungleFinished() { engine::log("stage select: video finished"); }

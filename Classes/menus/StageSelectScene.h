@@ -4,7 +4,7 @@
 // decides once per UTC day whether the daily login bonus is due, shows the promotion once per
 // run and, for a new player, lays the tutorial overlay over it. It also plays the rewarded
 // video that refills stamina. Leans on PlayerInfo, the settings store, engine::Clock, Global,
-// Version, the tutorial overlay, the shop's bonus and promotion popups, the host's video ads
+// Version, the tutorial overlay, the shop's bonus and promotion popups, RewardedVideo
 // and the video-ad plugin.
 #pragma once
 
@@ -59,7 +59,7 @@ public:
     void onModeSelect(engine::Ref* sender);
     // After the daily bonus closes, or at once when none was due: the promotion, once per run.
     void dailyBonusPopupCallback();
-    // A rewarded video finished: stamina refilled for free.
+    // A rewarded video finished: stamina refilled for free, once per video.
     void onVideoDone(engine::Ref* sender);
     // Plays a rewarded video, or says none is available.
     void onPlayReward(engine::Ref* sender);

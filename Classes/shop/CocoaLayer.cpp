@@ -7,6 +7,7 @@
 #include "app/HostBridge.h"
 #include "app/MessagePopupLayer.h"
 #include "app/Notifications.h"
+#include "app/RewardedVideo.h"
 #include "app/Sound.h"
 #include "engine/base/Values.h"
 #include "engine/events/NotificationCenter.h"
@@ -87,10 +88,7 @@ void CocoaLayer::onBuy(engine::Ref* sender) {
 
 void CocoaLayer::onVideo(engine::Ref*) {
     Ovantis::logEvent("get_free_video");
-    if (Ovantis::showUnityAvailable()) {
-        Ovantis::showUnityRewardAds();
-        return;
-    }
+    if (RewardedVideo::play()) return;
     if (MessagePopupLayer* notice = MessagePopupLayer::create("Video not available,\n please try again later", "OK")) {
         notice->setScale(shopFitScale(MessagePopupLayer::kBoxWidth));
         addChild(notice, kNoticeZ);
@@ -98,6 +96,7 @@ void CocoaLayer::onVideo(engine::Ref*) {
 }
 
 void CocoaLayer::onVideoDone(engine::Ref*) {
+    if (!RewardedVideo::claimReward()) return;
     PlayerInfo* player = PlayerInfo::sharedPlayerInfo();
     if (!player->addCocoa(1)) return;
     Sound::changeTo(Sound::STAGE_MENU);

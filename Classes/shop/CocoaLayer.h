@@ -1,7 +1,7 @@
 // The shop's get-cocoa screen: the four cocoa packs with their market prices (bought through the
 // purchase framework, the cocoa arriving with its currency event) and a rewarded video worth one
 // cocoa. Without a network it still opens, under a notice. Leans on ShopSubScreen, CocoaPacks,
-// the host bridge's video calls, the video-ad plugin, PlayerInfo and the popups.
+// the host bridge, RewardedVideo, the video-ad plugin, PlayerInfo and the popups.
 #pragma once
 
 #include "platform/ads/VideoAdPlugin.h"
@@ -22,7 +22,8 @@ public:
 
     void onBuy(engine::Ref* sender);
     void onVideo(engine::Ref* sender);
-    // One cocoa for a watched video, saved before the balance is redrawn.
+    // One cocoa for a watched video (once, however many reports of it arrive), saved before the
+    // balance is redrawn.
     void onVideoDone(engine::Ref* sender);
 
     void onVungleAdReward(const std::string& name) override { onVideoDone(nullptr); }

@@ -94,9 +94,10 @@ TEST_F(BattlePopupsTest, ReviveForCocoaAtOneAndAtNone) {
     }
 }
 
-TEST_F(BattlePopupsTest, AVideoRevivesWithoutCocoa) {
+TEST_F(BattlePopupsTest, AVideoRevivesWithoutCocoaOnce) {
     start(addStage(kEmptyBoard, {{1000}}));
     setCocoa(0);
+    offerRewardedVideo();
     battle->popupFail();
     ASSERT_NE(defeat(), nullptr);
     defeat()->onVideo(nullptr);
@@ -105,6 +106,13 @@ TEST_F(BattlePopupsTest, AVideoRevivesWithoutCocoa) {
     EXPECT_EQ(defeat(), nullptr);
     EXPECT_EQ(play()->getAttackTimesRemain(), GameLayer::kReviveTurns);
     EXPECT_EQ(PlayerInfo::sharedPlayerInfo()->getCocoa(), 0);
+
+    // The plugin's late report of that same video does not revive the next defeat for nothing.
+    battle->popupFail();
+    ASSERT_NE(defeat(), nullptr);
+    defeat()->onVungleAdReward("cocoa");
+    frame();
+    EXPECT_NE(defeat(), nullptr);
 }
 
 TEST_F(BattlePopupsTest, ThreeTapsAwayFromTheButtonsShowTwoHintsThenTheShop) {

@@ -31,8 +31,6 @@
 
 namespace {
 
-using platform::host::MethodKey;
-
 class StageSelectSceneTest : public menutest::MenuSceneTest {
 protected:
     // A returning player: tutorial done, a bonus already taken today.
@@ -393,11 +391,21 @@ TEST_F(StageSelectSceneTest, TheRewardedVideoRefillsStaminaOrSaysItIsMissing) {
     EXPECT_EQ(message->getLocalZOrder(), StageSelectScene::kVideoMessageZ);
     EXPECT_EQ(hostCalls("showUnityRewardAds"), 0);
 
-    host_->answer(MethodKey{Ovantis::kActivityClass, "showUnityAvailable", "()Z"}, true);
+    offerRewardedVideo();
     engine::NotificationCenter::getInstance()->postNotification(Notifications::kVungleStart);
     EXPECT_EQ(hostCalls("showUnityRewardAds"), 1);
     engine::NotificationCenter::getInstance()->postNotification(Notifications::kRewardUnityVideo);
-    EXPECT_EQ(player()->getStamina(), player()->getCurrentLevelData()->getStamina());
+    const int full = player()->getCurrentLevelData()->getStamina();
+    EXPECT_EQ(player()->getStamina(), full);
+
+    // The plugin's report of the same video refills nothing more; the next video refills again.
+    player()->setStamina(0);
+    hub->onVungleAdReward("cocoa");
+    EXPECT_EQ(player()->getStamina(), 0);
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kVungleStart);
+    hub->onVungleAdReward("cocoa");
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kRewardUnityVideo);
+    EXPECT_EQ(player()->getStamina(), full);
 }
 
 TEST_F(StageSelectSceneTest, TheFirstBattleOfARunGoesThroughTheBanner) {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "GameDatas.h"
 #include "app/ConfirmPopupLayer.h"
 #include "app/Global.h"
+#include "app/HostCallbacks.h"
 #include "app/HostSetup.h"
 #include "app/MessagePopupLayer.h"
 #include "app/NotEnoughCocoaPopup.h"
@@ -28,6 +30,7 @@
 #include "game/menus/MenuFixture.h"
 #include "menus/InfoLayer.h"
 #include "menus/StageSelectScene.h"
+#include "platform/ads/VideoAdPlugin.h"
 #include "platform/iap/Market.h"
 #include "platform/iap/Store.h"
 #include "profile/PlayerItem.h"
@@ -355,16 +358,45 @@ TEST_F(ShopScreensTest, TheCountdownRunsToMidnightAtUtcPlus8) {
     EXPECT_EQ(label->getString(), "23:59:59");
 }
 
-TEST_F(ShopScreensTest, AVideoOnTheCocoaScreenAddsOneAndTheSocialRewardComesOncePerPage) {
+TEST_F(ShopScreensTest, AWatchedVideoPaysOneCocoaOnceWhicheverOfItsReportsComesFirst) {
     returningPlayer(2);
     GizmekScene2* shop = openShop();
     shop->onGetCocoa();
     frame();
-    ASSERT_NE(dynamic_cast<CocoaLayer*>(shop->getScreen()), nullptr);
-    engine::NotificationCenter::getInstance()->postNotification(Notifications::kRewardUnityVideo);
-    EXPECT_EQ(player()->getCocoa(), 3);
-    EXPECT_EQ(savedCocoa(), 3);
+    auto* screen = dynamic_cast<CocoaLayer*>(shop->getScreen());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(platform::ads::VideoAdPlugin::getInstance()->getListener(), screen);
+    const auto hostReport = [] { HostCallbacks::unityVideoAward(); };
+    const auto pluginReport = [] {
+        platform::ads::VideoAdPlugin::getInstance()->getListener()->onVungleAdReward("cocoa");
+    };
+    hostReport();
+    EXPECT_EQ(player()->getCocoa(), 2) << "no video was started";
 
+    offerRewardedVideo();
+    const struct {
+        const char* what;
+        std::function<void()> first, second;
+    } videos[] = {{"the host's report first", hostReport, pluginReport},
+                  {"the plugin's report first", pluginReport, hostReport}};
+    int cocoa = 2;
+    for (const auto& video : videos) {
+        SCOPED_TRACE(video.what);
+        screen->onVideo(nullptr);
+        video.first();
+        ++cocoa;
+        EXPECT_EQ(player()->getCocoa(), cocoa);
+        EXPECT_EQ(savedCocoa(), cocoa);
+        video.second();
+        EXPECT_EQ(player()->getCocoa(), cocoa);
+        EXPECT_EQ(savedCocoa(), cocoa);
+    }
+    EXPECT_EQ(hostCalls("showUnityRewardAds"), 2);
+}
+
+TEST_F(ShopScreensTest, TheSocialRewardComesOncePerPage) {
+    returningPlayer(3);
+    GizmekScene2* shop = openShop();
     shop->onFacebook();
     frame();
     auto* social = dynamic_cast<FacebookLayer*>(shop->getScreen());
