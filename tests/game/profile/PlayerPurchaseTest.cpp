@@ -3,13 +3,7 @@
 // its purchases, after which the store must always hold a balance that matches its items.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <random>
 #include <sstream>
 
 #include "GameDatas.h"
@@ -18,6 +12,7 @@
 #include "engine/base/Values.h"
 #include "engine/storage/FileLayer.h"
 #include "engine/storage/UserDefault.h"
+#include "fixtures/KillLoop.h"
 #include "fixtures/TempDir.h"
 #include "game/data/GameDataFixture.h"
 #include "profile/PlayerInfo.h"
@@ -85,16 +80,14 @@ int spentOn(const std::string& items) {
 
 // Buys the sold items, each at its own price, then starts over from a fresh profile
 // (written in one flush too), for ever; reports every purchase made.
-[[noreturn]] void buyForever(const std::string& directory, int report) {
+[[noreturn]] void buyForever(const std::string& directory, int channel) {
     engine::UserDefault::reopenAt(directory);
     for (;;) {
         PlayerInfo::purgeSharedPlayerInfo();
         PlayerInfo* player = PlayerInfo::sharedPlayerInfo();
         for (int id : kSold) {
-            if (player->buyItem(PlayerItem::create(GameData::itemDataMap.at(id)), priceOf(id))) {
-                const int done = 1;
-                if (::write(report, &done, sizeof done) != sizeof done) _exit(3);
-            }
+            if (player->buyItem(PlayerItem::create(GameData::itemDataMap.at(id)), priceOf(id)))
+                fixtures::reportStep(channel, id);
         }
         engine::UserDefault* s = engine::UserDefault::getInstance();
         s->setIntegerForKey(SettingsKeys::kCocoa, kStartCocoa);
@@ -110,47 +103,24 @@ TEST_F(PlayerPurchaseTest, KilledAtRandomMomentsOfPurchasesTheBalanceAlwaysMatch
         fresh.setIntegerForKey(SettingsKeys::kCocoa, kStartCocoa);
         ASSERT_TRUE(fresh.flush());
     }
-    std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> delayMicros(0, 4000);
     int purchases = 0;
     int killsMidSave = 0;
     int partlySpent = 0;  // states found between a fresh profile and every item bought
-    for (int round = 0; round < 200; ++round) {
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            if (devnull >= 0) ::dup2(devnull, STDERR_FILENO);
-            buyForever(dir.path(), pipeEnds[1]);
-        }
-        ::close(pipeEnds[1]);
-        int done = 0;
-        // Every fourth child makes a purchase before its random end, so the run moves forward.
-        if (round % 4 == 0) {
-            ASSERT_EQ(::read(pipeEnds[0], &done, sizeof done), static_cast<ssize_t>(sizeof done));
-            ++purchases;
-        }
-        ::usleep(static_cast<useconds_t>(delayMicros(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-        while (::read(pipeEnds[0], &done, sizeof done) == sizeof done) ++purchases;
-        ::close(pipeEnds[0]);
-        if (::access(dir.file("UserDefault.dat.tmp").c_str(), F_OK) == 0) ++killsMidSave;
-
-        engine::UserDefault saved(dir.path(), engine::FileLayer::posix());
-        const int cocoa = saved.getIntegerForKey(SettingsKeys::kCocoa, -1);
-        const std::string items = saved.getStringForKey(SettingsKeys::kItems);
-        SCOPED_TRACE("round " + std::to_string(round) + ": cocoa " + std::to_string(cocoa) + ", items '" + items + "'");
-        const int spent = spentOn(items);
-        ASSERT_GE(spent, 0);
-        ASSERT_EQ(cocoa + spent, kStartCocoa);
-        if (spent > 0) ++partlySpent;
-    }
+    fixtures::killAtRandomMoments(
+        {.rounds = 200, .seed = 20261224, .maxDelayMicros = 4000},
+        [&](int channel) { buyForever(dir.path(), channel); },
+        [&](int, const std::vector<int>& reports) {
+            purchases += static_cast<int>(reports.size());
+            if (fixtures::killedMidSave(dir.path())) ++killsMidSave;
+            engine::UserDefault saved(dir.path(), engine::FileLayer::posix());
+            const int cocoa = saved.getIntegerForKey(SettingsKeys::kCocoa, -1);
+            const std::string items = saved.getStringForKey(SettingsKeys::kItems);
+            SCOPED_TRACE("cocoa " + std::to_string(cocoa) + ", items '" + items + "'");
+            const int spent = spentOn(items);
+            ASSERT_GE(spent, 0);
+            ASSERT_EQ(cocoa + spent, kStartCocoa);
+            if (spent > 0) ++partlySpent;
+        });
     RecordProperty("purchases", purchases);
     RecordProperty("kills_mid_save", killsMidSave);
     EXPECT_GE(purchases, 50);
