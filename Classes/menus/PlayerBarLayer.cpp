@@ -41,7 +41,8 @@ constexpr float kItemBorderScale = 0.435f;
 constexpr float kItem1X = 140;           // from the item panel's left edge
 constexpr float kItem0XFromRight = 135;  // from its right edge
 constexpr float kCocoaPanelSideRoom = 700;
-constexpr float kCocoaPanelDrop = 100;  // its top below the player panel's top while hidden
+constexpr float kCocoaIconRightOfCentre = -90;  // the icon's right edge, from the panel's centre
+constexpr float kCocoaPanelDrop = 100;          // its top below the player panel's top while hidden
 
 // A nine-slice of a frame, or an empty one so the layout keeps its sizes when a frame is missing.
 engine::Scale9Sprite* nineSlice(const char* frame, const engine::Rect& insets) {
@@ -234,14 +235,18 @@ void PlayerBarLayer::displayCocoaBar() {
     if (!cocoaPanel_) {
         const float sw = Global::getVisibleSize().width;
         cocoaPanel_ = nineSlice("cocoa_bg.png", kCocoaPanelInsets);
-        cocoaPanel_->setContentSize(engine::Size(sw - kCocoaPanelSideRoom, kCocoaPanelHeight));
         cocoaPanel_->setAnchorPoint(engine::Vec2(0, 0));
         cocoaPanel_->setPosition(0, cocoaPanelHiddenY());
         addChild(cocoaPanel_, kCocoaPanelZ);
-        if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_cocoa.png")) {
+        engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_cocoa.png");
+        if (icon) icon->setScale(0.8f);
+        // Left of the centre stands the icon: on a narrow phone the panel widens to hold it whole.
+        const float iconWidth = icon ? icon->getBoundingBox().size.width : 0;
+        const float width = std::max(sw - kCocoaPanelSideRoom, 2 * (iconWidth - kCocoaIconRightOfCentre));
+        cocoaPanel_->setContentSize(engine::Size(width, kCocoaPanelHeight));
+        if (icon) {
             icon->setAnchorPoint(engine::Vec2(1, 0.5f));
-            icon->setScale(0.8f);
-            icon->setPosition(cocoaPanel_->getContentSize().width / 2 - 90, 90);
+            icon->setPosition(width / 2 + kCocoaIconRightOfCentre, 90);
             cocoaPanel_->addChild(icon);
         }
     }

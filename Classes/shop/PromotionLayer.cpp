@@ -1,6 +1,7 @@
 // The deal of the day's items, countdown and buttons.
 #include "shop/PromotionLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -54,8 +55,10 @@ bool PromotionLayer::init() {
     if (engine::Sprite* look = engine::Sprite::createWithSpriteFrameName("buttom_exit.png")) {
         auto* close = engine::MenuItemSprite::create(look, nullptr, [this](engine::Ref* s) { onCloseClicked(s); });
         close->setScale(0.5f);
-        close->setPosition(w / 2 + 457, 1278);
-        menu_->addChild(close);
+        // Right of the title bar; on a phone narrower than the design, pulled in to stay whole.
+        const float halfWidth = close->getBoundingBox().size.width / 2;
+        close->setPosition(std::min(w / 2 + 457, w - halfWidth - kCloseMargin), 1278);
+        menu_->addChild(close, 0, kCloseButtonTag);
     }
     scheduleUpdate();
     return true;

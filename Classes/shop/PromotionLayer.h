@@ -20,9 +20,11 @@ public:
     static constexpr int kTitleTag = 210;
     static constexpr int kCountdownTag = 200;
     static constexpr int kShopButtonTag = 220;
+    static constexpr int kCloseButtonTag = 221;
     static constexpr int kFrontZ = 500;
     static constexpr int kMenuTouchPriority = -130;
     static constexpr int kTouchPriority = -128;
+    static constexpr float kCloseMargin = 10;  // the close button's least room to the screen's edge
 
     ZV_CREATE_FUNC(PromotionLayer)
     const char* getClassName() const override { return "PromotionLayer"; }

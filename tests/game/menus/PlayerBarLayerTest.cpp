@@ -149,6 +149,19 @@ TEST_F(PlayerBarLayerTest, CocoaPanelSlidesUpInTheShopAndFollowsTheBalance) {
     EXPECT_LT(panel->getBoundingBox().maxY(), bar->getPlayerPanel()->getBoundingBox().maxY());
 }
 
+TEST_F(PlayerBarLayerTest, TheCocoaPanelsIconAndBalanceStayOnTheScreenOfEveryShape) {
+    for (const engine::Size& frameSize : {engine::Size(720, 1280), engine::Size(720, 1560), engine::Size(1536, 2048)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(frameSize.width)) + "x" +
+                     std::to_string(static_cast<int>(frameSize.height)));
+        director()->setFrameSize(frameSize);
+        director()->setDesignResolutionFixedHeight(2048);
+        engine::Scale9Sprite* panel = show(BaseUIScene::kParamCocoaBar)->getCocoaPanel();
+        ASSERT_NE(panel, nullptr);
+        for (engine::Node* piece : panel->getChildren())
+            EXPECT_GE(piece->getWorldBoundingBox().minX(), 0) << piece->getClassName();
+    }
+}
+
 TEST_F(PlayerBarLayerTest, PlainBarHasNoCocoaPanel) {
     PlayerBarLayer* bar = show();
     run(0.5);

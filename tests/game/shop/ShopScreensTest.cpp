@@ -494,6 +494,32 @@ TEST_F(ShopScreensTest, ThePromotionWithoutRegularItemsAndOpenedInsideTheShop) {
     EXPECT_EQ(findA<PromotionLayer>(shop), nullptr);
 }
 
+TEST_F(ShopScreensTest, ThePromotionStaysWholeOnTheScreenOfEveryShape) {
+    useStock(kDrawnSix);
+    for (const engine::Size& frameSize : {engine::Size(720, 1280), engine::Size(720, 1560), engine::Size(1536, 2048)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(frameSize.width)) + "x" +
+                     std::to_string(static_cast<int>(frameSize.height)));
+        director()->setFrameSize(frameSize);
+        director()->setDesignResolutionFixedHeight(2048);
+        PromotionLayer* promotion = PromotionLayer::create();
+        ASSERT_NE(promotion, nullptr);
+        engine::Scene* hub = engine::Scene::create();
+        hub->addChild(promotion);
+        director()->runWithScene(hub);
+        frame();
+        const float width = Global::getVisibleSize().width;
+        std::vector<engine::Node*> pieces = {promotion->getChildByTag(PromotionLayer::kTitleTag),
+                                             promotion->getMenu()->getChildByTag(PromotionLayer::kCloseButtonTag),
+                                             promotion->getMenu()->getChildByTag(PromotionLayer::kShopButtonTag)};
+        for (engine::Node* piece : pieces) {
+            ASSERT_NE(piece, nullptr);
+            const engine::Rect box = piece->getWorldBoundingBox();
+            EXPECT_GE(box.minX(), 0);
+            EXPECT_LE(box.maxX(), width);
+        }
+    }
+}
+
 TEST_F(ShopScreensTest, ThePromotionCountsToLocalMidnight) {
     const int64_t now = 1798113600;
     const int64_t midnight = PromotionLayer::nextLocalMidnight(now);
