@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Photographs every screen of shots.json in every language at every frame shape, headless on
 GLES2, into OUT/<shot>/<language>-<width>x<height>.png, with OUT/index.html showing them side by
-side by screen and language. Usage: take.py ZOLVARA OUT"""
+side by screen and language. The shots without a launch share one run of the game per language
+and shape; a shot with a launch gets a run of its own, from the splash on. Naming shots takes only
+those (the index keeps the pictures already in OUT). Usage: take.py ZOLVARA OUT [SHOT ...]"""
 
 import concurrent.futures
 import html
@@ -13,7 +15,15 @@ import tempfile
 
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "shots.json"), encoding="utf-8") as _f:
     _SHOTS = json.load(_f)
-SHOTS = [(shot["name"], shot["state"], shot["steps"]) for shot in _SHOTS["shots"]]
+
+
+def _steps(shot):
+    """The shot's steps; a launched shot's begin with those of its launch, from the splash on."""
+    return _SHOTS["launches"][shot["launch"]] + shot["steps"] if "launch" in shot else shot["steps"]
+
+
+# (name, state, steps, launched)
+SHOTS = [(shot["name"], shot["state"], _steps(shot), "launch" in shot) for shot in _SHOTS["shots"]]
 LANGUAGES = [tuple(language) for language in _SHOTS["languages"]]
 SIZES = [tuple(size) for size in _SHOTS["sizes"]]
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -33,13 +43,16 @@ def state_file(work, name, language):
     return path
 
 
-def script_for(work, out, language, size):
+def script_for(work, out, shots, language, size):
+    """One run's script: each shot's steps, then its picture. A shared run loads each shot's state
+    before its steps; a launched shot's run starts with its state already in the store."""
     width, height = size
     vw = width * DESIGN_HEIGHT / height
     values = {"cx": f"{vw / 2:.1f}", "vw": f"{vw:.1f}", "vh": f"{DESIGN_HEIGHT}"}
     lines = []
-    for name, state, steps in SHOTS:
-        lines.append(f"load-settings {state_file(work, state, language)}")
+    for name, state, steps, launched in shots:
+        if not launched:
+            lines.append(f"load-settings {state_file(work, state, language)}")
         lines += [step.format(**values) for step in steps]
         folder = os.path.join(out, name)
         os.makedirs(folder, exist_ok=True)
@@ -53,7 +66,7 @@ def script_for(work, out, language, size):
 def write_index(out):
     rows = []
     head = "".join(f"<th>{html.escape(name)}</th>" for _, name in LANGUAGES)
-    for shot, _, _ in SHOTS:
+    for shot, _, _, _ in SHOTS:
         cells = []
         for language, _ in LANGUAGES:
             pictures = []
@@ -78,28 +91,40 @@ img{{height:260px;margin-right:4px;border:1px solid #555}} .missing{{color:#888;
 WORKERS = max(1, min(6, (os.cpu_count() or 2) // 2))
 
 
-def photograph(zolvara, work, out, language, name, size):
-    """One run of the game: every shot in one language at one frame shape."""
-    own = os.path.join(work, f"{language}-{size[0]}x{size[1]}")
+def runs(wanted):
+    """The shots of each run of the game: the shared one, then one for each launched shot."""
+    shots = [shot for shot in SHOTS if not wanted or shot[0] in wanted]
+    shared = [shot for shot in shots if not shot[3]]
+    return ([shared] if shared else []) + [[shot] for shot in shots if shot[3]]
+
+
+def photograph(zolvara, work, out, language, name, size, shots):
+    """One run of the game: these shots in one language at one frame shape."""
+    own = os.path.join(work, f"{language}-{size[0]}x{size[1]}-{shots[0][0]}")
     os.makedirs(own)
     data = os.path.join(own, "data")
-    script = script_for(own, out, language, size)
-    first = state_file(own, SHOTS[0][1], language)
+    script = script_for(own, out, shots, language, size)
+    first = state_file(own, shots[0][1], language)
     run = subprocess.run([zolvara, "--headless", "--renderer", "gles2", "--frame", f"{size[0]}x{size[1]}",
                           "--clock", "1700000000", "--seed", "7", "--data-dir", data, "--settings-from", first,
                           "--script", script], capture_output=True, text=True)
-    print(f"{name} {size[0]}x{size[1]}: {'ok' if run.returncode == 0 else f'failed ({run.returncode})'}", flush=True)
+    what = shots[0][0] if shots[0][3] else "the shared shots"
+    print(f"{name} {size[0]}x{size[1]} {what}: {'ok' if run.returncode == 0 else f'failed ({run.returncode})'}",
+          flush=True)
     if run.returncode != 0:
         sys.stderr.write(run.stderr[-2000:])
     return run.returncode == 0
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
-    zolvara, out = sys.argv[1], os.path.abspath(sys.argv[2])
+    zolvara, out, wanted = sys.argv[1], os.path.abspath(sys.argv[2]), set(sys.argv[3:])
+    unknown = wanted - {shot[0] for shot in SHOTS}
+    if unknown:
+        sys.exit(f"no such shot: {', '.join(sorted(unknown))}")
     os.makedirs(out, exist_ok=True)
-    jobs = [(language, name, size) for language, name in LANGUAGES for size in SIZES]
+    jobs = [(language, name, size, shots) for language, name in LANGUAGES for size in SIZES for shots in runs(wanted)]
     with tempfile.TemporaryDirectory() as work, concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         results = list(pool.map(lambda job: photograph(zolvara, work, out, *job), jobs))
     failed = sum(1 for ok in results if not ok)

@@ -1,6 +1,6 @@
 // Text that fits: every screen of the picture list (tools/screenshots/shots.json), in each of the
 // five languages, on the narrowest common shape (a tall 720 x 1560 phone), reached by the real
-// program; from each scene dump, the drawn letters of every visible label stay on the visible
+// program as the picture tool reaches it; from each scene dump, the drawn letters of every visible label stay on the visible
 // area and inside the button, menu entry, box or popup box they sit on.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -122,14 +122,34 @@ struct Language {
 
 class TextFitTest : public ::testing::TestWithParam<Language> {};
 
+// One run of the program at the test's frame shape, starting with `state` in the store.
+fixtures::ProcessResult play(const TempDir& dir, const std::string& name, const std::string& state,
+                             const std::string& script) {
+    const std::string frame = std::to_string(kFrameWidth) + "x" + std::to_string(kFrameHeight);
+    return runProcess(ZV_ZOLVARA, {"--headless", "--frame", frame, "--clock", "1700000000", "--seed", "7", "--data-dir",
+                                   dir.file(name + "-data"), "--settings-from", state, "--script",
+                                   dir.write(name + "-script.txt", script)});
+}
+
 TEST_P(TextFitTest, EveryLabelStaysInsideItsBoxAndOnTheScreen) {
     rapidjson::Document shots;
     shots.Parse(readFile(std::string(ZV_SOURCE_DIR) + "/tools/screenshots/shots.json").c_str());
-    ASSERT_TRUE(shots.IsObject() && shots.HasMember("shots"));
+    ASSERT_TRUE(shots.IsObject() && shots.HasMember("shots") && shots.HasMember("launches"));
 
     TempDir dir;
     const double vw = kFrameWidth * kDesignHeight / kFrameHeight;
-    std::ostringstream script;
+    const auto addSteps = [vw](std::ostringstream& script, const rapidjson::Value& steps) {
+        for (const auto& step : steps.GetArray()) {
+            std::string line = step.GetString();
+            const char cx[] = "{cx}";
+            for (size_t p = line.find(cx); p != std::string::npos; p = line.find(cx))
+                line.replace(p, sizeof cx - 1, std::to_string(vw / 2));
+            script << line << "\n";
+        }
+    };
+    // The shots without a launch share one run, each loading its state; a launched shot has a
+    // run of its own from the splash on, its state in the store from the start.
+    std::ostringstream shared;
     std::vector<std::string> names;
     for (const auto& shot : shots["shots"].GetArray()) {
         const std::string name = shot["name"].GetString();
@@ -140,22 +160,24 @@ TEST_P(TextFitTest, EveryLabelStaysInsideItsBoxAndOnTheScreen) {
         ASSERT_NE(at, std::string::npos) << name;
         const size_t end = stateText.find_first_of(",}", at);
         stateText.replace(at, end - at, key + std::to_string(GetParam().number));
-        script << "load-settings " << dir.write(name + "-state.json", stateText) << "\n";
-        for (const auto& step : shot["steps"].GetArray()) {
-            std::string line = step.GetString();
-            const char cx[] = "{cx}";
-            for (size_t p = line.find(cx); p != std::string::npos; p = line.find(cx))
-                line.replace(p, sizeof cx - 1, std::to_string(vw / 2));
-            script << line << "\n";
-        }
-        script << "dump-scene " << dir.file(name + ".json") << "\n";
+        const std::string state = dir.write(name + "-state.json", stateText);
         names.push_back(name);
+        if (!shot.HasMember("launch")) {
+            shared << "load-settings " << state << "\n";
+            addSteps(shared, shot["steps"]);
+            shared << "dump-scene " << dir.file(name + ".json") << "\n";
+            continue;
+        }
+        std::ostringstream script;
+        const char* launch = shot["launch"].GetString();
+        ASSERT_TRUE(shots["launches"].HasMember(launch)) << name;
+        addSteps(script, shots["launches"][launch]);
+        addSteps(script, shot["steps"]);
+        script << "dump-scene " << dir.file(name + ".json") << "\n";
+        auto run = play(dir, name, state, script.str());
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.standardError;
     }
-    const std::string frame = std::to_string(kFrameWidth) + "x" + std::to_string(kFrameHeight);
-    auto run =
-        runProcess(ZV_ZOLVARA, {"--headless", "--frame", frame, "--clock", "1700000000", "--seed", "7", "--data-dir",
-                                dir.file("data"), "--settings-from", fixtures::savedState("past-tutorial-stage-12"),
-                                "--script", dir.write("script.txt", script.str())});
+    auto run = play(dir, "shared", fixtures::savedState("past-tutorial-stage-12"), shared.str());
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
 
     for (const std::string& name : names) {
