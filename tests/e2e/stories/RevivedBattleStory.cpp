@@ -7,8 +7,12 @@
 // played; the three enemies' 215 hit points are more than a few turns of play can take, so the
 // tester's end-battle step wins it, and the result's grants (the first clear's two cocoa, the
 // stage count, the experience and the reward item) are stored before the result is shown. The
-// shop's cocoa panel shows the balance afterwards. Killed at any moment, the next start finds the
-// revive paid with its turns given or not paid at all, and the result's grants whole or absent.
+// shop's cocoa panel shows the balance afterwards. A player without cocoa is offered the packs
+// instead: the revive opens the purchase popup over the battle, a pack bought on the desktop's
+// market brings its cocoa, the battle goes on without turns until its next resolution loses it
+// again, and the second revive is paid from the pack. Killed at any moment, the next start finds
+// each revive paid or not, each pack's cocoa whole or absent, and the result's grants whole or
+// absent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +33,8 @@ const std::string kRevive = "tap 926 250";  // the defeat popup's "1 cocoa" butt
 
 constexpr int kCocoaAtStart = 3;
 constexpr int kStage = 13;
+constexpr int kPackCocoa = 10;  // the first pack of the purchase popup
+const char* const kMarketBalance = "iap_balance_cocoa_coins";
 
 double number(const story::SceneDump& dump, const char* className, const char* field) {
     const rapidjson::Value* found = dump.find(className);
@@ -41,12 +47,13 @@ std::string text(const story::SceneDump& dump, const char* className, const char
 }
 
 struct Beats {
-    size_t confirmation, battle, firstTurn, lost, revived, turnAfterRevive, won, shop;
+    size_t confirmation, battle, firstTurn, lost;
+    size_t revived, turnAfterRevive, won, shop;                          // with cocoa
+    size_t purchase, asked, bought, closed, lostAgain, revivedFromPack;  // without
 };
 
-story::Story revivedBattle(Beats& at) {
-    story::Story revived;
-    revived.settingsFrom = fixtures::savedState("past-tutorial-stage-12");
+// From the splash to the defeat popup of mission 13, every turn played without a line.
+story::Launch missionLost(Beats& at) {
     story::Launch launch;
     launch.add(story::kToTheHub, "StageSelectScene");
     launch.add("back\nwait 0.5", "StageSelectScene");                          // the deal of the day greets the player
@@ -55,6 +62,32 @@ story::Story revivedBattle(Beats& at) {
     at.firstTurn = launch.add(kEmptyTurn, "GameSceneTTT");
     for (int turn = 2; turn < kTurns; ++turn) launch.add(kEmptyTurn, "GameSceneTTT");
     at.lost = launch.add(kEmptyTurn, "GameSceneTTT");
+    return launch;
+}
+
+// The way to the defeat as the player saw it and as it was stored.
+void expectMissionLost(const story::Played& played, const Beats& at, int cocoa) {
+    const auto scene = [&played](size_t beat) -> const story::SceneDump& { return played.scene(0, beat); };
+    const int stamina = played.settingsAtStart(0).integer("stamina");
+    ASSERT_EQ(played.settingsAtStart(0).integer("cocoa"), cocoa);
+    // The mission row's confirmation, then the battle of stage 13 for its three stamina.
+    EXPECT_EQ(scene(at.confirmation).count("ConfirmPopupLayer"), 1);
+    EXPECT_EQ(number(scene(at.battle), "GameSceneTTT", "stageId"), kStage);
+    EXPECT_EQ(played.settings(0, at.battle).integer("stamina"), stamina - 3);
+    EXPECT_EQ(number(scene(at.firstTurn), "GameLayer", "turnsRemain"), kTurns - 1);
+    // The last turn played out: the defeat popup, over a lost battle, with the player's cocoa.
+    const story::SceneDump& lost = scene(at.lost);
+    ASSERT_NE(lost.find("ResultFailLayer"), nullptr) << "no defeat popup after " << kTurns << " turns";
+    EXPECT_EQ(text(lost, "GameSceneTTT", "outcome"), "lost");
+    EXPECT_EQ(number(lost, "GameLayer", "turnsRemain"), 0);
+    EXPECT_TRUE(lost.showsText("You have " + std::to_string(cocoa)));
+    EXPECT_EQ(played.settings(0, at.lost).integer("cocoa"), cocoa);
+}
+
+story::Story revivedBattle(Beats& at) {
+    story::Story revived;
+    revived.settingsFrom = fixtures::savedState("past-tutorial-stage-12");
+    story::Launch launch = missionLost(at);
     // Leaving, the popup may show a full-screen ad (two seconds over the battle) before play goes on.
     at.revived = launch.add(kRevive + "\n" + kRevive + "\nwait 3", "GameSceneTTT");
     at.turnAfterRevive = launch.add(kEmptyTurn, "GameSceneTTT");
@@ -62,6 +95,22 @@ story::Story revivedBattle(Beats& at) {
     // The result closes on a tap (a second one for the level-up panel), then the shop button.
     launch.add("tap 100 1000\nwait 1\ntap 100 1000\nwait 3", "StageSelectScene");
     at.shop = launch.add("tap 806 150\nwait 3", "GizmekScene2");
+    revived.launches = {launch};
+    return revived;
+}
+
+story::Story revivedFromAPack(Beats& at) {
+    story::Story revived;
+    revived.settingsFrom = fixtures::savedState("no-cocoa");
+    revived.keptKeys.push_back(kMarketBalance);
+    story::Launch launch = missionLost(at);
+    at.purchase = launch.add(kRevive + "\nwait 3", "GameSceneTTT");
+    at.asked = launch.add("tap 576 1682\nwait 0.5", "GameSceneTTT");  // the ten-cocoa pack
+    at.bought = launch.add("tap 276 717\nwait 1", "GameSceneTTT");    // the market's "Buy"
+    at.closed = launch.add("tap 994 734\nwait 0.5", "GameSceneTTT");  // the purchase popup's cross
+    at.lostAgain = launch.add(kEmptyTurn, "GameSceneTTT");
+    at.revivedFromPack = launch.add(kRevive + "\nwait 3", "GameSceneTTT");
+    at.turnAfterRevive = launch.add(kEmptyTurn, "GameSceneTTT");
     revived.launches = {launch};
     return revived;
 }
@@ -74,22 +123,7 @@ TEST(RevivedBattleStory, ALostBattleRevivedForOneCocoaGoesOnAndItsVictoryIsStore
     EXPECT_TRUE(played.scenesAsWritten());
     const auto scene = [&played](size_t beat) -> const story::SceneDump& { return played.scene(0, beat); };
     const auto stored = [&played](size_t beat) -> const story::SettingsDump& { return played.settings(0, beat); };
-    const int stamina = played.settingsAtStart(0).integer("stamina");
-    ASSERT_EQ(played.settingsAtStart(0).integer("cocoa"), kCocoaAtStart);
-
-    // The mission row's confirmation, then the battle of stage 13 for its three stamina.
-    EXPECT_EQ(scene(at.confirmation).count("ConfirmPopupLayer"), 1);
-    EXPECT_EQ(number(scene(at.battle), "GameSceneTTT", "stageId"), kStage);
-    EXPECT_EQ(stored(at.battle).integer("stamina"), stamina - 3);
-    EXPECT_EQ(number(scene(at.firstTurn), "GameLayer", "turnsRemain"), kTurns - 1);
-
-    // The last turn played out: the defeat popup, over a lost battle, with the player's cocoa.
-    const story::SceneDump& lost = scene(at.lost);
-    ASSERT_NE(lost.find("ResultFailLayer"), nullptr) << "no defeat popup after " << kTurns << " turns";
-    EXPECT_EQ(text(lost, "GameSceneTTT", "outcome"), "lost");
-    EXPECT_EQ(number(lost, "GameLayer", "turnsRemain"), 0);
-    EXPECT_TRUE(lost.showsText("You have " + std::to_string(kCocoaAtStart)));
-    EXPECT_EQ(stored(at.lost).integer("cocoa"), kCocoaAtStart);
+    expectMissionLost(played, at, kCocoaAtStart);
 
     // The revive: one cocoa, once, stored; the popup gone and the battle on again with five turns.
     const story::SceneDump& back = scene(at.revived);
@@ -117,6 +151,49 @@ TEST(RevivedBattleStory, ALostBattleRevivedForOneCocoaGoesOnAndItsVictoryIsStore
     EXPECT_NE(after.text("items"), before.text("items"));
     // The shop's cocoa panel shows what is stored.
     EXPECT_TRUE(scene(at.shop).showsText("X " + std::to_string(kCocoaAtStart - 1 + 2)));
+
+    EXPECT_TRUE(story::survivesKill(revived, played));
+}
+
+TEST(RevivedBattleStory, WithoutCocoaTheReviveOffersAPackThatPaysForTheNextRevive) {
+    Beats at{};
+    const story::Story revived = revivedFromAPack(at);
+    const story::Played played = story::play(revived);
+    ASSERT_EQ(played.error(), "");
+    EXPECT_TRUE(played.scenesAsWritten());
+    const auto scene = [&played](size_t beat) -> const story::SceneDump& { return played.scene(0, beat); };
+    const auto stored = [&played](size_t beat) -> const story::SettingsDump& { return played.settings(0, beat); };
+    expectMissionLost(played, at, 0);
+
+    // No cocoa: the packs instead of the turns, over a battle that goes on without any.
+    const story::SceneDump& offered = scene(at.purchase);
+    EXPECT_EQ(offered.find("ResultFailLayer"), nullptr);
+    ASSERT_NE(offered.find("PurchasePopupLayer"), nullptr);
+    EXPECT_TRUE(offered.showsText("US$0.99"));
+    EXPECT_EQ(text(offered, "GameSceneTTT", "outcome"), "fighting");
+    EXPECT_EQ(number(offered, "GameLayer", "turnsRemain"), 0);
+    EXPECT_EQ(stored(at.purchase).integer("cocoa"), 0);
+    // The market asks over the battle; the pack's ten cocoa arrive, stored with the framework's own.
+    EXPECT_TRUE(scene(at.asked).showsText("Buy com.quorvel.morvax.cocoapack1 for US$0.99?"));
+    EXPECT_EQ(scene(at.bought).find("DesktopOverlay"), nullptr);
+    EXPECT_EQ(stored(at.bought).integer("cocoa"), kPackCocoa);
+    EXPECT_EQ(stored(at.bought).integer(kMarketBalance), kPackCocoa);
+    EXPECT_EQ(scene(at.closed).find("PurchasePopupLayer"), nullptr);
+
+    // The next resolution loses the battle again; now the popup shows the pack's cocoa.
+    const story::SceneDump& lostAgain = scene(at.lostAgain);
+    ASSERT_NE(lostAgain.find("ResultFailLayer"), nullptr);
+    EXPECT_EQ(text(lostAgain, "GameSceneTTT", "outcome"), "lost");
+    EXPECT_TRUE(lostAgain.showsText("You have " + std::to_string(kPackCocoa)));
+    // The revive is paid from it, once, and the battle takes five turns again.
+    const story::SceneDump& back = scene(at.revivedFromPack);
+    EXPECT_EQ(back.find("ResultFailLayer"), nullptr);
+    EXPECT_EQ(back.find("PurchasePopupLayer"), nullptr);
+    EXPECT_EQ(number(back, "GameLayer", "turnsRemain"), 5);
+    EXPECT_EQ(stored(at.revivedFromPack).integer("cocoa"), kPackCocoa - 1);
+    EXPECT_EQ(number(scene(at.turnAfterRevive), "GameLayer", "turnsRemain"), 4);
+    EXPECT_EQ(stored(at.turnAfterRevive).integer("cocoa"), kPackCocoa - 1);
+    EXPECT_EQ(stored(at.turnAfterRevive).integer(kMarketBalance), kPackCocoa);
 
     EXPECT_TRUE(story::survivesKill(revived, played));
 }
