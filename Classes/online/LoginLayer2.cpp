@@ -76,7 +76,7 @@ bool LoginLayer2::initWithStage(int stageId, int score) {
         name->setFontColor(engine::Color3B(0, 0, 0));
         name->setInputMode(engine::EditBox::InputMode::SINGLE_LINE);
         name->setReturnType(engine::EditBox::ReturnType::DONE);
-        name->setTouchPriority(kNameBoxPriority);
+        name->setTouchPriority(kTouchPriority);
         addChild(name, 50, kNameBoxTag);
     }
     engine::MenuItemSprite* registerButton =

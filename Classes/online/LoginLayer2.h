@@ -19,9 +19,6 @@ public:
     static constexpr int kNameBoxTag = 260;
     static constexpr int kRegisterTag = 270;
     static constexpr int kTouchPriority = -130;
-    // Asked before the layer, which swallows every touch registered after it at its own
-    // priority: otherwise a tap could never give the name box the keyboard.
-    static constexpr int kNameBoxPriority = kTouchPriority - 1;
     static constexpr int kMenuPriority = -200;
     static constexpr int kNameLength = 9;
 

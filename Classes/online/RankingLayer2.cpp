@@ -51,7 +51,7 @@ bool RankingLayer2::initWithStage(int stageId, const std::string& missionName, b
         exit->setPosition(engine::Vec2(visible.width - 100, 100));
         engine::Menu* menu = engine::Menu::createWithItems({exit});
         menu->setPosition(engine::Vec2());
-        menu->setTouchPriority(kMenuPriority);
+        menu->setTouchPriority(kTouchPriority);
         addChild(menu, 200);
     }
     engine::NotificationCenter::getInstance()->addObserver(this, &RankingLayer2::onHighScore,

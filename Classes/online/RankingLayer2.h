@@ -18,9 +18,6 @@ public:
     static constexpr int kTitleTag = 210;
     static constexpr int kArmatureTag = 100;
     static constexpr int kTouchPriority = -130;
-    // The exit button's menu is asked before the layer, which swallows every touch registered
-    // after it at its own priority: otherwise no tap could close the ranking.
-    static constexpr int kMenuPriority = kTouchPriority - 1;
     static constexpr float kRowMargin = 30;  // between a row's end and the screen's edge
     static constexpr float kFirstRowY = 775;
     static constexpr float kRowStep = 145;

@@ -24,7 +24,7 @@ void TouchDispatcher::addTargetedHandler(TouchHandler* handler, int priority, bo
         return;
     }
     auto at = std::upper_bound(handlers_.begin(), handlers_.end(), r, [](const Registration& a, const Registration& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+        return a.priority != b.priority ? a.priority < b.priority : a.order > b.order;
     });
     handlers_.insert(at, r);
 }

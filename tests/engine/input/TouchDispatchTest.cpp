@@ -66,12 +66,20 @@ TEST_F(TouchDispatchTest, NonSwallowingClaimSharesTheTouch) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:began", "b:began", "a:ended", "b:ended"}));
 }
 
-TEST_F(TouchDispatchTest, EqualPrioritiesKeepRegistrationOrder) {
-    Recorder first("first", false, log), second("second", false, log);
-    dispatcher.addTargetedHandler(&first, 0, true);
-    dispatcher.addTargetedHandler(&second, 0, true);
+TEST_F(TouchDispatchTest, AmongEqualPrioritiesTheLatestRegistrationIsServedFirst) {
+    Recorder layer("layer", true, log), button("button", true, log), other("other", false, log);
+    dispatcher.addTargetedHandler(&layer, 0, true);  // a swallowing layer, then a control it holds
+    dispatcher.addTargetedHandler(&button, 0, true);
     dispatcher.touchBegan(0, Vec2());
-    EXPECT_EQ(log, (std::vector<std::string>{"first:began", "second:began"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"button:began"}));
+    log.clear();
+    dispatcher.addTargetedHandler(&other, 0, false);
+    dispatcher.touchBegan(1, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"other:began", "button:began"}));
+    log.clear();
+    dispatcher.setPriority(&layer, 0);  // registered anew: now the latest
+    dispatcher.touchBegan(2, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"layer:began"}));
 }
 
 TEST_F(TouchDispatchTest, RegistrationDuringDispatchTakesEffectFromTheNextTouch) {

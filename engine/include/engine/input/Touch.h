@@ -1,5 +1,7 @@
 // Targeted touch dispatch. Handlers register with a priority (lower is served first) and a
-// swallow flag. A touch that a swallowing handler claims in `onTouchBegan` goes to no later
+// swallow flag. Among equal priorities the latest registration is served first: a control a
+// swallowing layer holds at the layer's own priority enters the stage after it and still gets its
+// taps (a handler whose priority or swallow flag changes counts as registered anew). A touch that a swallowing handler claims in `onTouchBegan` goes to no later
 // handler; moved, ended and cancelled reach only the handlers that claimed the began.
 // Registering or removing handlers while a touch is being dispatched is safe and takes
 // effect from the next touch (a removed handler gets nothing more from the current one).
@@ -81,7 +83,7 @@ private:
     void applyPending();
     void reregister(TouchHandler* handler, std::optional<int> priority, std::optional<bool> swallows);
 
-    std::vector<Registration> handlers_;  // sorted by priority, then registration order
+    std::vector<Registration> handlers_;  // sorted by priority, then the latest registration first
     std::vector<Registration> pendingAdds_;
     std::vector<ActiveTouch> active_;
     unsigned nextOrder_ = 0;
