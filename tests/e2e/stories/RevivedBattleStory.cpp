@@ -2,17 +2,16 @@
 // mission 13 through its confirmation, plays its nine turns out without completing a line (every
 // drop goes to the top-left cell, whose lines the stage's layout never lets close), and the
 // defeat popup offers the revive for one cocoa of the three the popup shows. The player takes it
-// (a hurried second tap lands on the battle, not on a second charge): the cocoa is one less,
-// stored, the popup is gone and the battle counts its turns again from five. One more turn is
-// played; the three enemies' 215 hit points are more than a few turns of play can take, so the
-// tester's end-battle step wins it, and the result's grants (the first clear's two cocoa, the
-// stage count, the experience and the reward item) are stored before the result is shown. The
-// shop's cocoa panel shows the balance afterwards. A player without cocoa is offered the packs
-// instead: the revive opens the purchase popup over the battle, a pack bought on the desktop's
-// market brings its cocoa, the battle goes on without turns until its next resolution loses it
-// again, and the second revive is paid from the pack. Killed at any moment, the next start finds
-// each revive paid or not, each pack's cocoa whole or absent, and the result's grants whole or
-// absent.
+// (a hurried second tap charges nothing more): the cocoa is one less, stored, the popup is gone
+// and the battle counts its turns again from five. One more turn is played; the three enemies'
+// 215 hit points are more than a few turns of play can take, so the tester's end-battle step wins
+// it, and the result's grants (the first clear's two cocoa, the stage count, the experience and
+// the reward item) are stored before the result is shown. The shop's cocoa panel shows the
+// balance afterwards. A player without cocoa is offered the packs instead: the revive opens the
+// purchase popup over the battle, a pack bought on the desktop's market brings its cocoa, the
+// battle goes on without turns until its next resolution loses it again, and the second revive
+// is paid from the pack. Killed at any moment, the next start finds each revive paid or not,
+// each pack's cocoa whole or absent, and the result's grants whole or absent.
 #include <gtest/gtest.h>
 
 #include <string>
