@@ -2,6 +2,7 @@
 // tests, scripted play-throughs and pictures. The engine's drivers read the command line; the
 // game's own flags are registered with them first (ProgramFlags).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -33,10 +34,19 @@ namespace {
 constexpr const char* kUsage =
     "usage: zolvara --headless [--script FILE] [--seconds S] [--frame WxH] [--data-dir DIR]\n"
     "               [--resources DIR] [--clock EPOCH] [--log FILE] [--renderer null|gles2]\n"
-    "               [--screenshot-at S FILE] [GAME FLAGS]\n"
+    "               [--screenshot-at S FILE] [--report-startup] [GAME FLAGS]\n"
     "       zolvara [--frames N] [--data-dir DIR] [--resources DIR] [GAME FLAGS]   (desktop window)\n"
     "game flags: [--seed N] [--settings-from FILE] [--services URL [--services-events URL] [--services-ca FILE]]\n"
     "            [--stage N [--hard]]\n";
+
+// Milliseconds on the machine's monotonic clock, the one every process shares: a start-up report
+// in these units lines up with the moment another process spawned this one.
+double monotonicMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// When main began; the start-up report counts from here.
+double mainStartedMs = 0;
 
 // The null renderer of a headless run reports the texture limit of a typical phone, so the run
 // picks the same resource set as the pictures of a GL run.
@@ -93,7 +103,9 @@ int runHeadless(const std::vector<std::string>& args) {
     bool wantsPictures = !options.screenshotsAt.empty() ||
                          std::any_of(steps.begin(), steps.end(), [](auto& s) { return s.name == "screenshot"; });
     std::string kind = options.renderer.empty() ? (wantsPictures ? "gles2" : "null") : options.renderer;
+    const double rendererStartedMs = monotonicMs();
     std::unique_ptr<engine::Renderer> renderer = engine::createHeadlessRenderer(kind);
+    const double rendererReadyMs = monotonicMs();
     if (!renderer) {
         std::fprintf(stderr, "zolvara: no %s renderer on this machine\n", kind.c_str());
         return 1;
@@ -112,6 +124,17 @@ int runHeadless(const std::vector<std::string>& args) {
         std::fprintf(stderr, "zolvara: %s\n", error.c_str());
         return 2;
     }
+    const double launchedMs = monotonicMs();
+    if (options.reportStartup)
+        hooks.firstFrameDrawn = [&renderer, rendererStartedMs, rendererReadyMs, launchedMs] {
+            // The frame counts as drawn once its pixels exist, not when it was handed to the driver.
+            renderer->finish();
+            const engine::FrameStats& frame = renderer->getLastFrameStats();
+            engine::log("startup: main %.3f renderer %.3f ready %.3f launched %.3f drawn %.3f ms; first frame: %u "
+                        "draw calls, %u vertex uploads, %u quads",
+                        mainStartedMs, rendererStartedMs, rendererReadyMs, launchedMs, monotonicMs(), frame.drawCalls,
+                        frame.vertexUploads, frame.quads);
+        };
     engine::HeadlessDriver driver(options, hooks);
     int code = driver.run(steps);
     director->setRenderer(nullptr);
@@ -141,6 +164,7 @@ int runDesktop(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    mainStartedMs = monotonicMs();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(kUsage, stdout);

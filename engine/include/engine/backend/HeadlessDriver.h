@@ -28,6 +28,7 @@ struct HeadlessOptions {
     std::string logFile;
     std::string renderer;  // "null" or "gles2"; empty: null unless a picture is asked for
     std::vector<std::pair<double, std::string>> screenshotsAt;  // (seconds, file)
+    bool reportStartup = false;  // one line on standard error once the first frame is drawn
 };
 
 // Parses the program's arguments (`--headless` among them). A flag the driver does not know goes
@@ -54,6 +55,8 @@ bool parseScriptFile(const std::string& path, std::vector<ScriptStepLine>& steps
 struct HeadlessHooks {
     // Saves the current frame as a PNG; none when no picture renderer exists.
     std::function<bool(const std::string& path, std::string& error)> screenshot;
+    // Called once, right after the run's first frame.
+    std::function<void()> firstFrameDrawn;
 };
 
 class HeadlessDriver {

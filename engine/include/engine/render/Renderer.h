@@ -87,6 +87,9 @@ public:
     // Draws the recorded frame (one vertex upload, then the batches and clip steps in order) and
     // finishes it; its counts become getLastFrameStats().
     virtual void endFrame();
+    // Waits until the frames finished so far are really drawn (a GL driver may still be drawing
+    // them on its own threads when endFrame returns).
+    virtual void finish() {}
     // Colour the frame is cleared to (default opaque black).
     void setClearColor(const Color4F& color) { clearColor_ = color; }
     const Color4F& getClearColor() const { return clearColor_; }

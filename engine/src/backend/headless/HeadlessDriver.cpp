@@ -159,6 +159,8 @@ bool parseHeadlessArguments(const std::vector<std::string>& args, HeadlessOption
                 return error = "--screenshot-at needs seconds from 0 to " + secondsBound, false;
             options.screenshotsAt.emplace_back(n, args[i + 2]);
             i += 2;
+        } else if (flag == "--report-startup") {
+            options.reportStartup = true;
         } else if (!arguments::takeRegisteredFlag(args, i, error)) {
             return false;
         }
@@ -239,6 +241,7 @@ void HeadlessDriver::frame() {
     Director::getInstance()->mainLoop(kFrameSeconds);
     ++frames_;
     elapsed_ = static_cast<double>(frames_) * kFrameSeconds;
+    if (frames_ == 1 && hooks_.firstFrameDrawn) hooks_.firstFrameDrawn();
 }
 
 bool HeadlessDriver::takeDueScreenshots(std::string& error) {

@@ -99,6 +99,10 @@ void GLES2Renderer::onEndFrame() {
     presentFrame();
 }
 
+void GLES2Renderer::finish() {
+    if (frameValid_ && currentContext() == contextId_) glFinish();
+}
+
 void GLES2Renderer::setBlend(const BlendFunc& blend) {
     if (blend == blend_) return;
     glBlendFunc(blend.src, blend.dst);

@@ -19,6 +19,7 @@ public:
     const char* getName() const override { return "gles2"; }
     bool drawsPixels() const override { return true; }
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    void finish() override;
     bool isReady() const { return ready_; }
 
 protected:
