@@ -99,6 +99,11 @@ bool GLProgram::link() {
     return true;
 }
 
+bool GLProgram::linkOnFirstUse() {
+    linked_ = !vertexSource_.empty();
+    return linked_;
+}
+
 void GLProgram::updateUniforms() {
     if (declaresUniform(UNIFORM_NAME_SAMPLER)) setUniform1i(UNIFORM_NAME_SAMPLER, 0);
 }

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 
 namespace engine {
@@ -58,10 +57,7 @@ GLProgram* makeStandard(const char* vert, const char* frag, bool textured) {
     program->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_POSITION, GLProgram::VERTEX_ATTRIB_POSITION);
     program->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_COLOR, GLProgram::VERTEX_ATTRIB_COLOR);
     if (textured) program->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_TEX_COORD, GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    if (!program->link()) {
-        log("ShaderCache: a standard program failed to link: %s", program->getLog().c_str());
-        return nullptr;
-    }
+    if (!program->linkOnFirstUse()) return nullptr;
     program->updateUniforms();
     return program;
 }

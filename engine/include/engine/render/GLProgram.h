@@ -52,6 +52,10 @@ public:
     // Links the program. With a GL context current it is compiled and linked now and failures
     // (logged with the compiler's text) give false; otherwise it is compiled on first use.
     bool link();
+    // Like link(), but the compile waits for the program's first draw even when a context is
+    // current: for sources known to compile (the standard programs), so that a run never pays
+    // the compiler for a program it does not draw with.
+    bool linkOnFirstUse();
     bool isLinked() const { return linked_; }
     // Sets the standard uniforms: the sampler "u_texture" to unit 0 (where declared).
     void updateUniforms();
