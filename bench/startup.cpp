@@ -112,8 +112,7 @@ bool readReport(const std::string& log, double spawnedMs, ProgramRun& run) {
     if (std::sscanf(log.c_str() + at,
                     "startup: main %lf renderer %lf ready %lf launched %lf drawn %lf ms; first frame: %u draw calls, "
                     "%u vertex uploads, %u quads",
-                    &main, &renderer, &ready, &launched, &drawn, &run.drawCalls, &run.vertexUploads,
-                    &run.quads) != 8)
+                    &main, &renderer, &ready, &launched, &drawn, &run.drawCalls, &run.vertexUploads, &run.quads) != 8)
         return false;
     run.processMs = main - spawnedMs;
     run.setupMs = renderer - main;
@@ -131,10 +130,9 @@ ProgramRun runProgram(const std::string& renderer) {
     int channel[2];
     if (data.path().empty() || pipe(channel) != 0) return run;
     const std::string program = std::string(ZV_BINARY_DIR) + "/main/zolvara";
-    std::vector<std::string> args = {program,         "--headless",   "--renderer",       renderer,
-                                      "--frame",       "720x1280",     "--seconds",        "0.0167",
-                                      "--data-dir",    data.path(),    "--services",       "http://127.0.0.1:9",
-                                      "--report-startup"};
+    std::vector<std::string> args = {program,      "--headless",         "--renderer",      renderer,     "--frame",
+                                     "720x1280",   "--seconds",          "0.0167",          "--data-dir", data.path(),
+                                     "--services", "http://127.0.0.1:9", "--report-startup"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -130,10 +130,11 @@ int runHeadless(const std::vector<std::string>& args) {
             // The frame counts as drawn once its pixels exist, not when it was handed to the driver.
             renderer->finish();
             const engine::FrameStats& frame = renderer->getLastFrameStats();
-            engine::log("startup: main %.3f renderer %.3f ready %.3f launched %.3f drawn %.3f ms; first frame: %u "
-                        "draw calls, %u vertex uploads, %u quads",
-                        mainStartedMs, rendererStartedMs, rendererReadyMs, launchedMs, monotonicMs(), frame.drawCalls,
-                        frame.vertexUploads, frame.quads);
+            engine::log(
+                "startup: main %.3f renderer %.3f ready %.3f launched %.3f drawn %.3f ms; first frame: %u "
+                "draw calls, %u vertex uploads, %u quads",
+                mainStartedMs, rendererStartedMs, rendererReadyMs, launchedMs, monotonicMs(), frame.drawCalls,
+                frame.vertexUploads, frame.quads);
         };
     engine::HeadlessDriver driver(options, hooks);
     int code = driver.run(steps);

@@ -1,4 +1,8 @@
-// The desktop program's command line: the window's own flags, the rest for higher layers.
+// What the desktop run settles before any window exists: the program's command line (the
+// window's own flags, the rest for higher layers) and the size the window opens at.
+#include <algorithm>
+#include <cmath>
+
 #include "backend/ArgumentParsing.h"
 #include "engine/backend/DesktopWindow.h"
 
@@ -25,6 +29,14 @@ bool parseDesktopArguments(const std::vector<std::string>& args, DesktopOptions&
         }
     }
     return true;
+}
+
+Size fitWindowToScreen(const Size& wanted, const Size& usable) {
+    if (wanted.width <= 0 || wanted.height <= 0 || usable.width <= 0 || usable.height <= 0) return wanted;
+    constexpr float kRoomForTheFrame = 0.9f;
+    float scale = std::min(
+        {1.0f, usable.width * kRoomForTheFrame / wanted.width, usable.height * kRoomForTheFrame / wanted.height});
+    return Size(std::max(1.0f, std::floor(wanted.width * scale)), std::max(1.0f, std::floor(wanted.height * scale)));
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The SDL2 desktop window: window and GLES2 context, event translation (mouse -> one touch,
 // Escape -> back, text input), resize -> frame size, minimise -> background, and the paced loop.
+// Part of the desktop module (DesktopModule.h).
 #include "engine/backend/DesktopWindow.h"
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
+#include "backend/DesktopModule.h"
 #include "render/gles2/GLES2Renderer.h"
 #include "render/gles2/GLResources.h"
 
@@ -247,22 +249,14 @@ private:
 
 }  // namespace
 
-Size fitWindowToScreen(const Size& wanted, const Size& usable) {
-    if (wanted.width <= 0 || wanted.height <= 0 || usable.width <= 0 || usable.height <= 0) return wanted;
-    constexpr float kRoomForTheFrame = 0.9f;
-    float scale = std::min(
-        {1.0f, usable.width * kRoomForTheFrame / wanted.width, usable.height * kRoomForTheFrame / wanted.height});
-    return Size(std::max(1.0f, std::floor(wanted.width * scale)), std::max(1.0f, std::floor(wanted.height * scale)));
-}
+}  // namespace engine
 
-int runDesktop(const DesktopOptions& options, const std::function<bool()>& launch) {
-    Desktop desktop;
-    if (!desktop.open(options)) return 2;
-    if (launch && !launch()) {
-        log("desktop: the application did not launch");
+extern "C" int zv_desktop_run(const engine::DesktopOptions* options, const std::function<bool()>* launch) {
+    engine::Desktop desktop;
+    if (!desktop.open(*options)) return 2;
+    if (*launch && !(*launch)()) {
+        engine::log("desktop: the application did not launch");
         return 1;
     }
-    return desktop.run(options.frames);
+    return desktop.run(options->frames);
 }
-
-}  // namespace engine

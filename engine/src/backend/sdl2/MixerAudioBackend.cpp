@@ -1,12 +1,14 @@
 // The SDL2_mixer audio backend: one music stream (MP3, OGG or WAV, looping or once) and
 // effects on 16 mixing channels, decoded once and kept. Leans on SDL2's audio subsystem; with
-// SDL_AUDIODRIVER=dummy it runs without a sound device.
+// SDL_AUDIODRIVER=dummy it runs without a sound device. Part of the desktop module
+// (DesktopModule.h).
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <unordered_map>
 
 #include "audio/AudioBackend.h"
+#include "backend/DesktopModule.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -130,10 +132,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> makeMixerAudioBackend() {
-    auto backend = std::make_unique<MixerAudioBackend>();
-    if (!backend->open()) return nullptr;
-    return backend;
-}
-
 }  // namespace engine
+
+extern "C" engine::AudioBackend* zv_desktop_make_mixer() {
+    auto backend = std::make_unique<engine::MixerAudioBackend>();
+    if (!backend->open()) return nullptr;
+    return backend.release();
+}
