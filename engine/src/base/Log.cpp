@@ -1,8 +1,10 @@
-// The log: one line per call, flushed at once so a crash keeps what came before it.
+// The log: one line per call, flushed at once so a crash keeps what came before it. Lines may
+// come from worker threads too (a picture decoded ahead of time); they never interleave.
 #include "engine/base/Log.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -10,6 +12,7 @@ namespace {
 FILE* logFile = nullptr;
 LogSink logSink = nullptr;
 void* logSinkContext = nullptr;
+std::mutex oneLineAtATime;
 }  // namespace
 
 void log(const char* format, ...) {
@@ -23,6 +26,7 @@ void log(const char* format, ...) {
     if (length > 0) std::vsnprintf(line.data(), line.size() + 1, format, args);
     va_end(args);
 
+    std::lock_guard<std::mutex> lock(oneLineAtATime);
     std::fprintf(stderr, "%s\n", line.c_str());
     if (logFile) {
         std::fprintf(logFile, "%s\n", line.c_str());
@@ -32,6 +36,7 @@ void log(const char* format, ...) {
 }
 
 bool setLogFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(oneLineAtATime);
     if (logFile) std::fclose(logFile);
     logFile = nullptr;
     if (path.empty()) return true;
@@ -40,6 +45,7 @@ bool setLogFile(const std::string& path) {
 }
 
 void setLogSink(LogSink sink, void* context) {
+    std::lock_guard<std::mutex> lock(oneLineAtATime);
     logSink = sink;
     logSinkContext = context;
 }

@@ -127,6 +127,7 @@ Quad* Renderer::allocateQuads(Texture2D* texture, GLProgram* program, const Blen
         requestedProgram_ = program;
         assignRetained(batchProgram_, resolveProgram(texture, program));
         batchBlend_ = blend;
+        if (texture) onBatchTexture(*texture);
     }
     size_t at = quads_.size();
     quads_.resize(at + count);

@@ -3,6 +3,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <cstring>
+#include <future>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -69,6 +70,7 @@ bool Texture2D::initWithImageFile(const std::string& path) {
         log("Texture2D: \"%s\" is not a PNG or JPEG picture of a size a texture takes", path.c_str());
         return false;
     }
+    dropDecodeAhead();
     format_ = PixelFormat::RGBA8888;
     pixelsWide_ = wide;
     pixelsHigh_ = high;
@@ -85,19 +87,53 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
     return pixels_;
 }
 
+void Texture2D::decodeAhead() const {
+    if (pendingFile_.empty() || decodingAhead_.valid()) return;
+    // The file is read here, where the file utilities are used; only the decoding moves away.
+    std::string bytes;
+    if (!FileUtils::getInstance()->getContents(pendingFile_, bytes)) return;  // decodePendingFile says why
+    decodingAhead_ = std::async(std::launch::async, [bytes = std::move(bytes)] {
+        Decoded decoded;
+        auto* image = new Image();
+        if (image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                     Image::Alpha::Premultiplied)) {
+            decoded.ok = true;
+            decoded.wide = image->getWidth();
+            decoded.high = image->getHeight();
+            decoded.pixels = image->takeData();
+        }
+        image->release();
+        return decoded;
+    });
+}
+
+void Texture2D::dropDecodeAhead() {
+    if (decodingAhead_.valid()) decodingAhead_.get();
+}
+
 void Texture2D::decodePendingFile() const {
     // Taken first, so the file is never decoded twice, even when decoding fails.
     std::string file;
     file.swap(pendingFile_);
-    auto* image = new Image();
-    if (image->initWithImageFile(file, Image::Alpha::Premultiplied) && image->getWidth() == pixelsWide_ &&
-        image->getHeight() == pixelsHigh_) {
-        pixels_ = image->takeData();
+    Decoded decoded;
+    if (decodingAhead_.valid()) {
+        decoded = decodingAhead_.get();
+    } else {
+        auto* image = new Image();
+        if (image->initWithImageFile(file, Image::Alpha::Premultiplied)) {
+            decoded.ok = true;
+            decoded.wide = image->getWidth();
+            decoded.high = image->getHeight();
+            decoded.pixels = image->takeData();
+        }
+        image->release();
+    }
+    if (decoded.ok && decoded.wide == pixelsWide_ && decoded.high == pixelsHigh_) {
+        pixels_ = std::move(decoded.pixels);
     } else {
         log("Texture2D: \"%s\" could not be decoded; it is drawn transparent", file.c_str());
         pixels_.assign(size_t(pixelsWide_) * pixelsHigh_ * 4, 0);
     }
-    image->release();
 }
 
 bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh) {
@@ -113,6 +149,7 @@ bool Texture2D::initWithPixels(const void* data, PixelFormat format, int pixelsW
     int maxSide = maxTextureSize;
     if (maxSide > 0 && (pixelsWide > maxSide || pixelsHigh > maxSide))
         log("Texture2D: %dx%d is above the GPU's limit of %d", pixelsWide, pixelsHigh, maxSide);
+    dropDecodeAhead();
     pendingFile_.clear();
     format_ = format;
     pixelsWide_ = pixelsWide;

@@ -159,6 +159,9 @@ protected:
     virtual void onClip(ClipStep step, int level, const std::vector<ClipState>& clips) = 0;
     // The clips in force for the batch or clip step being drawn.
     const std::vector<ClipState>& clipStates() const { return drawnClips_; }
+    // Called while the frame is recorded, as a batch that draws from `texture` begins: a backend
+    // that needs the pixels may start getting them ready before the frame is drawn.
+    virtual void onBatchTexture(Texture2D& texture) {}
 
 private:
     // One recorded step of the frame: a batch (its texture and program retained, so a node

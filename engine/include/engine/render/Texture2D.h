@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ public:
     const std::vector<uint8_t>& getPixels() const;
     // Whether the pixels are in memory: false only for a picture file nothing needed yet.
     bool hasPixels() const { return pendingFile_.empty(); }
+    // Starts decoding a picture file not decoded yet on a worker thread, so that its pixels are
+    // ready, or nearly, by the time they are needed: getPixels then waits for that decode instead
+    // of decoding again. Nothing when the pixels exist or are being decoded already.
+    void decodeAhead() const;
     // Bumped by every change of pixels or sampling; backends re-upload when it moves.
     uint32_t getRevision() const { return revision_; }
     // Distinct for every texture made this run (never reused, unlike addresses).
@@ -99,10 +104,19 @@ private:
     // `premultiplied`: RGBA8888 colour already multiplied by alpha (a picture decoded for a texture).
     bool initWithPixels(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, bool premultiplied);
     void decodePendingFile() const;
+    // Waits for a decode begun ahead of time and drops it (the texture takes other content).
+    void dropDecodeAhead();
+
+    struct Decoded {
+        bool ok = false;
+        std::vector<uint8_t> pixels;  // premultiplied RGBA8
+        int wide = 0, high = 0;
+    };
 
     // Filled on first need when the texture is of a picture file (`pendingFile_` until then).
     mutable std::vector<uint8_t> pixels_;
     mutable std::string pendingFile_;
+    mutable std::future<Decoded> decodingAhead_;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
     Size contentSize_;
     PixelFormat format_ = PixelFormat::RGBA8888;

@@ -103,6 +103,10 @@ void GLES2Renderer::finish() {
     if (frameValid_ && currentContext() == contextId_) glFinish();
 }
 
+void GLES2Renderer::onBatchTexture(Texture2D& texture) {
+    if (!texture.hasPixels()) texture.decodeAhead();
+}
+
 void GLES2Renderer::setBlend(const BlendFunc& blend) {
     if (blend == blend_) return;
     glBlendFunc(blend.src, blend.dst);

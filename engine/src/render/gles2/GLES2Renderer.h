@@ -33,6 +33,9 @@ protected:
     void uploadQuads(const Quad* quads, size_t count) override;
     void drawBatch(const Batch& batch) override;
     void onClip(ClipStep step, int level, const std::vector<ClipState>& clips) override;
+    // A picture not decoded yet starts decoding on a worker thread while the rest of the frame is
+    // recorded and the batches before it are drawn (compiling their programs, for one).
+    void onBatchTexture(Texture2D& texture) override;
 
     uint32_t contextId() const { return contextId_; }
     void releaseGL();
