@@ -46,10 +46,13 @@ bool CocoaLayer::init() {
 engine::Node* CocoaLayer::entry(const std::string& text, float textSize, int amount) {
     engine::Node* look = engine::Sprite::createWithSpriteFrameName("item-cocoa-bg.png");
     if (!look) look = engine::Node::create();
+    // The amounts start in one column just right of the icon, so "x 130" stays clear of it.
+    float amountX = kIconX;
     if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_cocoa.png")) {
         icon->setScale(0.7f);
-        icon->setPosition(800, 120);
+        icon->setPosition(kIconX, 120);
         look->addChild(icon);
+        amountX = icon->getBoundingBox().maxX() + kAmountGap;
     }
     if (engine::Label* label = Global::createLabel(text, textSize)) {
         label->setPosition(450, 120);
@@ -58,8 +61,9 @@ engine::Node* CocoaLayer::entry(const std::string& text, float textSize, int amo
     char times[16];
     std::snprintf(times, sizeof times, "x %i", amount);
     if (engine::Label* label = Global::createLabel(times, 100)) {
-        label->setPosition(950, 120);
-        look->addChild(label);
+        label->setAnchorPoint(engine::Vec2(0, 0.5f));
+        label->setPosition(amountX, 120);
+        look->addChild(label, 0, kAmountTag);
     }
     return look;
 }

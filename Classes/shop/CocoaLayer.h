@@ -15,6 +15,10 @@ public:
     static constexpr int kNoticeZ = 100001;
     static constexpr float kPackYs[4] = {1650, 1400, 1150, 900};
     static constexpr float kVideoY = 650;
+    // In an entry: the cocoa icon's centre x and the amount ("x 10") left-aligned after it.
+    static constexpr float kIconX = 740;
+    static constexpr float kAmountGap = 10;
+    static constexpr int kAmountTag = 1;
 
     ZV_CREATE_FUNC(CocoaLayer)
     const char* getClassName() const override { return "CocoaLayer"; }

@@ -394,6 +394,29 @@ TEST_F(ShopScreensTest, AWatchedVideoPaysOneCocoaOnceWhicheverOfItsReportsComesF
     EXPECT_EQ(hostCalls("showUnityRewardAds"), 2);
 }
 
+TEST_F(ShopScreensTest, EveryCocoaEntryShowsItsAmountClearOfTheIconAndInsideTheEntry) {
+    returningPlayer(0);
+    GizmekScene2* shop = openShop();
+    shop->onGetCocoa();
+    frame();
+    engine::Node* menu = shop->getScreen()->getChildByTag(CocoaLayer::kEntryMenuTag);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getChildren().size(), 5u);  // four packs and the video
+    for (engine::Node* entry : menu->getChildren()) {
+        SCOPED_TRACE(entry->getTag());
+        ASSERT_FALSE(entry->getChildren().empty());
+        engine::Node* look = entry->getChildren().front();
+        engine::Node* amount = look->getChildByTag(CocoaLayer::kAmountTag);
+        ASSERT_NE(amount, nullptr);
+        engine::Node* icon = nullptr;
+        for (engine::Node* piece : look->getChildren())
+            if (showsFrame(piece, "icon_cocoa.png")) icon = piece;
+        ASSERT_NE(icon, nullptr);
+        EXPECT_GT(amount->getWorldBoundingBox().minX(), icon->getWorldBoundingBox().maxX());
+        EXPECT_LE(amount->getWorldBoundingBox().maxX(), entry->getWorldBoundingBox().maxX());
+    }
+}
+
 TEST_F(ShopScreensTest, TheSocialRewardComesOncePerPage) {
     returningPlayer(3);
     GizmekScene2* shop = openShop();
