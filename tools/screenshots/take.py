@@ -9,6 +9,7 @@ import concurrent.futures
 import html
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -43,17 +44,25 @@ def state_file(work, name, language):
     return path
 
 
+def fill_in(step, vw):
+    """The step with {cx}, {vw} and {vh} (each optionally plus or minus design units, {cx+170})
+    worked out for a visible area `vw` units wide."""
+    def value(match):
+        base = {"cx": vw / 2, "vw": vw, "vh": DESIGN_HEIGHT}[match.group(1)]
+        return f"{base + float(match.group(2) or 0):.1f}"
+    return re.sub(r"\{(cx|vw|vh)([+-][0-9.]+)?\}", value, step)
+
+
 def script_for(work, out, shots, language, size):
     """One run's script: each shot's steps, then its picture. A shared run loads each shot's state
     before its steps; a launched shot's run starts with its state already in the store."""
     width, height = size
     vw = width * DESIGN_HEIGHT / height
-    values = {"cx": f"{vw / 2:.1f}", "vw": f"{vw:.1f}", "vh": f"{DESIGN_HEIGHT}"}
     lines = []
     for name, state, steps, launched in shots:
         if not launched:
             lines.append(f"load-settings {state_file(work, state, language)}")
-        lines += [step.format(**values) for step in steps]
+        lines += [fill_in(step, vw) for step in steps]
         folder = os.path.join(out, name)
         os.makedirs(folder, exist_ok=True)
         lines.append(f"screenshot {os.path.join(folder, f'{language}-{width}x{height}.png')}")

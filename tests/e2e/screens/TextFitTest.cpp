@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,11 +140,13 @@ TEST_P(TextFitTest, EveryLabelStaysInsideItsBoxAndOnTheScreen) {
     TempDir dir;
     const double vw = kFrameWidth * kDesignHeight / kFrameHeight;
     const auto addSteps = [vw](std::ostringstream& script, const rapidjson::Value& steps) {
+        // {cx} is the visible centre x, {cx+170} 170 units right of it (the list uses no others).
+        static const std::regex centre(R"(\{cx([+-][0-9.]+)?\})");
         for (const auto& step : steps.GetArray()) {
             std::string line = step.GetString();
-            const char cx[] = "{cx}";
-            for (size_t p = line.find(cx); p != std::string::npos; p = line.find(cx))
-                line.replace(p, sizeof cx - 1, std::to_string(vw / 2));
+            for (std::smatch m; std::regex_search(line, m, centre);)
+                line.replace(m.position(0), m.length(0),
+                             std::to_string(vw / 2 + (m[1].matched ? std::stod(m[1].str()) : 0)));
             script << line << "\n";
         }
     };
