@@ -100,6 +100,9 @@ void ReferralHelper::onReferralCount(engine::HttpClient*, engine::HttpResponse* 
         // and tiers stay.
         engine::log("referral count answer unreadable; the stored count stays");
     } else {
+        // A tier's cocoa and its flag reach the disk together, or a kill between them would grant
+        // the tier again at the next check.
+        PlayerInfo::SaveTogether together(player_);
         int count = JsonAnswer::integer(answer.root(), "referralCount");
         player_->setReferral(count < 0 ? 0 : count);
         grantTier(player_);

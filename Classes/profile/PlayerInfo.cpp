@@ -219,6 +219,10 @@ bool PlayerInfo::saveReferralData() {
     s.setBoolForKey(SettingsKeys::kReferralCocoa1, referralCocoa_[0]);
     s.setBoolForKey(SettingsKeys::kReferralCocoa2, referralCocoa_[1]);
     s.setBoolForKey(SettingsKeys::kReferralCocoa3, referralCocoa_[2]);
+    if (savesHeld_ > 0) {
+        heldSaveDue_ = true;
+        return true;
+    }
     return s.flush();
 }
 

@@ -62,7 +62,7 @@ public:
     // Writes the progress keys and flushes. False when the store could not be made durable.
     // While a SaveTogether is open the keys are written and the flush waits for its end.
     bool save();
-    // Writes the referral keys and flushes.
+    // Writes the referral keys and flushes (at the end of an open SaveTogether).
     bool saveReferralData();
 
     // Changes that belong together (a result's grants, a refill and its price) reach the disk in

@@ -9,6 +9,7 @@
 #include "engine/base/Values.h"
 #include "engine/base/Clock.h"
 #include "fixtures/LogCapture.h"
+#include "fixtures/TempDir.h"
 #include "engine/net/HttpResponse.h"
 #include "online/EventService.h"
 #include "online/ReferralHelper.h"
@@ -179,10 +180,16 @@ TEST_F(ServicesTest, ReferralIdIsRequestedOnceAndTiersAreGrantedOneACheck) {
     const int expectedCocoa[] = {1, 1, 2, 0};
     for (int check = 0; check < 4; ++check) {
         finished = 0;
+        const std::string before = fixtures::readFile(store().filePath());
         Ovantis::ReferralHelper::create()->start(player, [&] { ++finished; });
         ASSERT_TRUE(onlinetest::pumpUntil([&] { return finished == 1; }));
         EXPECT_EQ(player->getReferral(), 5);
         EXPECT_EQ(player->getCocoa() - cocoa, expectedCocoa[check]) << "check " << check;
+        // A tier's cocoa and its flag reach the disk in one write: a kill between two writes
+        // would grant the tier again at the next check.
+        if (expectedCocoa[check] > 0) {
+            EXPECT_EQ(fixtures::readFile(store().backupPath()), before) << "check " << check;
+        }
         cocoa = player->getCocoa();
     }
     EXPECT_TRUE(player->getReferralCocoa(1) && player->getReferralCocoa(2) && player->getReferralCocoa(3));
