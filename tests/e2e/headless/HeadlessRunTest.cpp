@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
+#include <string>
 
 #include "engine/render/Image.h"
 #include "fixtures/ProcessRunner.h"
@@ -43,6 +46,36 @@ TEST(HeadlessRunTest, ScriptDumpsTheSceneAndTheSettings) {
     EXPECT_STREQ(scene["tree"]["class"].GetString(), scene["scene"].GetString());
     EXPECT_TRUE(scene["tree"]["children"].IsArray());
     EXPECT_TRUE(parse(dir.read("settings.json")).IsObject());
+}
+
+// --report-startup: one line once the first frame's pixels exist, its clock readings in the order
+// the start-up passes them, and that frame's counts.
+TEST(HeadlessRunTest, TheStartupReportComesOnceWithItsTimesInOrder) {
+    for (const char* renderer : {"null", "gles2"}) {
+        TempDir dir;
+        auto run = runProcess(ZV_ZOLVARA, {"--headless", "--renderer", renderer, "--seconds", "0.05", "--data-dir",
+                                           dir.file("data"), "--services", "http://127.0.0.1:9", "--report-startup"});
+        if (run.exitCode != 0 && std::string(renderer) == "gles2" && std::getenv("ZV_ALLOW_NO_GL")) continue;
+        ASSERT_EQ(run.exitCode, 0) << renderer << "\n" << run.standardError;
+        const std::string& log = run.standardError;
+        const size_t at = log.find("startup: ");
+        ASSERT_NE(at, std::string::npos) << renderer << "\n" << log;
+        EXPECT_EQ(log.find("startup: ", at + 1), std::string::npos) << "reported twice";
+        double t[5] = {};
+        unsigned draws = 0, uploads = 0, quads = 0;
+        ASSERT_EQ(
+            std::sscanf(log.c_str() + at,
+                        "startup: main %lf renderer %lf ready %lf launched %lf drawn %lf ms; first frame: %u draw "
+                        "calls, %u vertex uploads, %u quads",
+                        &t[0], &t[1], &t[2], &t[3], &t[4], &draws, &uploads, &quads),
+            8)
+            << log.substr(at, 200);
+        for (int i = 1; i < 5; ++i) EXPECT_LE(t[i - 1], t[i]) << renderer << " reading " << i;
+        EXPECT_GT(t[0], 0);
+        EXPECT_GE(draws, 1u) << renderer;
+        EXPECT_EQ(uploads, 1u) << renderer;
+        EXPECT_GE(quads, draws) << renderer;
+    }
 }
 
 TEST(HeadlessRunTest, BadScriptLineStopsTheRunWithItsNumber) {
