@@ -70,8 +70,9 @@ const std::vector<TutorialBeat> kPlay = {
     {"tap 126 1625\nwait 1", "GizmekScene2", 24},                  // the top deal, inside the step's rectangle
     {"tap 576 1000", "GizmekScene2", 24},                          // closes the item's information
     {"tap 576 1000", "GizmekScene2", 25},
-    {"tap 576 1000\nwait 2", "StageSelectScene", kNoOverlay},  // step 26: the tutorial is over
-    {"show-screen Battle 1\nwait 1", "GameSceneTTT", 0},       // stages 1-3 keep their overlay afterwards
+    {"tap 576 1000", "TransitionFlipX", kNoOverlay},      // step 26: the tutorial is over, stored at once
+    {"wait 2", "StageSelectScene", kNoOverlay},           // on to the hub, where the first login bonus waits
+    {"show-screen Battle 1\nwait 1", "GameSceneTTT", 0},  // stages 1-3 keep their overlay afterwards
 };
 
 // The step of the first tutorial overlay in the tree, or kNoOverlay.
