@@ -2,6 +2,7 @@
 // first bind and whenever the revision moved (see Texture2D.h).
 #include "engine/render/Texture2D.h"
 
+#include <atomic>
 #include <cstring>
 #include <future>
 
@@ -16,7 +17,8 @@ namespace {
 
 uint32_t nextTextureId = 1;
 float contentScaleFactor = 1;
-int maxTextureSize = 0;
+// Read by pictures decoded ahead of time on worker threads too.
+std::atomic<int> maxTextureSize{0};
 
 size_t bytesPerPixel(Texture2D::PixelFormat format) { return format == Texture2D::PixelFormat::A8 ? 1 : 4; }
 
