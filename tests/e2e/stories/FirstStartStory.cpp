@@ -22,6 +22,7 @@ struct TutorialBeat {
     std::string action;
     std::string scene;
     int step;
+    std::vector<std::vector<std::string>> earlierWrites = {};  // as story::Beat has them
 };
 constexpr int kNoOverlay = -1;
 
@@ -70,8 +71,9 @@ const std::vector<TutorialBeat> kPlay = {
     {"tap 126 1625\nwait 1", "GizmekScene2", 24},                  // the top deal, inside the step's rectangle
     {"tap 576 1000", "GizmekScene2", 24},                          // closes the item's information
     {"tap 576 1000", "GizmekScene2", 25},
-    {"tap 576 1000", "TransitionFlipX", kNoOverlay},      // step 26: the tutorial is over, stored at once
-    {"wait 2", "StageSelectScene", kNoOverlay},           // on to the hub, where the first login bonus waits
+    // Step 26: the tutorial is over, stored at once; the hub it flips to credits the first login
+    // bonus in a write of its own.
+    {"tap 576 1000\nwait 2", "StageSelectScene", kNoOverlay, {{"is_new_user"}}},
     {"show-screen Battle 1\nwait 1", "GameSceneTTT", 0},  // stages 1-3 keep their overlay afterwards
 };
 
@@ -96,7 +98,7 @@ story::Story firstStart() {
     story::Story first;
     first.settingsFrom = fixtures::savedState("new-player");
     story::Launch launch;
-    for (const TutorialBeat& beat : kPlay) launch.beats.push_back({beat.action, beat.scene});
+    for (const TutorialBeat& beat : kPlay) launch.beats.push_back({beat.action, beat.scene, beat.earlierWrites});
     first.launches = {launch};
     // Killed before the language was chosen the player chooses again; afterwards the title follows.
     first.resumeScenes = {"LanguageScene", "TitleScene"};

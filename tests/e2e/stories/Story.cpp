@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -80,11 +81,32 @@ std::string tail(const std::string& text, size_t characters = 3000) {
 }
 
 // The kept keys that differ between two stores, as "key: a -> b" lines.
-std::string differences(const std::vector<std::string>& keys, const SettingsDump& expected, const SettingsDump& found) {
+// A store a kill may rightly leave: each kept key's value as JSON text.
+using ExpectedStore = std::function<std::string(const std::string& key)>;
+
+ExpectedStore storeOf(const SettingsDump& dump) {
+    return [dump](const std::string& key) { return dump.valueText(key); };
+}
+
+// The store between the writes of a beat: the keys of its first `writes` writes as after the beat,
+// every other key as before it.
+ExpectedStore storeBetween(const SettingsDump& before, const SettingsDump& after, const Beat& beat, size_t writes) {
+    std::vector<std::string> written;
+    for (size_t i = 0; i < writes; ++i)
+        written.insert(written.end(), beat.earlierWrites[i].begin(), beat.earlierWrites[i].end());
+    return [before, after, written](const std::string& key) {
+        return std::find(written.begin(), written.end(), key) != written.end() ? after.valueText(key)
+                                                                               : before.valueText(key);
+    };
+}
+
+// The kept keys that differ between two stores, as "key: a -> b" lines.
+std::string differences(const std::vector<std::string>& keys, const ExpectedStore& expected,
+                        const SettingsDump& found) {
     std::string lines;
     for (const std::string& key : keys)
-        if (expected.valueText(key) != found.valueText(key))
-            lines += "    " + key + ": " + expected.valueText(key) + " -> " + found.valueText(key) + "\n";
+        if (expected(key) != found.valueText(key))
+            lines += "    " + key + ": " + expected(key) + " -> " + found.valueText(key) + "\n";
     return lines;
 }
 
@@ -314,15 +336,21 @@ bool waitForFile(fixtures::RunningProcess& process, const std::string& path) {
         while (finished + 1 < static_cast<long>(launch.beats.size()) &&
                fs::exists(out + "/scene-" + std::to_string(finished + 1) + ".json"))
             ++finished;
-        std::vector<std::pair<std::string, SettingsDump>> allowed;
-        if (finished < 0)
-            allowed.emplace_back("as the launch found it", played.settingsAtStart(moment.launch));
-        else
-            allowed.emplace_back("after beat " + std::to_string(finished),
-                                 SettingsDump(readFile(out + "/settings-" + std::to_string(finished) + ".json")));
-        if (finished + 1 < static_cast<long>(launch.beats.size()))
-            allowed.emplace_back("after beat " + std::to_string(finished + 1),
-                                 played.settings(moment.launch, static_cast<size_t>(finished + 1)));
+        const SettingsDump before =
+            finished < 0 ? played.settingsAtStart(moment.launch)
+                         : SettingsDump(readFile(out + "/settings-" + std::to_string(finished) + ".json"));
+        std::vector<std::pair<std::string, ExpectedStore>> allowed;
+        allowed.emplace_back(finished < 0 ? "as the launch found it" : "after beat " + std::to_string(finished),
+                             storeOf(before));
+        if (finished + 1 < static_cast<long>(launch.beats.size())) {
+            const size_t next = static_cast<size_t>(finished + 1);
+            const SettingsDump& after = played.settings(moment.launch, next);
+            const Beat& beat = launch.beats[next];
+            for (size_t writes = 1; writes <= beat.earlierWrites.size(); ++writes)
+                allowed.emplace_back("after write " + std::to_string(writes) + " of beat " + std::to_string(next),
+                                     storeBetween(before, after, beat, writes));
+            allowed.emplace_back("after beat " + std::to_string(next), storeOf(after));
+        }
 
         if (story.beforeEachRun) story.beforeEachRun();
         const std::string restartScript =

@@ -78,6 +78,10 @@ private:
 struct Beat {
     std::string action;  // script lines, one step a line
     std::string scene;   // the running scene's class after them; "" checks nothing
+    // A beat whose changes of the store rightly reach the disk in more than one write (the
+    // tutorial's end, then the hub's login bonus): the kept keys of each write but the last, in
+    // order. A kill between two of them may leave the earlier ones stored and not the later.
+    std::vector<std::vector<std::string>> earlierWrites = {};
 };
 
 struct Launch {
