@@ -92,6 +92,8 @@ bool DailyDealLayer::initWithType(int type) {
     table_->setPosition(c.x - kTableWidth / 2 * fit, c.y - 630 + kTableHeight * (1 - fit));
     addChild(table_, 0, kTableTag);
     table_->reloadData();
+    // The tutorial frames the top offer where the scaled list shows it.
+    if (tutorial_) tutorial_->scaleTargetsAbout(engine::Vec2(c.x, c.y - 630 + kTableHeight), fit);
 
     schedule([this](float dt) { updateCountdown(dt); }, 0.25f, "countdown");
     return true;

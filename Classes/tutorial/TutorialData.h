@@ -39,6 +39,7 @@ public:
 
     // Touches inside this rectangle (edges included) reach the screen below.
     virtual const engine::Rect& getTouchEnableRect() const { return touchEnableRect_; }
+    void setTouchEnableRect(const engine::Rect& rect) { touchEnableRect_ = rect; }
     virtual engine::Sprite* getArrow() const { return arrow_; }
     virtual engine::Scale9Sprite* getHighlightBox() const { return highlightBox_; }
     virtual engine::Scale9Sprite* getHighlightBox2() const { return highlightBox2_; }

@@ -59,6 +59,20 @@ void TutorialLayer::setCurrentTutorialByIndex(TutorialData::TUTORIAL_INDEX index
     if (index == kLastStep) finishTutorial();
 }
 
+void TutorialLayer::scaleTargetsAbout(const engine::Vec2& pivot, float scale) {
+    if (!current_) return;
+    const auto place = [&](const engine::Vec2& point) { return pivot + (point - pivot) * scale; };
+    for (engine::Scale9Sprite* box : {current_->getHighlightBox(), current_->getHighlightBox2()}) {
+        if (!box) continue;
+        box->setPosition(place(box->getPosition()));
+        const engine::Size size = box->getPreferredSize();
+        box->setPreferredSize(engine::Size(size.width * scale, size.height * scale));
+    }
+    const engine::Rect& pass = current_->getTouchEnableRect();
+    const engine::Vec2 origin = place(pass.origin);
+    current_->setTouchEnableRect(engine::Rect(origin.x, origin.y, pass.size.width * scale, pass.size.height * scale));
+}
+
 void TutorialLayer::addFinger(TutorialData::TUTORIAL_INDEX index) {
     const engine::Size visible = Global::getVisibleSize();
     engine::FiniteTimeAction* there = nullptr;

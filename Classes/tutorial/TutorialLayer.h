@@ -21,6 +21,9 @@ public:
 
     // Shows step `index` in place of the current one.
     void setCurrentTutorialByIndex(TutorialData::TUTORIAL_INDEX index);
+    // The current step's highlight frames and pass rectangle scaled by `scale` about `pivot`: a
+    // screen that shows its content scaled down to fit a narrow phone keeps them on their targets.
+    void scaleTargetsAbout(const engine::Vec2& pivot, float scale);
     TutorialData::TUTORIAL_INDEX getCurrentTutorialIndex() const { return currentIndex_; }
     TutorialData* getCurrentTutorialData() const { return current_; }
 

@@ -23,6 +23,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/base/Clock.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/storage/FileLayer.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/nodes/Sprite.h"
@@ -168,6 +169,38 @@ TEST_F(ShopScreensTest, ANewPlayerLandsOnTheDailyDealsWithTheTutorialAndAnOfferM
     deals->tableCellTouched(deals->getTableView(), top);
     EXPECT_EQ(deals->getTutorialLayer()->getCurrentTutorialIndex(), 24);
     EXPECT_NE(deals->getChildByTag(DailyDealLayer::kInfoTag), nullptr);
+}
+
+TEST_F(ShopScreensTest, TheShopTutorialFramesTheTopOfferOnEveryShape) {
+    useStock(kDrawnSix);
+    for (const engine::Size& frameSize : {engine::Size(720, 1280), engine::Size(720, 1560), engine::Size(1536, 2048)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(frameSize.width)) + "x" +
+                     std::to_string(static_cast<int>(frameSize.height)));
+        director()->setFrameSize(frameSize);
+        director()->setDesignResolutionFixedHeight(2048);
+        auto* deals = dynamic_cast<DailyDealLayer*>(openShop()->getScreen());
+        ASSERT_NE(deals, nullptr);
+        TutorialData* step = deals->getTutorialLayer()->getCurrentTutorialData();
+        ASSERT_NE(step->getHighlightBox(), nullptr);
+        engine::TableViewCell* top = deals->getTableView()->cellAtIndex(6);
+        ASSERT_NE(top, nullptr);
+        auto* row =
+            dynamic_cast<DailyDealCell*>(find(top, [](engine::Node* n) { return dynamic_cast<DailyDealCell*>(n); }));
+        ASSERT_NE(row, nullptr);
+        std::string frameName;
+        row->getOffer()->getItem()->getItemData()->getItemFramename(frameName);
+        engine::Node* picture = find(row, [&](engine::Node* n) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(n);
+            return sprite && sprite->getSpriteFrameName() == frameName;
+        });
+        ASSERT_NE(picture, nullptr);
+        const engine::Rect target = picture->getWorldBoundingBox();
+        const engine::Rect frame = step->getHighlightBox()->getWorldBoundingBox();
+        EXPECT_NEAR(frame.midX(), target.midX(), 30);
+        EXPECT_NEAR(frame.midY(), target.midY(), 30);
+        EXPECT_GE(frame.minX(), 0) << "whole on the screen";
+        EXPECT_TRUE(step->getTouchEnableRect().containsPoint(engine::Vec2(target.midX(), target.midY())));
+    }
 }
 
 TEST_F(ShopScreensTest, TheMenuShowsFourBannersDailyDealsFirstAndASubScreenComesBack) {
