@@ -150,11 +150,8 @@ TEST_F(PlayerBarLayerTest, CocoaPanelSlidesUpInTheShopAndFollowsTheBalance) {
 }
 
 TEST_F(PlayerBarLayerTest, TheCocoaPanelsIconAndBalanceStayOnTheScreenOfEveryShape) {
-    for (const engine::Size& frameSize : {engine::Size(720, 1280), engine::Size(720, 1560), engine::Size(1536, 2048)}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(frameSize.width)) + "x" +
-                     std::to_string(static_cast<int>(frameSize.height)));
-        director()->setFrameSize(frameSize);
-        director()->setDesignResolutionFixedHeight(2048);
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
         engine::Scale9Sprite* panel = show(BaseUIScene::kParamCocoaBar)->getCocoaPanel();
         ASSERT_NE(panel, nullptr);
         for (engine::Node* piece : panel->getChildren())

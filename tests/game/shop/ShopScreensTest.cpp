@@ -173,11 +173,8 @@ TEST_F(ShopScreensTest, ANewPlayerLandsOnTheDailyDealsWithTheTutorialAndAnOfferM
 
 TEST_F(ShopScreensTest, TheShopTutorialFramesTheTopOfferOnEveryShape) {
     useStock(kDrawnSix);
-    for (const engine::Size& frameSize : {engine::Size(720, 1280), engine::Size(720, 1560), engine::Size(1536, 2048)}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(frameSize.width)) + "x" +
-                     std::to_string(static_cast<int>(frameSize.height)));
-        director()->setFrameSize(frameSize);
-        director()->setDesignResolutionFixedHeight(2048);
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
         auto* deals = dynamic_cast<DailyDealLayer*>(openShop()->getScreen());
         ASSERT_NE(deals, nullptr);
         TutorialData* step = deals->getTutorialLayer()->getCurrentTutorialData();
@@ -552,11 +549,8 @@ TEST_F(ShopScreensTest, ThePromotionWithoutRegularItemsAndOpenedInsideTheShop) {
 
 TEST_F(ShopScreensTest, ThePromotionStaysWholeOnTheScreenOfEveryShape) {
     useStock(kDrawnSix);
-    for (const engine::Size& frameSize : {engine::Size(720, 1280), engine::Size(720, 1560), engine::Size(1536, 2048)}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(frameSize.width)) + "x" +
-                     std::to_string(static_cast<int>(frameSize.height)));
-        director()->setFrameSize(frameSize);
-        director()->setDesignResolutionFixedHeight(2048);
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
         PromotionLayer* promotion = PromotionLayer::create();
         ASSERT_NE(promotion, nullptr);
         engine::Scene* hub = engine::Scene::create();
