@@ -4,6 +4,7 @@
 #include "app/FrameBox.h"
 #include "app/Global.h"
 #include "app/Notifications.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
@@ -133,6 +134,9 @@ void LoginLayer2::onRegister(engine::Ref* sender) {
         return;
     }
     if (auto* button = dynamic_cast<engine::MenuItem*>(sender)) button->setEnabled(false);
+    // A name the service refuses at once is answered during the submission, and that answer
+    // already removes the layer: it must outlive the call.
+    const engine::RefPtr<LoginLayer2> keepAlive(this);
     Ovantis::LeaderboardHelper::sharedHelper(LeaderboardScreens::kGameCode)
         ->submitScore(LeaderboardScreens::leaderboardName(stageId_, PlayerInfo::hardMode), score_,
                       name->getText().c_str(), nullptr, true, "");
