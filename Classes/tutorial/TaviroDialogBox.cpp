@@ -12,7 +12,6 @@ constexpr const char* kLeftCapFrame = "dialog1.png";
 constexpr const char* kMiddleFrame = "dialog2.png";
 constexpr const char* kRightCapFrame = "dialog3.png";
 constexpr const char* kFont = "Thonburi.ttf";
-constexpr float kLabelIndent = 20;
 constexpr float kClosedMiddleScale = 0.01f;
 constexpr float kRemoveDelay = 0.1f;
 }  // namespace
@@ -45,7 +44,8 @@ bool TaviroDialogBox::initWithText(const std::string& text) {
     label_ = engine::Label::createWithTTF(text, kFont, kLabelSize, engine::Size(kLabelWidth, kLabelHeight),
                                           engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     if (label_) {
-        label_->setPosition(engine::Vec2(leftWidth / 2 - rightWidth / 2 + kLabelIndent, 0));
+        // Centred on the open box, the text keeps kLabelMargin clear of each end.
+        label_->setPosition(engine::Vec2(leftWidth / 2 - rightWidth / 2, 0));
         // Light letters on the dark box; a long text takes a smaller size until it fits.
         label_->setColor(engine::Color3B(255, 255, 255));
         fitText();

@@ -23,7 +23,10 @@ public:
     static constexpr float kDragDistance = 10;       // a move beyond this is a drag, not a tap
     static constexpr float kLabelSize = 50;
     static constexpr float kSmallestLabelSize = 34;
-    static constexpr float kLabelWidth = 670;
+    // The open box is 2 * kCapTravel plus the caps (80 each) wide; its text keeps 40 units clear of
+    // each end, 30 inside the border the caps draw.
+    static constexpr float kLabelMargin = 40;
+    static constexpr float kLabelWidth = 2 * kCapTravel + 2 * 80 - 2 * kLabelMargin;
     static constexpr float kLabelHeight = 230;
     static constexpr int kLabelZ = 200;
     static constexpr int kTouchPriority = 1;

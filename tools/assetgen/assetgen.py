@@ -33,7 +33,7 @@ from looks import LOOKS  # noqa: E402
 
 RESOLUTIONS = {"1024": 0.5, "512": 0.25}
 MAX_SHEET = 2048          # the large set is chosen only on devices taking 2048-pixel textures
-PADDING = 2
+PADDING = 2               # pixels between frames: each frame repeats its edge into one of them
 
 
 def pixel_size(w, h, scale):
@@ -83,6 +83,22 @@ def pack(sizes):
     return (width, height), placed
 
 
+def paste_extruded(sheet, img, at):
+    """Pastes a frame and repeats its outermost pixels one pixel into the gutter around it. A
+    sprite drawn with linear filtering samples half a texel beyond its frame's edge; with the
+    edge repeated there it reads its own colour instead of the see-through gutter, so a frame
+    stretched wide (the speech box's middle, a nine-slice's edge) stays opaque to its ends."""
+    x, y = at
+    w, h = img.size
+    sheet.paste(img, (x, y))
+    sheet.paste(img.crop((0, 0, 1, h)), (x - 1, y))
+    sheet.paste(img.crop((w - 1, 0, w, h)), (x + w, y))
+    sheet.paste(img.crop((0, 0, w, 1)), (x, y - 1))
+    sheet.paste(img.crop((0, h - 1, w, h)), (x, y + h))
+    for cx, cy in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+        sheet.putpixel((x - 1 + (cx > 0) * (w + 1), y - 1 + (cy > 0) * (h + 1)), img.getpixel((cx, cy)))
+
+
 def plist_frames(atlas, sheet_size, frames):
     """The atlas property list: frame rectangles in sheet pixels, never rotated nor trimmed."""
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
@@ -122,7 +138,7 @@ def write_atlases(out, rendered):
             frames = {}
             for n in names:
                 img = rendered[n][res]
-                sheet.paste(img, placed[n])
+                paste_extruded(sheet, img, placed[n])
                 frames[n] = (placed[n], img.size)
             save_png(sheet, os.path.join(out, res, f"{atlas}.png"))
             with open(os.path.join(out, res, f"{atlas}.plist"), "w", encoding="utf-8") as f:
