@@ -1,6 +1,7 @@
 // ResultLayer2: the grants, the result's layout, the leaderboard, sharing and closing.
 #include "battle/ResultLayer2.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -36,6 +37,8 @@
 #include "text/StaticData.h"
 
 namespace {
+
+constexpr float kNameMargin = 20;  // the reward's name keeps this clear of the screen's edge
 
 // The achievement ids are the game listing's own: build settings, one comma-separated list per mode.
 std::string achievementAt(const char* setting, int count) {
@@ -191,8 +194,12 @@ void ResultLayer2::grantAndLayOut() {
             }
         }
         if (engine::Label* name = Global::createLabel(data->getName(), 100)) {
-            name->setPosition(engine::Vec2(c.x - 200, 800));
-            Global::fitLabelToWidth(name, 700);
+            // Centred under the picture, left of the screen's centre: on a narrow screen the room
+            // a long name has is what lies between that centre and the screen's left edge, twice.
+            const float nameX = c.x - 200;
+            const float leftEdge = c.x - Global::getVisibleSize().width / 2;
+            name->setPosition(engine::Vec2(nameX, 800));
+            Global::fitLabelToWidth(name, std::min(700.0f, 2 * (nameX - leftEdge - kNameMargin)));
             addChild(name, 700);
         }
     }

@@ -518,9 +518,14 @@ ITEM_KINDS = ["sword", "shield", "amulet", "ring", "potion", "boots", "staff", "
 ITEM_COLOURS = ["earth", "lighting", "wind", "fire", "water"]
 
 
+def item_kind(pic):
+    """What item picture `pic` shows; the item table names each item after its picture's kind."""
+    return ITEM_KINDS[(pic - 1) % len(ITEM_KINDS)]
+
+
 @look
 def item(w, h, pic):
-    kind = ITEM_KINDS[(pic - 1) % len(ITEM_KINDS)]
+    kind = item_kind(pic)
     el = ITEM_COLOURS[(pic - 1 + (pic - 1) // len(ITEM_KINDS)) % len(ITEM_COLOURS)]
     base, light = ELEMENT[el]
     img = D.canvas(w, h)

@@ -1,12 +1,12 @@
-// A returning player with three cocoa wants the Gale Helm of the day's deals (five cocoa): the
+// A returning player with three cocoa wants the Gale Staff of the day's deals (five cocoa): the
 // shop's buy button answers with the not-enough-cocoa popup, whose "Buy Cocoa" opens the purchase
 // popup with the four packs and their market prices. The desktop's market asks through its
 // confirmation overlay, answered by tapping its buttons as a player would: the first time the
 // player cancels (nothing changes, on the screen or on disk), the second time buys the ten-cocoa
 // pack (the cocoa panel and the store grow by exactly ten, the purchase framework's own balance
-// with them). With the popup closed, the helm is bought for five: charged once (a second tap on
+// with them). With the popup closed, the staff is bought for five: charged once (a second tap on
 // the greyed button takes nothing), owned, and the next start shows both. Killed at any moment,
-// the next start finds the pack's cocoa with the framework's balance or neither, and the helm
+// the next start finds the pack's cocoa with the framework's balance or neither, and the staff
 // with its price or neither.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ namespace {
 const std::string kCloseDeal = "back\nwait 0.5";
 const std::string kToTheShop = "tap 806 150\nwait 3";         // the player bar's shop button
 const std::string kToTheDailyDeals = "tap 576 1600\nwait 1";  // the daily deal banner, first of the menu
-const std::string kBuyTheHelm = "tap 768 875\nwait 1";        // the Gale Helm row's buy button
+const std::string kBuyTheStaff = "tap 768 875\nwait 1";       // the Gale Staff row's buy button
 const std::string kBuyCocoa = "tap 835 882\nwait 1";          // the not-enough popup's "Buy Cocoa"
 const std::string kTenCocoaPack = "tap 576 1682\nwait 0.5";   // the purchase popup's first pack
 const std::string kMarketYes = "tap 276 717\nwait 1";         // the desktop market's "Buy"
@@ -32,8 +32,8 @@ const std::string kMarketNo = "tap 876 717\nwait 0.5";        // and its "Cancel
 const std::string kClosePurchase = "tap 994 734\nwait 0.5";   // the purchase popup's cross
 
 constexpr int kCocoaAtStart = 3;
-constexpr int kHelm = 32;  // Gale Helm, a silver item of the day's deals
-constexpr int kHelmPrice = 5;
+constexpr int kStaff = 32;  // Gale Staff, a silver item of the day's deals
+constexpr int kStaffPrice = 5;
 constexpr int kPackCocoa = 10;
 const char* const kMarketBalance = "iap_balance_cocoa_coins";
 
@@ -60,9 +60,9 @@ std::vector<std::string> textsAround(const rapidjson::Value& node, const std::st
     return {};
 }
 
-// The Gale Helm row's texts (its name, then its button's "Buy" or "Owned").
-std::vector<std::string> helmRow(const story::SceneDump& dump) {
-    return dump.ok() ? textsAround(dump.tree(), "DailyDealCell", "Gale Helm") : std::vector<std::string>{};
+// The Gale Staff row's texts (its name, then its button's "Buy" or "Owned").
+std::vector<std::string> staffRow(const story::SceneDump& dump) {
+    return dump.ok() ? textsAround(dump.tree(), "DailyDealCell", "Gale Staff") : std::vector<std::string>{};
 }
 
 bool owns(const story::SettingsDump& stored, int itemId) {
@@ -73,7 +73,7 @@ bool owns(const story::SettingsDump& stored, int itemId) {
 std::string cocoaPanel(int cocoa) { return "X " + std::to_string(cocoa); }
 
 struct Beats {
-    size_t deals, notEnough, purchase, asked, cancelled, bought, closed, helmBought, secondTap;
+    size_t deals, notEnough, purchase, asked, cancelled, bought, closed, staffBought, secondTap;
     size_t nextStartDeals;
 };
 
@@ -86,16 +86,16 @@ story::Story cocoaPack(Beats& at) {
     first.add(kCloseDeal, "StageSelectScene");
     first.add(kToTheShop, "GizmekScene2");
     at.deals = first.add(kToTheDailyDeals, "GizmekScene2");
-    at.notEnough = first.add(kBuyTheHelm, "GizmekScene2");
+    at.notEnough = first.add(kBuyTheStaff, "GizmekScene2");
     at.purchase = first.add(kBuyCocoa, "GizmekScene2");
     first.add(kTenCocoaPack, "GizmekScene2");
     at.cancelled = first.add(kMarketNo, "GizmekScene2");
     at.asked = first.add(kTenCocoaPack, "GizmekScene2");
     at.bought = first.add(kMarketYes, "GizmekScene2");
     at.closed = first.add(kClosePurchase, "GizmekScene2");
-    at.helmBought = first.add(kBuyTheHelm, "GizmekScene2");
+    at.staffBought = first.add(kBuyTheStaff, "GizmekScene2");
     // Once the item-got animation is over the greyed button is tapped again.
-    at.secondTap = first.add("wait 4\n" + kBuyTheHelm, "GizmekScene2");
+    at.secondTap = first.add("wait 4\n" + kBuyTheStaff, "GizmekScene2");
     // The next start, an hour later: the shop shows what was bought.
     story::Launch next;
     next.clock = first.clock + 3600;
@@ -116,17 +116,17 @@ TEST(CocoaPackStory, ACocoaPackBoughtOnTheMarketPaysForTheItemThatWasTooDear) {
     const auto scene = [&played](size_t beat) -> const story::SceneDump& { return played.scene(0, beat); };
     const auto stored = [&played](size_t beat) -> const story::SettingsDump& { return played.settings(0, beat); };
     ASSERT_EQ(played.settingsAtStart(0).integer("cocoa"), kCocoaAtStart);
-    ASSERT_FALSE(owns(played.settingsAtStart(0), kHelm));
+    ASSERT_FALSE(owns(played.settingsAtStart(0), kStaff));
 
-    // The helm is on offer for five; three are not enough.
-    EXPECT_EQ(helmRow(scene(at.deals)), (std::vector<std::string>{"Gale Helm", "Buy"}));
+    // The staff is on offer for five; three are not enough.
+    EXPECT_EQ(staffRow(scene(at.deals)), (std::vector<std::string>{"Gale Staff", "Buy"}));
     EXPECT_TRUE(scene(at.deals).showsText(cocoaPanel(kCocoaAtStart)));
     const story::SceneDump& notEnough = scene(at.notEnough);
     ASSERT_NE(notEnough.find("NotEnoughCocoaPopup"), nullptr);
     EXPECT_TRUE(notEnough.showsText("You have " + std::to_string(kCocoaAtStart)));
-    EXPECT_TRUE(notEnough.showsText("Use " + std::to_string(kHelmPrice)));
+    EXPECT_TRUE(notEnough.showsText("Use " + std::to_string(kStaffPrice)));
     EXPECT_EQ(stored(at.notEnough).integer("cocoa"), kCocoaAtStart);
-    EXPECT_FALSE(owns(stored(at.notEnough), kHelm));
+    EXPECT_FALSE(owns(stored(at.notEnough), kStaff));
 
     // The purchase popup: the four packs with their prices.
     const story::SceneDump& purchase = scene(at.purchase);
@@ -154,23 +154,23 @@ TEST(CocoaPackStory, ACocoaPackBoughtOnTheMarketPaysForTheItemThatWasTooDear) {
     EXPECT_EQ(stored(at.bought).integer(kMarketBalance), kPackCocoa);
     EXPECT_EQ(scene(at.closed).find("PurchasePopupLayer"), nullptr);
 
-    // The helm for five: charged once, owned, its row greyed.
-    const int left = kCocoaAtStart + kPackCocoa - kHelmPrice;
-    for (size_t beat : {at.helmBought, at.secondTap}) {
+    // The staff for five: charged once, owned, its row greyed.
+    const int left = kCocoaAtStart + kPackCocoa - kStaffPrice;
+    for (size_t beat : {at.staffBought, at.secondTap}) {
         SCOPED_TRACE(beat);
         EXPECT_EQ(scene(beat).find("NotEnoughCocoaPopup"), nullptr);
         EXPECT_TRUE(scene(beat).showsText(cocoaPanel(left)));
-        EXPECT_EQ(helmRow(scene(beat)), (std::vector<std::string>{"Gale Helm", "Owned"}));
+        EXPECT_EQ(staffRow(scene(beat)), (std::vector<std::string>{"Gale Staff", "Owned"}));
         EXPECT_EQ(stored(beat).integer("cocoa"), left);
-        EXPECT_TRUE(owns(stored(beat), kHelm));
+        EXPECT_TRUE(owns(stored(beat), kStaff));
     }
-    EXPECT_EQ(stored(at.secondTap).text("items"), stored(at.helmBought).text("items"));
+    EXPECT_EQ(stored(at.secondTap).text("items"), stored(at.staffBought).text("items"));
     EXPECT_EQ(stored(at.secondTap).integer(kMarketBalance), kPackCocoa);
 
     // The next start keeps it all.
     const story::SceneDump& nextDeals = played.scene(1, at.nextStartDeals);
     EXPECT_TRUE(nextDeals.showsText(cocoaPanel(left)));
-    EXPECT_EQ(helmRow(nextDeals), (std::vector<std::string>{"Gale Helm", "Owned"}));
+    EXPECT_EQ(staffRow(nextDeals), (std::vector<std::string>{"Gale Staff", "Owned"}));
 
     EXPECT_TRUE(story::survivesKill(pack, played));
 }
