@@ -93,9 +93,18 @@ void ResultLayer2::grantAndLayOut() {
     // The item, the first clear's cocoa and count, and the experience: one write.
     PlayerInfo::SaveTogether grants(profile);
 
+    // Laid out for a 9 : 16 phone; on a narrower one (a tall 9 : 19.5 phone is 945 units wide) the
+    // whole result is shown scaled down about the centre, never cut at the sides.
+    content_ = engine::Node::create();
+    content_->setContentSize(Global::getVisibleSize());
+    content_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    content_->setPosition(c);
+    content_->setScale(std::min(1.0f, Global::getVisibleSize().width / kLayoutWidth));
+    addChild(content_);
+
     menu_ = engine::Menu::create();
     menu_->setPosition(engine::Vec2());
-    addChild(menu_, kMenuZ);
+    content_->addChild(menu_, kMenuZ);
     auto addButton = [this](const std::string& name, engine::Vec2 at, engine::MenuItem::Callback pressed) {
         engine::MenuItemSprite* item = Global::createPictureButton(name, std::move(pressed));
         if (!item) return item;
@@ -125,21 +134,21 @@ void ResultLayer2::grantAndLayOut() {
         light->setOpacity(128);
         light->setRotation(60);
         light->setPosition(engine::Vec2(c.x - 200, c.y - 200));
-        addChild(light);
+        content_->addChild(light);
     }
     if (engine::Sprite* light = frame("popup_lightingblue.png")) {
         light->setRotation(-20);
         light->setPosition(engine::Vec2(c.x + 200, c.y - 600));
-        addChild(light);
+        content_->addChild(light);
     }
     if (engine::Label* name = Global::createLabel(stage ? StaticData::stringFromKey(stage->getStageName()) : "", 120)) {
         name->setPosition(engine::Vec2(c.x, 1720));
         Global::fitLabelToWidth(name, Global::getVisibleSize().width - 60);
-        addChild(name, 500, kStageNameTag);
+        content_->addChild(name, 500, kStageNameTag);
     }
     if (engine::Sprite* stamp = frame("result_complete.png")) {
         stamp->setPosition(engine::Vec2(c.x + 270, 1600));
-        addChild(stamp);
+        content_->addChild(stamp);
     }
 
     // The reward: 80 % the first, 15 % the second, 5 % the third of the stage's items.
@@ -159,7 +168,7 @@ void ResultLayer2::grantAndLayOut() {
             picture->setAnchorPoint(engine::Vec2(0.5f, 1));
             picture->setScale(1.5f);
             picture->setPosition(engine::Vec2(c.x - 200, 1400));
-            addChild(picture, 1001);
+            content_->addChild(picture, 1001);
         }
         auto scaledTo = [width](engine::Sprite* sprite) {
             if (sprite && sprite->getContentSize().width > 0) sprite->setScale(width / sprite->getContentSize().width);
@@ -173,13 +182,13 @@ void ResultLayer2::grantAndLayOut() {
             sprite->setAnchorPoint(engine::Vec2(0.5f, 0));
             scaledTo(sprite);
             sprite->setPosition(engine::Vec2(c.x - 200, 1400));
-            addChild(sprite, 1002);
+            content_->addChild(sprite, 1002);
         }
         if (engine::Sprite* sprite = background.empty() ? nullptr : frame(background)) {
             sprite->setAnchorPoint(engine::Vec2(0.5f, 1));
             scaledTo(sprite);
             sprite->setPosition(engine::Vec2(c.x - 200, 1400));
-            addChild(sprite, 999);
+            content_->addChild(sprite, 999);
         }
         const struct {
             const std::string& name;
@@ -190,7 +199,7 @@ void ResultLayer2::grantAndLayOut() {
                 sprite->setScale(0.3f);
                 sprite->setAnchorPoint(engine::Vec2(0.5f, 0));
                 sprite->setPosition(engine::Vec2(icon.x, 1410));
-                addChild(sprite, 1002);
+                content_->addChild(sprite, 1002);
             }
         }
         if (engine::Label* name = Global::createLabel(data->getName(), 100)) {
@@ -200,7 +209,7 @@ void ResultLayer2::grantAndLayOut() {
             const float leftEdge = c.x - Global::getVisibleSize().width / 2;
             name->setPosition(engine::Vec2(nameX, 800));
             Global::fitLabelToWidth(name, std::min(700.0f, 2 * (nameX - leftEdge - kNameMargin)));
-            addChild(name, 700);
+            content_->addChild(name, 700);
         }
     }
 
@@ -223,21 +232,21 @@ void ResultLayer2::grantAndLayOut() {
         if (engine::Label* label = leftLabel(row.text, 70)) {
             label->setPosition(engine::Vec2(c.x + 100, row.y));
             Global::fitLabelToWidth(label, Global::getVisibleSize().width - (c.x + 120));
-            addChild(label, row.z);
+            content_->addChild(label, row.z);
         }
     }
     const engine::Rect barInsets(10, 0, 20, 40);
     if (engine::Scale9Sprite* empty = FrameBox::create("bar_empty.png", barInsets, engine::Size(400, 40))) {
         empty->setAnchorPoint(engine::Vec2(0, 0.5f));
         empty->setPosition(engine::Vec2(c.x + 100, 860));
-        addChild(empty, 501);
+        content_->addChild(empty, 501);
     }
     const float fill = levelExp > 0 ? static_cast<float>(expBefore) / levelExp * 400 : 0;
     if (fill >= 20) {
         if (engine::Scale9Sprite* green = FrameBox::create("bar_green.png", barInsets, engine::Size(fill, 20))) {
             green->setAnchorPoint(engine::Vec2(0, 0.5f));
             green->setPosition(engine::Vec2(c.x + 100, 860));
-            addChild(green, 501);
+            content_->addChild(green, 501);
         }
     }
 
@@ -247,17 +256,17 @@ void ResultLayer2::grantAndLayOut() {
         firstClear_ = true;
         if (engine::Sprite* cocoa = frame("icon_cocoa.png")) {
             cocoa->setPosition(engine::Vec2(c.x + 150, 700));
-            addChild(cocoa);
+            content_->addChild(cocoa);
         }
         if (engine::Sprite* bonus = frame("result_bonus.png")) {
             bonus->setPosition(engine::Vec2(c.x - 150, 400));
-            addChild(bonus);
+            content_->addChild(bonus);
         }
         const bool hard = PlayerInfo::hardMode;
         profile->addCocoa(hard ? kHardFirstClearCocoa : kNormalFirstClearCocoa);
         if (engine::Label* plus = Global::createLabel(hard ? "+1" : "+2", 100)) {
             plus->setPosition(engine::Vec2(c.x + 300, 700));
-            addChild(plus, 500, kBonusLabelTag);
+            content_->addChild(plus, 500, kBonusLabelTag);
         }
         const std::string achievement = hard ? hardAchievement(count) : normalAchievement(count);
         if (!achievement.empty()) {

@@ -27,6 +27,7 @@ public:
     static constexpr int kRankingZ = 3000;
     static constexpr int kTouchPriority = -128;
     static constexpr int kAchievements = 30;
+    static constexpr float kLayoutWidth = 1152;  // the visible width of a 9 : 16 phone
     static constexpr int kNormalFirstClearCocoa = 2;
     static constexpr int kHardFirstClearCocoa = 1;
 
@@ -65,5 +66,6 @@ private:
     bool levelUpShown_ = false;
     bool firstClear_ = false;
     int rewardItemId_ = 0;
-    engine::Menu* menu_ = nullptr;  // a child
+    engine::Menu* menu_ = nullptr;     // a child of content_
+    engine::Node* content_ = nullptr;  // a child: the result's pictures, texts and buttons
 };

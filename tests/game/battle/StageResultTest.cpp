@@ -130,6 +130,31 @@ TEST_F(StageResultTest, TheGrantsReachTheDiskInOneWrite) {
     EXPECT_EQ(stored(SettingsKeys::kCocoa), profile->getCocoa());
 }
 
+TEST_F(StageResultTest, EveryPieceStandsWholeOnTheScreenOfEveryShape) {
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        start(13);
+        auto* result = ResultLayer2::create(13, 12111, false);
+        ASSERT_NE(result, nullptr);
+        battle->addChild(result);
+        seconds(2);  // the stamp and the reward have dropped into place
+        if (result->getChildByTag(ResultLayer2::kLevelUpTag)) result->close();  // the level-up's panel first
+        const float width = Global::getVisibleSize().width;
+        std::function<void(engine::Node*)> check = [&](engine::Node* node) {
+            for (engine::Node* child : node->getChildren()) {
+                check(child);
+                if (!dynamic_cast<engine::Sprite*>(child) && !dynamic_cast<engine::Label*>(child)) continue;
+                const engine::Rect box = child->getWorldBoundingBox();
+                if (child->getRotation() != 0) continue;  // the turned light rays reach past the edges
+                EXPECT_GE(box.minX(), 0) << child->getClassName() << " tag " << child->getTag();
+                EXPECT_LE(box.maxX(), width) << child->getClassName() << " tag " << child->getTag();
+            }
+        };
+        check(result);
+        result->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(StageResultTest, ALevelUpTakesTwoClosesToLeave) {
     PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
     profile->setExp(1, 29, false);  // one point short of level 2
