@@ -303,7 +303,8 @@ void ResultLayer2::showLevelupEffect() {
         panel->addChild(reward, 1500);
     }
     if (engine::Sprite* bar = frame("popup_exitbar.png")) {
-        bar->setPosition(engine::Vec2(c.x, 1280));
+        // The panel's own middle, which is the screen's: the panel is placed 800 left of it.
+        bar->setPosition(engine::Vec2(panel->getContentSize().width / 2, 1280));
         panel->addChild(bar, 100);
     }
     addChild(panel, kLevelUpZ, kLevelUpTag);

@@ -163,7 +163,17 @@ TEST_F(StageResultTest, ALevelUpTakesTwoClosesToLeave) {
     battle->popupResult();
     ASSERT_NE(result(), nullptr);
     ASSERT_EQ(profile->getLevel(), 2);
-    EXPECT_NE(result()->getChildByTag(ResultLayer2::kLevelUpTag), nullptr);
+    engine::Node* panel = result()->getChildByTag(ResultLayer2::kLevelUpTag);
+    ASSERT_NE(panel, nullptr);
+    // Its close bar stands in the middle of the screen.
+    int bars = 0;
+    for (engine::Node* piece : panel->getChildren()) {
+        auto* bar = dynamic_cast<engine::Sprite*>(piece);
+        if (!bar || bar->getSpriteFrameName() != "popup_exitbar.png") continue;
+        ++bars;
+        EXPECT_NEAR(bar->getWorldBoundingBox().midX(), Global::getVisibleCenter().x, 1);
+    }
+    EXPECT_EQ(bars, 1);
     result()->close();
     frame();
     ASSERT_NE(result(), nullptr);
