@@ -95,11 +95,7 @@ void ResultLayer2::grantAndLayOut() {
 
     // Laid out for a 9 : 16 phone; on a narrower one (a tall 9 : 19.5 phone is 945 units wide) the
     // whole result is shown scaled down about the centre, never cut at the sides.
-    content_ = engine::Node::create();
-    content_->setContentSize(Global::getVisibleSize());
-    content_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    content_->setPosition(c);
-    content_->setScale(std::min(1.0f, Global::getVisibleSize().width / kLayoutWidth));
+    content_ = Global::createFittedContent(kLayoutWidth);
     addChild(content_);
 
     menu_ = engine::Menu::create();

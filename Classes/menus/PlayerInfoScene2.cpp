@@ -88,11 +88,7 @@ bool PlayerInfoScene2::init() {
     const Bonuses bonuses = bonusesOf(PlayerInfo::sharedPlayerInfo()->getEquipedItems());
     const engine::Vec2 c = Global::getVisibleCenter();
     // The boxes are 1150 units wide: a narrower phone shows the whole layout scaled to fit.
-    content_ = engine::Node::create();
-    content_->setContentSize(Global::getVisibleSize());
-    content_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    content_->setPosition(c);
-    content_->setScale(std::min(1.0f, Global::getVisibleSize().width / kLayoutWidth));
+    content_ = Global::createFittedContent(kLayoutWidth);
     addChild(content_);
     addSprite(content_, "title_status.png", engine::Vec2(c.x, 1900));
     addInfoRows(bonuses);
