@@ -1,6 +1,6 @@
 // A text wrapped into a box of the screens' description columns: left-aligned, centred
-// vertically, and shrunk as a whole when its lines are taller than the box, so a long
-// description never runs into the next row. Leans on Global's label font.
+// vertically, set in smaller type (wrapped again across the whole box) when its lines are taller
+// than the box, so a long description never runs into the next row. Leans on Global's label font.
 #pragma once
 
 #include <string>

@@ -50,6 +50,19 @@ engine::Label* addText(engine::Node* parent, const std::string& text, float size
 }
 const engine::Vec2 kKeyAnchor(0, 0.5f);
 const engine::Vec2 kValueAnchor(1, 0.5f);
+constexpr float kKeyValueGap = 20;
+
+// A key and the value that closes its row; a key too long for the space before its value (a
+// long word in some languages) is shrunk so the two never run together.
+void addKeyAndValue(engine::Node* parent, const std::string& key, const std::string& value, float keyX, float valueX,
+                    float y) {
+    engine::Label* keyLabel = addText(parent, key, kTextSize, kKeyAnchor, engine::Vec2(keyX, y));
+    engine::Label* valueLabel = addText(parent, value, kTextSize, kValueAnchor, engine::Vec2(valueX, y));
+    if (!keyLabel || !valueLabel) return;
+    const float room = valueX - valueLabel->getContentSize().width - kKeyValueGap - keyX;
+    const float width = keyLabel->getContentSize().width;
+    if (width > room && room > 0) keyLabel->setScale(room / width);
+}
 
 engine::Node* addSprite(engine::Node* parent, const char* frame, engine::Vec2 at, float scale = 1) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -113,22 +126,17 @@ void PlayerInfoScene2::addInfoRows(const Bonuses& bonuses) {
     const int maxStamina = level ? level->getStamina() : 0;
     char text[64];
 
-    addText(content_, StaticData::stringFromKey("level"), kTextSize, kKeyAnchor, engine::Vec2(c.x - 500, 1730));
-    addText(content_, player->getDisplayLevel(), kTextSize, kValueAnchor, engine::Vec2(c.x - 200, 1730));
-    addText(content_, StaticData::stringFromKey("exp"), kTextSize, kKeyAnchor, engine::Vec2(c.x + 10, 1730));
+    addKeyAndValue(content_, StaticData::stringFromKey("level"), player->getDisplayLevel(), c.x - 500, c.x - 200, 1730);
     std::snprintf(text, sizeof text, "%s/%d", player->getDisplayExp().c_str(), needExp);
-    addText(content_, text, kTextSize, kValueAnchor, engine::Vec2(c.x + 500, 1730));
+    addKeyAndValue(content_, StaticData::stringFromKey("exp"), text, c.x + 10, c.x + 500, 1730);
 
-    addText(content_, StaticData::stringFromKey("number_of_spin"), kTextSize, kKeyAnchor,
-            engine::Vec2(c.x - 500, 1630));
     if (bonuses[kSpinBonus] <= 0)
         std::snprintf(text, sizeof text, "%d", spins);
     else
         std::snprintf(text, sizeof text, "%d + %d", spins, bonuses[kSpinBonus]);
-    addText(content_, text, kTextSize, kValueAnchor, engine::Vec2(c.x - 200, 1630));
-    addText(content_, StaticData::stringFromKey("stamina"), kTextSize, kKeyAnchor, engine::Vec2(c.x + 10, 1630));
+    addKeyAndValue(content_, StaticData::stringFromKey("number_of_spin"), text, c.x - 500, c.x - 200, 1630);
     std::snprintf(text, sizeof text, "%d/%d", player->getStamina(), maxStamina);
-    addText(content_, text, kTextSize, kValueAnchor, engine::Vec2(c.x + 500, 1630));
+    addKeyAndValue(content_, StaticData::stringFromKey("stamina"), text, c.x + 10, c.x + 500, 1630);
 }
 
 void PlayerInfoScene2::addAttackBox(const Bonuses& bonuses) {

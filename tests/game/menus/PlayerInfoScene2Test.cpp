@@ -1,5 +1,6 @@
 // The status screen from the profile: the equipped items' passive bonuses under the element
-// icons and beside the spins, the skill columns, and the "max" texts at the top level.
+// icons and beside the spins, the skill columns, the "max" texts at the top level, and a layout
+// that reads in every language on every shape.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/SettingsKeys.h"
 #include "data/ItemData.h"
 #include "engine/nodes/Label.h"
+#include "fixtures/ScreenFixture.h"
 #include "game/menus/MenuFixture.h"
 #include "menus/PlayerInfoScene2.h"
 #include "text/StaticData.h"
@@ -105,6 +107,47 @@ TEST_F(PlayerInfoScene2Test, AnItemWithOnlyAnActiveSkillLeavesItsPassiveColumnEm
         return false;
     });
     EXPECT_EQ(icons, std::vector<engine::Vec2>{engine::Vec2(cx() + 50, PlayerInfoScene2::kFirstSkillRowY)});
+}
+
+// Vietnamese has the longest keys and descriptions: a key ends before its value begins, and a
+// description too long for its box is set smaller across the box's whole width, not squeezed
+// into a strip of it.
+TEST_F(PlayerInfoScene2Test, KeysStayClearOfTheirValuesAndDescriptionsFillTheirBoxesInEveryLanguageAndShape) {
+    for (int language = 1; language <= 5; ++language) {
+        StaticData::sharedStaticData()->ChangeLanguage(language);
+        for (const engine::Size& shape : screentest::kPictureShapes) {
+            SCOPED_TRACE(useFrame(shape) + " language " + std::to_string(language));
+            PlayerInfoScene2* status = show("5,9");  // a passive and an active skill each, long texts
+            ASSERT_NE(status, nullptr);
+            std::vector<engine::Label*> keys, values, descriptions;
+            for (engine::Label* label : labels(status)) {
+                const float y = label->getPositionY();
+                if ((y == 1730 || y == 1630) && label->getAnchorPoint().x == 0) keys.push_back(label);
+                if ((y == 1730 || y == 1630) && label->getAnchorPoint().x == 1) values.push_back(label);
+                if (label->getDimensions().width > 0) descriptions.push_back(label);
+            }
+            ASSERT_EQ(keys.size(), 4u);
+            ASSERT_EQ(values.size(), 4u);
+            for (engine::Label* key : keys) {
+                for (engine::Label* value : values) {
+                    if (value->getPositionY() != key->getPositionY()) continue;
+                    const float valueX = value->getPositionX(), keyX = key->getPositionX();
+                    if (valueX < keyX || valueX - keyX > 600) continue;  // the value closing this key's row
+                    EXPECT_LT(key->getWorldBoundingBox().maxX(), value->getWorldBoundingBox().minX())
+                        << key->getString() << " runs into " << value->getString();
+                }
+            }
+            ASSERT_EQ(descriptions.size(), 4u);
+            for (engine::Label* description : descriptions) {
+                const engine::Rect box = description->getWorldBoundingBox();
+                const float across = description->getDimensions().width * description->getParent()->getScaleX();
+                EXPECT_GT(box.size.width, 0.9f * across) << description->getString();
+                EXPECT_LE(description->getLineCount() * description->getLineHeight() * description->getScaleY(),
+                          description->getDimensions().height + 0.5f)
+                    << description->getString();
+            }
+        }
+    }
 }
 
 }  // namespace
