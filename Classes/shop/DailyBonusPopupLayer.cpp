@@ -24,6 +24,9 @@ constexpr float kTitleWidth = 680;
 // y 750 it covered the day names.
 constexpr float kTodaySize = 125;
 constexpr float kTodayY = 772;
+// The day names stand 210 apart; a longer name ("Hari 1") shrinks to keep a gap to its neighbours.
+constexpr float kColumnStep = 210;
+constexpr float kDayNameWidth = 185;
 
 engine::Sprite* frameSprite(const std::string& frame, float scale) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -77,11 +80,12 @@ engine::Node* DailyBonusPopupLayer::buildCalendar() {
     }
     for (int i = 0; i < DailyBonusData::kDays; ++i) {
         auto* day = static_cast<DailyBonusData*>(days_->objectAtIndex(i));
-        const float x = 155 + 210 * i;
+        const float x = 155 + kColumnStep * i;
         const bool collected = i < today_;
         if (engine::Label* label = Global::createLabel(
                 StaticData::formatInteger(StaticData::stringFromKey("loginbonus_text_day"), i + 1), 70)) {
             label->setPosition(x, 650);
+            label->setScale(std::min(1.0f, kDayNameWidth / label->getContentSize().width));
             if (!collected) label->setOpacity(110);
             content->addChild(label);
         }

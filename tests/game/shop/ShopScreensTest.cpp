@@ -4,6 +4,7 @@
 // and the promotion over the hub.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -504,6 +505,33 @@ TEST_F(ShopScreensTest, TheBonusPopupShowsTheCollectedDaysAndCreditsTodaysCocoa)
         popup->callbackTarget();
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(findA<DailyBonusPopupLayer>(running()), nullptr);
+    }
+}
+
+// "Hari 1" and its like are wider than a column: each day name still stands apart from the next.
+TEST_F(ShopScreensTest, TheBonusPopupsDayNamesStandApartInEveryLanguageAndShape) {
+    for (int language = 1; language <= 5; ++language) {
+        StaticData::sharedStaticData()->ChangeLanguage(language);
+        for (const engine::Size& shape : screentest::kPictureShapes) {
+            SCOPED_TRACE(useFrame(shape) + " language " + std::to_string(language));
+            DailyBonusPopupLayer* popup = DailyBonusPopupLayer::create([] {});
+            ASSERT_NE(popup, nullptr);
+            engine::Scene* hub = engine::Scene::create();
+            hub->addChild(popup);
+            director()->runWithScene(hub);
+            frame();
+            std::vector<engine::Rect> names;
+            const std::string first = StaticData::formatInteger(StaticData::stringFromKey("loginbonus_text_day"), 1);
+            find(popup, [&](engine::Node* n) {
+                auto* label = dynamic_cast<engine::Label*>(n);
+                if (label && label->getPositionY() == 650) names.push_back(label->getWorldBoundingBox());
+                return false;
+            });
+            ASSERT_EQ(names.size(), 5u) << first;
+            std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.minX() < b.minX(); });
+            for (size_t i = 0; i + 1 < names.size(); ++i)
+                EXPECT_LT(names[i].maxX() + 5, names[i + 1].minX()) << first << ", day " << i + 1;
+        }
     }
 }
 
