@@ -1,6 +1,6 @@
 // The ranking overlay against the services emulator's real leaderboard: three players' scores
 // submitted through the client come back as the top rows, best first, and the two rows left
-// read "N/A".
+// read "N/A"; a mission name too long for the screen stays whole after the title's entrance.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,6 +65,25 @@ TEST_F(RankingScreenTest, TheTopRowsComeFromTheLeaderboardBestFirst) {
     for (int n = 1; n <= 5; ++n) {
         ASSERT_NE(row(n), nullptr) << n;
         EXPECT_EQ(row(n)->getString(), expected[n - 1]);
+    }
+}
+
+TEST_F(RankingScreenTest, ALongMissionNameStaysOnTheScreenOfEveryShapeAfterItSlidesIn) {
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        ASSERT_TRUE(Screens::show(ScreenId::StageSelect));
+        frame();
+        RankingLayer2* ranking = RankingLayer2::create(5, "Tebing Layang-layang Tinggi", false);
+        ASSERT_NE(ranking, nullptr);
+        ranking->setPosition(engine::Vec2(0, 450));
+        running()->addChild(ranking, 3000);
+        run(1);
+        engine::Node* title = ranking->getChildByTag(RankingLayer2::kTitleTag);
+        ASSERT_NE(title, nullptr);
+        const engine::Rect box = title->getWorldBoundingBox();
+        EXPECT_GE(box.minX(), 0);
+        EXPECT_LE(box.maxX(), director()->getVisibleSize().width);
+        ranking->removeFromParentAndCleanup(true);
     }
 }
 
