@@ -57,9 +57,16 @@ bool ResultFailLayer::init(int stageId, bool hardMode) {
                                   ? StaticData::stringFromKey(found->second->getStageName())
                                   : std::string();
 
+    // Laid out for a 9 : 16 phone; on a narrower one (a tall 9 : 19.5 phone is 945 units wide) the
+    // whole popup is shown scaled down about the centre, so the stamp and the revive button keep
+    // their right ends.
+    engine::Node* content = Global::createFittedContent(kLayoutWidth);
+    if (!content) return false;
+    addChild(content);
+
     menu_ = engine::Menu::create();
     menu_->setPosition(engine::Vec2());
-    addChild(menu_, kMenuZ, kMenuTag);
+    content->addChild(menu_, kMenuZ, kMenuTag);
     if (auto* close = Global::createPictureButton("buttom_exit.png", [this](engine::Ref* s) { onCloseClicked(s); })) {
         close->setScale(0.5f);
         close->setPosition(engine::Vec2(c.x + 400, 1950));
@@ -69,20 +76,20 @@ bool ResultFailLayer::init(int stageId, bool hardMode) {
         light->setOpacity(128);
         light->setRotation(60);
         light->setPosition(engine::Vec2(c.x - 200, c.y - 200));
-        addChild(light);
+        content->addChild(light);
     }
     if (engine::Label* name = Global::createLabel(title, 120)) {
         name->setPosition(engine::Vec2(c.x, 1720));
-        Global::fitLabelToWidth(name, Global::getVisibleSize().width - 60);
-        addChild(name, 500);
+        Global::fitLabelToWidth(name, content->getContentSize().width / content->getScale() - 60);
+        content->addChild(name, 500);
     }
     if (engine::Sprite* fallen = engine::Sprite::create("fail.png")) {
         fallen->setPosition(engine::Vec2(c.x - 200, 1200));
-        addChild(fallen);
+        content->addChild(fallen);
     }
     if (engine::Sprite* stamp = frame("result_fail.png")) {
         stamp->setPosition(engine::Vec2(c.x + 300, 1400));
-        addChild(stamp);
+        content->addChild(stamp);
     }
     if (engine::Label* balance =
             Global::createLabel(StaticData::formatInteger(StaticData::stringFromKey("you_have_"),
@@ -90,12 +97,12 @@ bool ResultFailLayer::init(int stageId, bool hardMode) {
                                 80)) {
         balance->setAnchorPoint(engine::Vec2(1, 0.5f));
         balance->setPosition(engine::Vec2(c.x + 450, 1000));
-        addChild(balance);
+        content->addChild(balance);
     }
     if (engine::Sprite* cocoa = frame("icon_cocoa.png")) {
         cocoa->setScale(0.7f);
         cocoa->setPosition(engine::Vec2(c.x + 500, 1000));
-        addChild(cocoa);
+        content->addChild(cocoa);
     }
     if (auto* revive =
             pictureItem(engine::Sprite::create("button_10cocoa.png"), engine::Sprite::create("button_10cocoa.png"),
@@ -117,7 +124,7 @@ bool ResultFailLayer::init(int stageId, bool hardMode) {
                                                             80, engine::Size(500, 300), engine::TextHAlignment::CENTER,
                                                             engine::TextVAlignment::CENTER)) {
         offer->setPosition(engine::Vec2(c.x, 700));
-        addChild(offer, kMenuZ + 1);
+        content->addChild(offer, kMenuZ + 1);
     }
     platform::ads::VideoAdPlugin::getInstance()->setListener(this);
     return true;

@@ -184,7 +184,8 @@ frame("button_hard_a.png", "new_mission", 380, 200, "tab", label="Hard", colour=
 
 # --- result: victory, defeat and the item-got animation --------------------------------------------------
 frame("result_complete.png", "result", 600, 200, "stamp", label="COMPLETE", colour=(255, 210, 60))
-frame("result_fail.png", "result", 600, 200, "stamp", label="FAILED", colour=(230, 80, 70))
+# the defeat places it 300 right of the centre: 540 wide, it ends inside a 9 : 16 phone
+frame("result_fail.png", "result", 540, 200, "stamp", label="FAILED", colour=(230, 80, 70))
 frame("result_bonus.png", "result", 400, 150, "banner", label="First Clear!", colour=(240, 170, 30))
 frame("reward_rays.png", "result", 800, 800, "rays", colour=(255, 240, 170))
 frame("reward_text.png", "result", 700, 150, "banner", label="You got it!", colour=(60, 160, 80))

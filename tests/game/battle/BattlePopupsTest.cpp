@@ -115,6 +115,17 @@ TEST_F(BattlePopupsTest, AVideoRevivesWithoutCocoaOnce) {
     EXPECT_NE(defeat(), nullptr);
 }
 
+TEST_F(BattlePopupsTest, TheDefeatStandsWholeOnTheScreenOfEveryShape) {
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        start(addStage(kEmptyBoard, {{1000}}));
+        battle->popupFail();
+        ASSERT_NE(defeat(), nullptr);
+        frame();
+        expectWholeBetweenTheSides(defeat());
+    }
+}
+
 TEST_F(BattlePopupsTest, ThreeTapsAwayFromTheButtonsShowTwoHintsThenTheShop) {
     start(addStage(kEmptyBoard, {{1000}}));
     battle->popupFail();

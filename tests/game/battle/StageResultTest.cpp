@@ -139,18 +139,7 @@ TEST_F(StageResultTest, EveryPieceStandsWholeOnTheScreenOfEveryShape) {
         battle->addChild(result);
         seconds(2);  // the stamp and the reward have dropped into place
         if (result->getChildByTag(ResultLayer2::kLevelUpTag)) result->close();  // the level-up's panel first
-        const float width = Global::getVisibleSize().width;
-        std::function<void(engine::Node*)> check = [&](engine::Node* node) {
-            for (engine::Node* child : node->getChildren()) {
-                check(child);
-                if (!dynamic_cast<engine::Sprite*>(child) && !dynamic_cast<engine::Label*>(child)) continue;
-                const engine::Rect box = child->getWorldBoundingBox();
-                if (child->getRotation() != 0) continue;  // the turned light rays reach past the edges
-                EXPECT_GE(box.minX(), 0) << child->getClassName() << " tag " << child->getTag();
-                EXPECT_LE(box.maxX(), width) << child->getClassName() << " tag " << child->getTag();
-            }
-        };
-        check(result);
+        expectWholeBetweenTheSides(result);
         result->removeFromParentAndCleanup(true);
     }
 }
