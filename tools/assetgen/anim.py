@@ -84,20 +84,22 @@ def bg_1():
 
 
 def bg_preview():
+    """The title intro. The title places this 1600-wide widget centred, so a tall phone sees only
+    its middle 945 units (328..1272): the logo, the hero, the foe and the orbs end inside them."""
     children = [
         node("glow", "image", (800, 1200), frame="title_orb_lighting.png", scale=(6, 6), opacity=0),
-        node("foe", "image", (1100, 1150), frame="title_foe.png", opacity=0),
-        node("hero", "image", (-300, 700), frame="title_hero.png"),
+        node("foe", "image", (960, 1150), frame="title_foe.png", opacity=0),
+        node("hero", "image", (-300, 660), frame="title_hero.png", scale=(0.85, 0.85)),
         node("logo", "image", (800, 2400), frame="title_logo.png", scale=(0.6, 0.6)),
         node("tap", "image", (800, 200), frame="title_tap.png", visible=False),
     ]
     tracks = [
         track("glow", "opacity", [key(0, 0), key(1.0, 90, "out"), key(5, 60)]),
         track("foe", "opacity", [key(0, 0), key(0.5, 0), key(1.5, 255, "out")]),
-        track("foe", "scale", [key(0.5, (0.7, 0.7), "out"), key(1.5, (1, 1))]),
-        track("hero", "position", [key(0, (-300, 700)), key(1.2, (-300, 700), "out"), key(2.2, (480, 700))]),
+        track("foe", "scale", [key(0.5, (0.6, 0.6), "out"), key(1.5, (0.85, 0.85))]),
+        track("hero", "position", [key(0, (-300, 660)), key(1.2, (-300, 660), "out"), key(2.2, (620, 660))]),
         track("logo", "position", [key(0, (800, 2400)), key(2.0, (800, 2400), "out"), key(3.0, (800, 1640))]),
-        track("logo", "scale", [key(2.0, (0.6, 0.6), "out"), key(3.0, (1.1, 1.1), "inout"), key(3.4, (1, 1))]),
+        track("logo", "scale", [key(2.0, (0.6, 0.6), "out"), key(3.0, (1.05, 1.05), "inout"), key(3.4, (0.95, 0.95))]),
         track("tap", "visible", [key(0, False), key(3.6, True), key(4.1, False), key(4.4, True)]),
     ]
     for i, kind in enumerate(("earth", "lighting", "wind", "fire", "water")):
@@ -105,7 +107,7 @@ def bg_preview():
         children.insert(1, node(name, "image", (800, 1200), frame=f"title_orb_{kind}.png", opacity=0,
                                 scale=(0.5, 0.5)))
         a = math.radians(90 + i * 72)
-        end = (round(800 + math.cos(a) * 560), round(1200 + math.sin(a) * 420))
+        end = (round(800 + math.cos(a) * 380), round(1200 + math.sin(a) * 420))
         tracks.append(track(name, "position", [key(0.3 + i * 0.15, (800, 1200), "out"), key(1.3 + i * 0.15, end)]))
         tracks.append(track(name, "opacity", [key(0.3 + i * 0.15, 0), key(0.8 + i * 0.15, 255)]))
         tracks.append(track(name, "scale", [key(0.3 + i * 0.15, (0.5, 0.5), "out"), key(1.3 + i * 0.15, (1, 1))]))

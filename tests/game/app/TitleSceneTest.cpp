@@ -13,6 +13,7 @@
 #include "engine/core/Transition.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/ui/Widget.h"
 #include "fixtures/ScreenFixture.h"
 #include "online/LeaderboardHelper.h"
 #include "online/OVCSResponse.h"
@@ -87,6 +88,26 @@ TEST_F(TitleSceneTest, AfterFiveSecondsTheFirstTouchStartsTheGame) {
     tap(middle());
     EXPECT_FALSE(log.contains("animation still playing"));
     EXPECT_EQ(Global::nextLevel, 1);
+}
+
+TEST_F(TitleSceneTest, TheIntroEndsWithTheLogoTheHeroTheFoeAndTheOrbsWholeOnTheScreenOfEveryShape) {
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        ASSERT_TRUE(Screens::show(ScreenId::Title));
+        frame();
+        seconds(TitleLayer::kIntroSeconds + 1);
+        auto* intro = dynamic_cast<engine::TouchGroup*>(title()->getChildByTag(TitleLayer::kIntroTag));
+        ASSERT_NE(intro, nullptr);
+        const float width = Global::getVisibleSize().width;
+        for (const char* name :
+             {"logo", "hero", "foe", "orb_earth", "orb_lighting", "orb_wind", "orb_fire", "orb_water"}) {
+            engine::Node* piece = intro->getWidgetByName(name);
+            ASSERT_NE(piece, nullptr) << name;
+            const engine::Rect box = piece->getWorldBoundingBox();
+            EXPECT_GE(box.minX(), 0) << name;
+            EXPECT_LE(box.maxX(), width) << name;
+        }
+    }
 }
 
 TEST_F(TitleSceneTest, EverybodyButABrandNewPlayerGoesToStageSelection) {
