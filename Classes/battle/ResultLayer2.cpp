@@ -289,18 +289,22 @@ void ResultLayer2::showLevelupEffect() {
     engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(1, 1, 1, 255), 1600, 1300);
     if (!panel) return;
     panel->setPosition(engine::Vec2(c.x - 800, 374));
+    // The panel's own middle is the screen's (it is placed 800 left of it): the banner, the chest
+    // and the close bar stand on it on every screen shape, the chest just above the banner so the
+    // banner does not hide it.
+    const float middle = panel->getContentSize().width / 2;
+    const float bannerY = visible.height / 2 - 500;
     if (engine::Sprite* message = frame("popup_msg03.png")) {
-        message->setPosition(engine::Vec2(visible.width / 2 + 350, visible.height / 2 - 500));
+        message->setPosition(engine::Vec2(middle, bannerY));
         panel->addChild(message, 1600);
     }
     if (engine::Armature* reward = engine::Armature::create("popup_reward2")) {
         reward->getAnimation()->playWithIndex(0);
-        reward->setPosition(engine::Vec2(c.x + 200, c.y - 500));
+        reward->setPosition(engine::Vec2(middle, bannerY + kLevelUpChestRise));
         panel->addChild(reward, 1500);
     }
     if (engine::Sprite* bar = frame("popup_exitbar.png")) {
-        // The panel's own middle, which is the screen's: the panel is placed 800 left of it.
-        bar->setPosition(engine::Vec2(panel->getContentSize().width / 2, 1280));
+        bar->setPosition(engine::Vec2(middle, 1280));
         panel->addChild(bar, 100);
     }
     addChild(panel, kLevelUpZ, kLevelUpTag);

@@ -23,6 +23,9 @@ public:
     static constexpr int kBonusLabelTag = 1003;
     static constexpr int kLevelUpTag = 1300;
     static constexpr int kLevelUpZ = 1499;
+    // How far the level-up's chest stands above its banner's middle: half the chest (320 tall) and
+    // half the banner (250 tall), and a small gap.
+    static constexpr float kLevelUpChestRise = 300;
     static constexpr int kLoginZ = 2200;
     static constexpr int kRankingZ = 3000;
     static constexpr int kTouchPriority = -128;

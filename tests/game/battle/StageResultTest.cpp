@@ -11,6 +11,7 @@
 #include "engine/base/Values.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/storage/BuildSettings.h"
+#include "engine/ui/Armature.h"
 #include "engine/ui/EditBox.h"
 #include "fixtures/LogCapture.h"
 #include "fixtures/ProcessState.h"
@@ -170,6 +171,37 @@ TEST_F(StageResultTest, ALevelUpTakesTwoClosesToLeave) {
     result()->close();
     seconds(1);
     EXPECT_TRUE(Screens::isScreen(running(), ScreenId::StageSelect));
+}
+
+TEST_F(StageResultTest, TheLevelUpBannerAndChestStandInTheMiddleOfEveryShapeTheChestAboveTheBanner) {
+    PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        profile->setExp(1, 29, false);  // one point short of level 2
+        profile->save();
+        start(1);
+        battle->popupResult();
+        ASSERT_NE(result(), nullptr);
+        engine::Node* panel = result()->getChildByTag(ResultLayer2::kLevelUpTag);
+        ASSERT_NE(panel, nullptr);
+        engine::Sprite* banner = nullptr;
+        engine::Node* chest = nullptr;
+        for (engine::Node* piece : panel->getChildren()) {
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(piece);
+                sprite && sprite->getSpriteFrameName() == "popup_msg03.png")
+                banner = sprite;
+            if (dynamic_cast<engine::Armature*>(piece)) chest = piece;
+        }
+        ASSERT_NE(banner, nullptr);
+        ASSERT_NE(chest, nullptr);
+        const float middle = Global::getVisibleCenter().x;
+        const engine::Rect bannerBox = banner->getWorldBoundingBox();
+        EXPECT_NEAR(bannerBox.midX(), middle, 1);
+        const engine::Vec2 chestAt = panel->convertToWorldSpace(chest->getPosition());
+        EXPECT_NEAR(chestAt.x, middle, 1);
+        EXPECT_GE(chestAt.y - 160, bannerBox.maxY());  // the chest (320 tall) whole above the banner
+        result()->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(StageResultTest, SharingHandsTheStageToTheSocialKit) {
