@@ -34,7 +34,17 @@ bool ItemActivePopup::initWithItem(PlayerItem* item) {
     std::string text;
     data->getActiveDesc(text);
     if (engine::Label* label = Global::createLabel(text, 80)) {
-        const float width = label->getContentSize().width;
+        // A description longer than the screen is wide wraps onto a second line inside the band,
+        // so it is read whole while it holds in the middle.
+        const float room = visible.width - 2 * kTextMargin;
+        if (label->getContentSize().width > room) {
+            label->setDimensions(room, 0);
+            label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+            // A third line would reach past the band: the text then shrinks to stay inside it.
+            const float height = label->getContentSize().height;
+            if (height > kTextRoomHeight) label->setScale(kTextRoomHeight / height);
+        }
+        const float width = label->getContentSize().width * label->getScale();
         engine::log("label size %f", width);
         label->setPosition(engine::Vec2(visible.width + width / 2, centre.y));
         label->runAction(engine::Sequence::create(

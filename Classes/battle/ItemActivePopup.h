@@ -12,6 +12,8 @@ public:
     static constexpr int kBandZ = 270;
     static constexpr int kItemZ = 290;
     static constexpr int kTextZ = 300;
+    static constexpr float kTextMargin = 50;       // kept clear at each side of the screen
+    static constexpr float kTextRoomHeight = 260;  // inside the band (300 tall when open)
     static constexpr float kSeconds = 2.0f;
 
     static ItemActivePopup* create(PlayerItem* item);

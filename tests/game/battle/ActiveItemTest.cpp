@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
+#include "app/Global.h"
+#include "battle/ItemActivePopup.h"
+#include "engine/nodes/Label.h"
 
 namespace {
 
@@ -69,6 +72,30 @@ TEST_F(ActiveItemTest, ExtraTimeMakesTheNextCountdownLongerAndOnlyThatOne) {
 
     drop(LEFT, 0);
     EXPECT_NEAR(play()->getCountdownRemaining(), 5.0f, 0.11f);
+}
+
+TEST_F(ActiveItemTest, TheItemsDescriptionHoldsWholeInsideItsBandOnEveryShapeAndInEveryLanguage) {
+    equip("1,2");  // left: item 2, whose earth strike reads longer than a phone is wide
+    for (const engine::Size& shape : screentest::kPictureShapes)
+        for (int language = 1; language <= 5; ++language) {
+            SCOPED_TRACE(useFrame(shape) + " language " + std::to_string(language));
+            StaticData::sharedStaticData()->ChangeLanguage(language);
+            start(addStage(kEmptyBoard, {{1000}}));
+            ItemActivePopup* popup = ItemActivePopup::create(play()->getLeftItem());
+            ASSERT_NE(popup, nullptr);
+            battle->addChild(popup);
+            seconds(1);  // slid in, holding in the middle
+            engine::Label* text = nullptr;
+            for (engine::Node* child : popup->getChildren())
+                if (auto* label = dynamic_cast<engine::Label*>(child)) text = label;
+            ASSERT_NE(text, nullptr);
+            const engine::Rect box = text->getWorldBoundingBox();
+            EXPECT_GE(box.minX(), 0);
+            EXPECT_LE(box.maxX(), Global::getVisibleSize().width);
+            EXPECT_LE(box.size.height, ItemActivePopup::kTextRoomHeight + 1);
+            popup->removeFromParentAndCleanup(true);
+        }
+    StaticData::sharedStaticData()->ChangeLanguage(StaticData::ENGLISH);
 }
 
 }  // namespace
