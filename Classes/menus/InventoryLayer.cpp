@@ -30,6 +30,9 @@ constexpr float kIconScale = 0.3f;
 constexpr float kIconSideOffset = 100;
 constexpr float kPagingY = 600;
 constexpr float kPagingSideOffset = 300;
+// The page label stands centred between the two arrows; a long word ("Halaman 1") shrinks to
+// keep clear of them.
+constexpr float kPageLabelWidth = 2 * kPagingSideOffset - 240;
 constexpr float kDragSettle = 0.2f;  // seconds
 
 engine::Array* ownedItems() { return PlayerInfo::sharedPlayerInfo()->getItems(); }
@@ -174,8 +177,8 @@ void InventoryLayer::addPagingControls(int end, int count) {
     const std::string text = StaticData::formatInteger(StaticData::stringFromKey("page"), pageStart_ / kPageSize + 1);
     if (engine::Label* label = Global::createLabel(text, 100)) {
         label->setFontFillColor(kPageColour);
-        label->setAnchorPoint(engine::Vec2(0, 0.5f));
-        label->setPosition(visible_.width / 2 - 130, kPagingY);
+        label->setPosition(visible_.width / 2, kPagingY);
+        Global::fitLabelToWidth(label, kPageLabelWidth);
         Ovantis::Shader::setShader(label, Ovantis::Shader::OUTLINE);
         addChild(label, 2000, kPageLabelTag);
     }

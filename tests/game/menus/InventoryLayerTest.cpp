@@ -1,6 +1,7 @@
 // The equipment screen driven by touches: paging with 9 and 10 items, taps that open an item's
 // information (and the ones below the grid that open nothing), drags shorter than the drag
-// distance, and drops on the player bar's two places.
+// distance, drops on the player bar's two places, and a page label that stays between its
+// arrows in every language.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "menus/InventoryScene.h"
 #include "menus/PlayerBarLayer.h"
 #include "profile/PlayerItem.h"
+#include "text/StaticData.h"
 #include "tutorial/TutorialLayer.h"
 
 namespace {
@@ -172,6 +174,22 @@ TEST_F(InventoryLayerTest, TheNewPlayerIsLedOnByEquipping) {
     drag(cell(layer, 2, 0), slotPlace(0));
     EXPECT_EQ(equippedIds(), (std::vector<int>{3, 2}));
     EXPECT_EQ(inventory->getTutorialLayer()->getCurrentTutorialIndex(), 19);
+}
+
+TEST_F(InventoryLayerTest, ThePageLabelStandsBetweenItsArrowsInEveryLanguageAndShape) {
+    for (int language = 1; language <= 5; ++language) {
+        StaticData::sharedStaticData()->ChangeLanguage(language);
+        for (const engine::Size& shape : screentest::kPictureShapes) {
+            SCOPED_TRACE(useFrame(shape) + " language " + std::to_string(language));
+            InventoryLayer* layer = show("1,2,3,4,5,6,7,8,9,10");
+            ASSERT_NE(layer, nullptr);
+            engine::Node* label = layer->getChildByTag(InventoryLayer::kPageLabelTag);
+            ASSERT_NE(label, nullptr);
+            const engine::Rect text = label->getWorldBoundingBox();
+            EXPECT_LT(pager(layer, false)->getWorldBoundingBox().maxX(), text.minX());
+            EXPECT_LT(text.maxX(), pager(layer, true)->getWorldBoundingBox().minX());
+        }
+    }
 }
 
 }  // namespace
