@@ -1,4 +1,5 @@
-// What the two leaderboard overlays share: the stage's leaderboard name and the title's entrance.
+// What the two leaderboard overlays share: the stage's leaderboard name, their dimming and the
+// title's entrance.
 #pragma once
 
 #include <string>
@@ -11,6 +12,11 @@ namespace LeaderboardScreens {
 
 // The game code of the publisher's leaderboards.
 inline constexpr const char* kGameCode = "morvax";
+
+// The opacity of the black the overlays lay over the stage result: the result's own white texts
+// (score, level, experience) stand right under the rows and the name box, and at 200 they still
+// read through them.
+inline constexpr unsigned char kOverlayOpacity = 235;
 
 // "morvax_<id>" or "morvax_hard<id>".
 std::string leaderboardName(int stageId, bool hard);

@@ -44,7 +44,7 @@ LoginLayer2* LoginLayer2::create(int stageId, int score) {
 }
 
 bool LoginLayer2::initWithStage(int stageId, int score) {
-    if (!engine::LayerColor::initWithColor(engine::Color4B(0, 0, 0, 200))) return false;
+    if (!engine::LayerColor::initWithColor(engine::Color4B(0, 0, 0, LeaderboardScreens::kOverlayOpacity))) return false;
     stageId_ = stageId;
     score_ = score;
     setTouchPriority(kTouchPriority);

@@ -25,7 +25,7 @@ RankingLayer2* RankingLayer2::create(int stageId, const std::string& missionName
 }
 
 bool RankingLayer2::initWithStage(int stageId, const std::string& missionName, bool hard) {
-    if (!engine::LayerColor::initWithColor(engine::Color4B(0, 0, 0, 200))) return false;
+    if (!engine::LayerColor::initWithColor(engine::Color4B(0, 0, 0, LeaderboardScreens::kOverlayOpacity))) return false;
     stageId_ = stageId;
     hard_ = hard;
     const engine::Size visible = Global::getVisibleSize();

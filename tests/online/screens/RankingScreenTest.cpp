@@ -1,6 +1,7 @@
 // The ranking overlay against the services emulator's real leaderboard: three players' scores
 // submitted through the client come back as the top rows, best first, and the two rows left
-// read "N/A"; a mission name too long for the screen stays whole after the title's entrance.
+// read "N/A"; a mission name too long for the screen stays whole after the title's entrance; both
+// leaderboard overlays hide the stage result beneath them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/nodes/Label.h"
 #include "game/menus/MenuFixture.h"
 #include "online/LeaderboardHelper.h"
+#include "online/LoginLayer2.h"
 #include "online/RankingLayer2.h"
 #include "online/Services.h"
 
@@ -84,6 +86,20 @@ TEST_F(RankingScreenTest, ALongMissionNameStaysOnTheScreenOfEveryShapeAfterItSli
         EXPECT_GE(box.minX(), 0);
         EXPECT_LE(box.maxX(), director()->getVisibleSize().width);
         ranking->removeFromParentAndCleanup(true);
+    }
+}
+
+// The result's white texts stand under the rows and the name box: at most a tenth of them may
+// show through, or they read through the overlay's own texts.
+TEST_F(RankingScreenTest, BothOverlaysHideTheResultBeneathThem) {
+    RankingLayer2* ranking = RankingLayer2::create(5, "Stage 5", false);
+    LoginLayer2* login = LoginLayer2::create(5, 100);
+    ASSERT_NE(ranking, nullptr);
+    ASSERT_NE(login, nullptr);
+    for (engine::LayerColor* overlay :
+         {static_cast<engine::LayerColor*>(ranking), static_cast<engine::LayerColor*>(login)}) {
+        EXPECT_EQ(overlay->getColor(), engine::Color3B(0, 0, 0));
+        EXPECT_GE(overlay->getOpacity(), 230);
     }
 }
 
