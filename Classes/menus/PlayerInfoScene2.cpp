@@ -50,7 +50,7 @@ engine::Label* addText(engine::Node* parent, const std::string& text, float size
 }
 const engine::Vec2 kKeyAnchor(0, 0.5f);
 const engine::Vec2 kValueAnchor(1, 0.5f);
-constexpr float kKeyValueGap = 20;
+constexpr float kKeyValueGap = 40;
 
 // A key and the value that closes its row; a key too long for the space before its value (a
 // long word in some languages) is shrunk so the two never run together.
