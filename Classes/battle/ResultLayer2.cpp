@@ -137,14 +137,17 @@ void ResultLayer2::grantAndLayOut() {
         light->setPosition(engine::Vec2(c.x + 200, c.y - 600));
         content_->addChild(light);
     }
-    if (engine::Label* name = Global::createLabel(stage ? StaticData::stringFromKey(stage->getStageName()) : "", 120)) {
-        name->setPosition(engine::Vec2(c.x, 1720));
-        Global::fitLabelToWidth(name, Global::getVisibleSize().width - 60);
-        content_->addChild(name, 500, kStageNameTag);
-    }
-    if (engine::Sprite* stamp = frame("result_complete.png")) {
+    engine::Sprite* stamp = frame("result_complete.png");
+    if (stamp) {
         stamp->setPosition(engine::Vec2(c.x + 270, 1600));
         content_->addChild(stamp);
+    }
+    if (engine::Label* name = Global::createLabel(stage ? StaticData::stringFromKey(stage->getStageName()) : "", 120)) {
+        // The name stands on the stamp's top edge at the lowest, so the stamp never crosses its letters.
+        const float stampTop = stamp ? stamp->getBoundingBox().maxY() : 0;
+        name->setPosition(engine::Vec2(c.x, std::max(1720.0f, stampTop + name->getContentSize().height / 2)));
+        Global::fitLabelToWidth(name, Global::getVisibleSize().width - 60);
+        content_->addChild(name, 500, kStageNameTag);
     }
 
     // The reward: 80 % the first, 15 % the second, 5 % the third of the stage's items.

@@ -141,6 +141,16 @@ TEST_F(StageResultTest, EveryPieceStandsWholeOnTheScreenOfEveryShape) {
         seconds(2);  // the stamp and the reward have dropped into place
         if (result->getChildByTag(ResultLayer2::kLevelUpTag)) result->close();  // the level-up's panel first
         expectWholeBetweenTheSides(result);
+        // The stamp stands below the stage's name, clear of its letters.
+        engine::Node* name = nullptr;
+        for (engine::Node* content : result->getChildren())
+            if (engine::Node* found = content->getChildByTag(ResultLayer2::kStageNameTag)) name = found;
+        ASSERT_NE(name, nullptr);
+        for (engine::Node* piece : name->getParent()->getChildren()) {
+            auto* stamp = dynamic_cast<engine::Sprite*>(piece);
+            if (!stamp || stamp->getSpriteFrameName() != "result_complete.png") continue;
+            EXPECT_LE(stamp->getWorldBoundingBox().maxY(), name->getWorldBoundingBox().minY());
+        }
         result->removeFromParentAndCleanup(true);
     }
 }
