@@ -11,6 +11,7 @@
 #include "battle/ItemActivePopup.h"
 #include "battle/AnimationLayer.h"
 #include "battle/BattleSprites.h"
+#include "battle/BottomRow.h"
 #include "battle/ChessBoard.h"
 #include "battle/ChessData.h"
 #include "battle/CountdownBar.h"
@@ -46,13 +47,11 @@ constexpr float kCurrentDx = 125, kCurrentY = 150;
 constexpr float kNextDx = 390, kNextY = 80;
 constexpr float kAfterDx = 425, kAfterEnterY = 350, kAfterDrop = 170, kAfterFrameY = 200;
 constexpr float kQueueScale = 0.6f;
-constexpr float kItemDx = 455, kItemY = 324;
+using BottomRow::kItemDx;
+constexpr float kItemY = 324;
 constexpr float kItemBox = 180;
 constexpr float kItemBoxY = 234;  // the item boxes: 180 units square, centred under the items
 constexpr float kWingDx = 580;
-// The machine's bottom row (items, queues, wings) spans 1130 units: the items' outer edges. On
-// a screen narrower than that (a tall phone is 945 wide) the row moves in towards the centre.
-constexpr float kBottomRowSpan = 2 * (kItemDx + 110) + 16;
 constexpr float kDraggedScale = 2.0f;
 constexpr float kBarX = 24, kBarY = 1230;
 constexpr int kZBar = 1;
@@ -79,7 +78,7 @@ bool GameLayer::init() {
     vw_ = visible.width;
     vh_ = visible.height;
     w_ = float(int(engine::Director::getInstance()->getDesignResolutionSize().width));
-    bottomRowScale_ = std::min(1.0f, vw_ / kBottomRowSpan);
+    bottomRowScale_ = BottomRow::scaleFor(vw_);
 
     PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
     engine::Array* equipped = profile->getEquipedItems();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/Global.h"
+#include "battle/BottomRow.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
@@ -14,13 +15,18 @@
 namespace {
 
 // w * vw + h * vh + c.
+// With `row`, c is a distance along the battle's bottom row, which narrow screens draw scaled.
 struct Span {
     float w = 0, h = 0, c = 0;
-    float at(const engine::Size& visible) const { return w * visible.width + h * visible.height + c; }
+    bool row = false;
+    float at(const engine::Size& visible) const {
+        return w * visible.width + h * visible.height + (row ? c * BottomRow::scaleFor(visible.width) : c);
+    }
 };
 constexpr Span fixed(float c) { return {0, 0, c}; }
-constexpr Span midX(float c) { return {0.5f, 0, c}; }  // vw/2 + c
-constexpr Span midY(float c) { return {0, 0.5f, c}; }  // vh/2 + c
+constexpr Span midX(float c) { return {0.5f, 0, c}; }        // vw/2 + c
+constexpr Span midY(float c) { return {0, 0.5f, c}; }        // vh/2 + c
+constexpr Span rowX(float c) { return {0.5f, 0, c, true}; }  // c along the battle's bottom row from vw/2
 constexpr Span ofWidth(float f, float c = 0) { return {f, 0, c}; }
 constexpr Span ofHeight(float f, float c = 0) { return {0, f, c}; }
 
@@ -68,7 +74,7 @@ constexpr StepEntry kSteps[] = {
     {1, 1, kCorner, box(180, 120, midX(0), fixed(305)), kNoBox, arrow(midX(0), fixed(500)), midY(-200), 43},
     {43, 39, kCorner, box(180, 120, midX(0), fixed(305)), kNoBox, kNoArrow, midY(-200), 2},
     {2, 2, kNothing, box(566, 325, midX(0), fixed(155)), kNoBox, arrow(midX(0), fixed(480)), midY(-361), 44},
-    {44, 40, kCorner, box(180, 280, midX(-400), fixed(140)), box(180, 280, midX(400), fixed(140)), kNoArrow, midY(0),
+    {44, 40, kCorner, box(180, 280, rowX(-400), fixed(140)), box(180, 280, rowX(400), fixed(140)), kNoArrow, midY(0),
      4},
     {4, 4, kLeftHalf, kNoBox, kNoBox, kNoArrow, midY(300), kEvent},
     {6, 5, kNothing, kItemColumnRight, kItemColumnLeft, kNoArrow, fixed(1400), kEvent},
@@ -86,8 +92,8 @@ constexpr StepEntry kSteps[] = {
      fixed(1400),
      12},
     {12, 35, {midX(0), fixed(0), ofWidth(0.5f), ofHeight(1)}, kNoBox, kNoBox, kNoArrow, midY(300), kEvent},
-    {7, 29, kNothing, box(250, 250, midX(-450), fixed(320)), kNoBox, arrow(midX(-450), fixed(500)), midY(0), 8},
-    {8, 30, kEverything, kItemColumnRight, kItemColumnLeft, arrow(midX(-450), fixed(500)), midY(0), kEvent},
+    {7, 29, kNothing, box(250, 250, rowX(-450), fixed(320)), kNoBox, arrow(rowX(-450), fixed(500)), midY(0), 8},
+    {8, 30, kEverything, kItemColumnRight, kItemColumnLeft, arrow(rowX(-450), fixed(500)), midY(0), kEvent},
     {35, 31, kCorner, kNoBox, kNoBox, kNoArrow, fixed(1400), 36},
     {36, 32, kCorner, kNoBox, kNoBox, kNoArrow, midY(0), 10},
     {16, 16, kEverything, box(600, 650, midX(-200), fixed(1160)), kNoBox, arrow(midX(-180), fixed(1420)), fixed(650),

@@ -6,6 +6,8 @@
 #include "app/Global.h"
 #include "battle/ItemActivePopup.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "tutorial/TutorialLayer.h"
 
 namespace {
 
@@ -96,6 +98,25 @@ TEST_F(ActiveItemTest, TheItemsDescriptionHoldsWholeInsideItsBandOnEveryShapeAnd
             popup->removeFromParentAndCleanup(true);
         }
     StaticData::sharedStaticData()->ChangeLanguage(StaticData::ENGLISH);
+}
+
+TEST_F(ActiveItemTest, StageTwosTutorialFramesAndPointsAtTheLeftItemOnEveryShape) {
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        start(2);
+        ASSERT_NE(battle->getTutorialLayer(), nullptr);
+        TutorialData* step = battle->getTutorialLayer()->getCurrentTutorialData();
+        ASSERT_NE(step, nullptr);
+        ASSERT_EQ(step->getIndex(), 7);
+        PlayerItem* item = play()->getLeftItem();
+        ASSERT_NE(item, nullptr);
+        const float itemX = item->getParent()->convertToWorldSpace(item->getPosition()).x;
+        ASSERT_NE(step->getHighlightBox(), nullptr);
+        ASSERT_NE(step->getArrow(), nullptr);
+        EXPECT_NEAR(step->getHighlightBox()->getWorldBoundingBox().midX(), itemX, 10);
+        EXPECT_NEAR(step->getArrow()->getWorldBoundingBox().midX(), itemX, 10);
+        EXPECT_GE(step->getArrow()->getWorldBoundingBox().minX(), 0);
+    }
 }
 
 }  // namespace

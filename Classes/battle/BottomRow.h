@@ -1,0 +1,17 @@
+// The battle machine's bottom row (the two items, the icon queues, the wings): laid out for a 9 : 16
+// phone and moved in towards the centre on a narrower screen. The battle and the tutorial steps that
+// point at the items share this rule.
+#pragma once
+
+#include <algorithm>
+
+namespace BottomRow {
+
+constexpr float kItemDx = 455;  // the items' distance from the screen's middle line
+// The row spans the items' outer edges: 1146 units. A tall phone (945 wide) shows it scaled.
+constexpr float kSpan = 2 * (kItemDx + 110) + 16;
+
+// The factor the row's distances from the middle line are scaled by: 1 on screens wide enough.
+inline float scaleFor(float visibleWidth) { return std::min(1.0f, visibleWidth / kSpan); }
+
+}  // namespace BottomRow
