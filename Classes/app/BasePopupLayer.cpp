@@ -21,6 +21,10 @@ bool BasePopupLayer::init() {
     box_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     box_->setPosition(visible.width / 2, visible.height - kBoxTopGap - kBoxHeight / 2);
     addChild(box_);
+    // The box fills a 9 : 16 phone; on a narrower one (a tall 9 : 19.5 phone is 945 units wide)
+    // the whole popup is shown scaled down about the screen's centre, its frame a little in from
+    // the edges.
+    if (visible.width < kBoxWidth) setScale((visible.width - 2 * kNarrowScreenMargin) / kBoxWidth);
     setKeypadEnabled(true);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "app/HostCallbacks.h"
 #include "battle/PausePopup.h"
 #include "battle/ResultFailLayer.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/core/Transition.h"
 #include "engine/ui/ControlButton.h"
 #include "fixtures/LogCapture.h"
@@ -123,6 +124,20 @@ TEST_F(BattlePopupsTest, TheDefeatStandsWholeOnTheScreenOfEveryShape) {
         ASSERT_NE(defeat(), nullptr);
         frame();
         expectWholeBetweenTheSides(defeat());
+    }
+}
+
+TEST_F(BattlePopupsTest, ThePauseMenusBoxStandsWholeOnTheScreenOfEveryShape) {
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        start(addStage(kEmptyBoard, {{1000}}));
+        battle->getPanelLayer()->pauseBattle();
+        ASSERT_NE(pauseMenu(), nullptr);
+        frame();
+        const engine::Rect box = pauseMenu()->getBox()->getWorldBoundingBox();
+        EXPECT_GE(box.minX(), 0);
+        EXPECT_LE(box.maxX(), director()->getVisibleSize().width);
+        expectWholeBetweenTheSides(pauseMenu());
     }
 }
 
