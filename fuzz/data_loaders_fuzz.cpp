@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 5: {
             if (engine::Dictionary* table = engine::PropertyList::parseDictionary(text.data(), text.size(), "fuzz")) {
                 for (const auto& entry : table->items()) {
-                    if (const auto* value = dynamic_cast<const engine::String*>(entry.second))
+                    if (const auto* value = dynamic_cast<const engine::String*>(entry.second.get()))
                         (void)StaticData::formatInteger(value->getString(), -2147483647 - 1);
                 }
             }

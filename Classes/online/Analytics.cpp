@@ -47,13 +47,13 @@ bool Analytics::init() {
     }
     if (saved) {
         for (const auto& [name, object] : saved->items()) {
-            if (auto* integer = dynamic_cast<engine::Integer*>(object)) {
+            if (auto* integer = dynamic_cast<engine::Integer*>(object.get())) {
                 setInteger(name, integer->getValue());
-            } else if (auto* real = dynamic_cast<engine::Double*>(object)) {
+            } else if (auto* real = dynamic_cast<engine::Double*>(object.get())) {
                 setDouble(name, real->getValue());
-            } else if (auto* single = dynamic_cast<engine::Float*>(object)) {
+            } else if (auto* single = dynamic_cast<engine::Float*>(object.get())) {
                 setDouble(name, single->getValue());
-            } else if (auto* text = dynamic_cast<engine::String*>(object)) {
+            } else if (auto* text = dynamic_cast<engine::String*>(object.get())) {
                 setString(name, text->getString());
             }
         }

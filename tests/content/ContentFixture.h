@@ -157,7 +157,7 @@ inline std::map<std::string, Sheet> loadSheets(const std::string& resolution) {
             sheet.height = numbers[1];
         }
         for (const auto& [name, value] : root->dictionaryForKey("frames")->items()) {
-            auto* frame = dynamic_cast<engine::Dictionary*>(value);
+            auto* frame = dynamic_cast<engine::Dictionary*>(value.get());
             Rect r;
             if (frame && frame->stringForKey("frame") &&
                 parseNumbers(frame->stringForKey("frame")->getString(), numbers) && numbers.size() == 4) {

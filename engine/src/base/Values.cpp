@@ -29,60 +29,38 @@ bool String::boolValue() const {
 
 Array* Array::create() { return static_cast<Array*>((new Array())->autorelease()); }
 
-void Array::addObject(Ref* object) {
-    if (!object) return;
-    object->retain();
-    items_.push_back(object);
-}
+void Array::addObject(Ref* object) { items_.pushBack(object); }
 
-void Array::removeObjectAtIndex(size_t index) {
-    if (index >= items_.size()) return;
-    Ref* removed = items_[index];
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-    removed->release();
-}
+void Array::removeObjectAtIndex(size_t index) { items_.erase(index); }
 
-void Array::removeAllObjects() {
-    std::vector<Ref*> removed;
-    removed.swap(items_);
-    for (Ref* object : removed) object->release();
-}
-
-Array::~Array() { removeAllObjects(); }
+void Array::removeAllObjects() { items_.clear(); }
 
 Dictionary* Dictionary::create() { return static_cast<Dictionary*>((new Dictionary())->autorelease()); }
 
 void Dictionary::setObject(Ref* object, const std::string& key) {
     if (!object) return;
-    object->retain();
     auto [it, inserted] = index_.try_emplace(key, items_.size());
     if (inserted) {
         items_.emplace_back(key, object);
         return;
     }
-    Ref* old = items_[it->second].second;
     items_[it->second].second = object;
-    old->release();
 }
 
 void Dictionary::removeObjectForKey(const std::string& key) {
     auto it = index_.find(key);
     if (it == index_.end()) return;
     const size_t place = it->second;
-    Ref* removed = items_[place].second;
+    // Held until the entry's place is mended, so a destructor that looks at this dictionary finds it whole.
+    RefPtr<Ref> removed = std::move(items_[place].second);
     index_.erase(it);
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(place));
     for (size_t i = place; i < items_.size(); ++i) index_[items_[i].first] = i;
-    removed->release();
 }
 
 Ref* Dictionary::objectForKey(const std::string& key) const {
     auto it = index_.find(key);
     return it == index_.end() ? nullptr : items_[it->second].second;
-}
-
-Dictionary::~Dictionary() {
-    for (auto& [key, object] : items_) object->release();
 }
 
 }  // namespace engine

@@ -46,13 +46,8 @@ template <class T, class... Rate> ActionInterval* reversedWith(const ActionInter
 // --- The wrapper ------------------------------------------------------------------------------
 
 bool ActionEase::initWithAction(ActionInterval* action) {
-    action->retain();
     inner_ = action;
     return ActionInterval::initWithDuration(action->getDuration());
-}
-
-ActionEase::~ActionEase() {
-    if (inner_) inner_->release();
 }
 
 void ActionEase::startWithTarget(Node* target) {

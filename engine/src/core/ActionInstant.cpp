@@ -2,6 +2,7 @@
 #include "engine/core/ActionInstant.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -67,9 +68,8 @@ CallFunc* CallFunc::clone() const { return create(function_); }
 CallFunc* CallFunc::reverse() const { return create(function_); }
 void CallFunc::update(float) {
     // Held for the call: the function may stop this action (and drop the last other reference).
-    retain();
+    RefPtr<CallFunc> self(this);
     function_();
-    release();
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
@@ -84,9 +84,8 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
 CallFuncN* CallFuncN::clone() const { return create(function_); }
 CallFuncN* CallFuncN::reverse() const { return create(function_); }
 void CallFuncN::update(float) {
-    retain();
+    RefPtr<CallFuncN> self(this);
     function_(target_);
-    release();
 }
 
 }  // namespace engine

@@ -329,16 +329,11 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* sequence = new Sequence();
     double at = 0;
     for (FiniteTimeAction* action : actions) {
-        action->retain();
-        sequence->actions_.push_back(action);
+        sequence->actions_.pushBack(action);
         sequence->starts_.push_back(at);
         at += action->getDuration();
     }
     return createWithInit(sequence, sequence->initWithDuration(at));
-}
-
-Sequence::~Sequence() {
-    for (FiniteTimeAction* action : actions_) action->release();
 }
 
 Sequence* Sequence::clone() const {
@@ -401,16 +396,11 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* spawn = new Spawn();
     double longest = 0;
     for (FiniteTimeAction* action : actions) {
-        action->retain();
-        spawn->actions_.push_back(action);
+        spawn->actions_.pushBack(action);
         longest = std::max(longest, action->getDuration());
     }
     spawn->finished_.assign(actions.size(), false);
     return createWithInit(spawn, spawn->initWithDuration(longest));
-}
-
-Spawn::~Spawn() {
-    for (FiniteTimeAction* action : actions_) action->release();
 }
 
 Spawn* Spawn::clone() const {
@@ -473,14 +463,9 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
         return nullptr;
     }
     auto* repeat = new Repeat();
-    action->retain();
     repeat->inner_ = action;
     repeat->times_ = times;
     return createWithInit(repeat, repeat->initWithDuration(action->getDuration() * times));
-}
-
-Repeat::~Repeat() {
-    if (inner_) inner_->release();
 }
 
 Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
@@ -533,14 +518,9 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
         return nullptr;
     }
     auto* repeat = new RepeatForever();
-    action->retain();
     repeat->inner_ = action;
     repeat->autorelease();
     return repeat;
-}
-
-RepeatForever::~RepeatForever() {
-    if (inner_) inner_->release();
 }
 
 RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }

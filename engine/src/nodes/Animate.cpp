@@ -29,14 +29,11 @@ bool Animate::initWithAnimation(Animation* animation) {
         log("Animate: the animation has no frames; nothing to play");
         return false;
     }
-    assignRetained(animation_, animation);
+    animation_ = animation;
     return ActionInterval::initWithDuration(animation->getDuration() * animation->getLoops());
 }
 
-Animate::~Animate() {
-    if (originalFrame_) originalFrame_->release();
-    if (animation_) animation_->release();
-}
+Animate::~Animate() = default;
 
 Animate* Animate::clone() const { return create(animation_->clone()); }
 
@@ -60,12 +57,12 @@ void Animate::startWithTarget(Node* target) {
         return;
     }
     SpriteFrame* shown = animation_->getRestoreOriginalFrame() ? sprite_->getSpriteFrame() : nullptr;
-    assignRetained(originalFrame_, shown);
+    originalFrame_ = shown;
 }
 
 void Animate::stop() {
     if (sprite_ && originalFrame_) sprite_->setSpriteFrame(originalFrame_);
-    assignRetained(originalFrame_, static_cast<SpriteFrame*>(nullptr));
+    originalFrame_ = nullptr;
     sprite_ = nullptr;
     ActionInterval::stop();
 }

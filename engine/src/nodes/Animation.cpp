@@ -82,10 +82,6 @@ bool Animation::initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, do
     return true;
 }
 
-Animation::~Animation() {
-    for (Frame& frame : frames_) frame.frame->release();
-}
-
 bool Animation::addSpriteFrame(SpriteFrame* frame, double delayUnits) {
     if (!frame) {
         log("Animation: no frame to add");
@@ -95,7 +91,6 @@ bool Animation::addSpriteFrame(SpriteFrame* frame, double delayUnits) {
         log("Animation: a frame of %g delay units; it must be above 0", delayUnits);
         return false;
     }
-    frame->retain();
     frames_.push_back(Frame{frame, delayUnits});
     totalUnits_ += delayUnits;
     return true;
@@ -142,21 +137,12 @@ AnimationCache* AnimationCache::getInstance() {
     return &cache;
 }
 
-AnimationCache::~AnimationCache() { removeAllAnimations(); }
-
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
     if (!animation) {
         log("AnimationCache: no animation to keep as \"%s\"", name.c_str());
         return;
     }
-    animation->retain();  // before the release below, so re-adding the same animation is safe
-    auto found = animations_.find(name);
-    if (found != animations_.end()) {
-        found->second->release();
-        found->second = animation;
-        return;
-    }
-    animations_.emplace(name, animation);
+    animations_[name] = animation;
 }
 
 Animation* AnimationCache::getAnimation(const std::string& name) const {
@@ -171,12 +157,10 @@ Animation* AnimationCache::getAnimation(const std::string& name) const {
 void AnimationCache::removeAnimation(const std::string& name) {
     auto found = animations_.find(name);
     if (found == animations_.end()) return;
-    found->second->release();
     animations_.erase(found);
 }
 
 void AnimationCache::removeAllAnimations() {
-    for (auto& entry : animations_) entry.second->release();
     animations_.clear();
 }
 
@@ -197,7 +181,7 @@ bool AnimationCache::addAnimationsWithDictionary(const Dictionary& root, const s
     }
     auto* frames = SpriteFrameCache::getInstance();
     for (const auto& [name, value] : animations->items()) {
-        auto* entry = dynamic_cast<Dictionary*>(value);
+        auto* entry = dynamic_cast<Dictionary*>(value.get());
         if (!entry) {
             log("AnimationCache: \"%s\": animation \"%s\" is not a dictionary; skipped", origin.c_str(), name.c_str());
             continue;

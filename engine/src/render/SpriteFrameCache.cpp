@@ -113,7 +113,7 @@ bool SpriteFrameCache::addFrames(const Dictionary& root, const std::string& plis
     auto& names = framesOfFile_[plistKey];
     size_t bad = 0;
     for (const auto& [name, value] : frames->items()) {
-        auto* entry = dynamic_cast<Dictionary*>(value);
+        auto* entry = dynamic_cast<Dictionary*>(value.get());
         Rect rect;
         if (!entry || !parseRect(PropertyList::textOf(entry->objectForKey("frame")), rect) || rect.size.width < 0 ||
             rect.size.height < 0) {

@@ -16,20 +16,16 @@ namespace kf = keyframes;
 
 struct WidgetAction::Tracks {
     struct OfNode {
-        // Retained, except the tree's root: the root owns the action, so holding it would keep
-        // both alive for ever. The root outlives its actions, so the pointer stays good.
         Node* node;
-        bool retained;
+        // Every node but the tree's root is held: the root owns the action, so holding it would
+        // keep both alive for ever. The root outlives its actions, so the pointer stays good.
+        RefPtr<Node> held;
         std::vector<kf::Key<Vec2>> position, scale;
         std::vector<kf::Key<float>> rotation, opacity;
         std::vector<kf::Key<bool>> visible;
         std::vector<kf::Key<std::string>> frame;
     };
     std::vector<OfNode> nodes;
-    ~Tracks() {
-        for (auto& t : nodes)
-            if (t.retained) t.node->release();
-    }
 };
 
 WidgetAction::WidgetAction() : tracks_(std::make_unique<Tracks>()) {}
@@ -84,7 +80,6 @@ Widget::~Widget() {
     for (auto& [name, action] : actions_) {
         action->stop();
         action->root_ = nullptr;
-        action->release();
     }
     auto& trees = newestTrees();
     auto it = trees.find(sourceFile_);
@@ -239,7 +234,7 @@ Widget* WidgetReader::widgetFromFile(const std::string& file) {
         for (const auto& member : actions->value.GetObject()) {
             const auto& spec = member.value;
             if (!spec.IsObject()) continue;
-            auto* action = new WidgetAction();
+            auto action = RefPtr<WidgetAction>::adopt(new WidgetAction());
             action->name_ = member.name.GetString();
             action->duration_ = std::max(0.0, kf::number(spec, "duration", 0));
             action->root_ = root;
@@ -257,9 +252,8 @@ Widget* WidgetReader::widgetFromFile(const std::string& file) {
                     }
                     auto [slot, added] = slotOf.try_emplace(target, action->tracks_->nodes.size());
                     if (added) {
-                        const bool retained = target != root;
-                        if (retained) target->retain();
-                        action->tracks_->nodes.push_back({target, retained, {}, {}, {}, {}, {}, {}});
+                        RefPtr<Node> held = target != root ? target : nullptr;
+                        action->tracks_->nodes.push_back({target, held, {}, {}, {}, {}, {}, {}});
                     }
                     auto& of = action->tracks_->nodes[slot->second];
                     auto keys = track.FindMember("keys");
@@ -286,7 +280,6 @@ Widget* WidgetReader::widgetFromFile(const std::string& file) {
             auto [it, inserted] = root->actions_.try_emplace(action->name_, action);
             if (!inserted) {
                 it->second->root_ = nullptr;
-                it->second->release();
                 it->second = action;
             }
         }

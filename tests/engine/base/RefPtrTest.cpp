@@ -70,6 +70,12 @@ TEST(RefPtr, LastHolderFreesAndBaseHandlesTakeDerived) {
     EXPECT_EQ(base->getReferenceCount(), 1u);
     base = nullptr;
     EXPECT_EQ(destroyed, 1);
+
+    // An adopted object's first reference is the handle's: no count is added, and the handle frees it.
+    auto adopted = engine::RefPtr<Counted>::adopt(new Counted(&destroyed));
+    EXPECT_EQ(adopted->getReferenceCount(), 1u);
+    adopted = nullptr;
+    EXPECT_EQ(destroyed, 2);
 }
 
 TEST(Vector, RetainsWhileHeldAndReleasesOnEveryWayOut) {

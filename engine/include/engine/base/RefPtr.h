@@ -32,6 +32,14 @@ public:
     }
     ~RefPtr() { releaseHeld(); }
 
+    // Takes over a reference the caller already owns (the first one of an object made with
+    // `new`), instead of adding one: `auto action = RefPtr<Foo>::adopt(new Foo())`.
+    static RefPtr adopt(T* object) {
+        RefPtr handle;
+        handle.object_ = object;
+        return handle;
+    }
+
     RefPtr& operator=(const RefPtr& other) {
         reset(other.object_);
         return *this;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -72,14 +73,13 @@ public:
     void addObject(Ref* object);
     void removeObjectAtIndex(size_t index);
     void removeAllObjects();
-    Ref* objectAtIndex(size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+    Ref* objectAtIndex(size_t index) const { return items_.at(index); }
     size_t count() const { return items_.size(); }
-    const std::vector<Ref*>& items() const { return items_; }
-    ~Array() override;
+    const Vector<Ref*>& items() const { return items_; }
 
 private:
     Array() = default;
-    std::vector<Ref*> items_;
+    Vector<Ref*> items_;
 };
 
 class Dictionary : public Ref {
@@ -96,12 +96,11 @@ public:
     size_t count() const { return items_.size(); }
     // Entries in the order their keys were first set (a property list's document order); a
     // replaced object keeps its key's place.
-    const std::vector<std::pair<std::string, Ref*>>& items() const { return items_; }
-    ~Dictionary() override;
+    const std::vector<std::pair<std::string, RefPtr<Ref>>>& items() const { return items_; }
 
 private:
     Dictionary() = default;
-    std::vector<std::pair<std::string, Ref*>> items_;
+    std::vector<std::pair<std::string, RefPtr<Ref>>> items_;
     std::unordered_map<std::string, size_t> index_;  // key -> place in items_
 };
 

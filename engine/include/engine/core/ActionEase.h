@@ -13,13 +13,13 @@
 //   EaseBounceIn/Out/InOut  bounces at the start / end / both
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 
 namespace engine {
 
 class ActionEase : public ActionInterval {
 public:
-    ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override { advanceTo(t); }
@@ -31,7 +31,7 @@ public:
     bool initWithAction(ActionInterval* action);
 
 protected:
-    ActionInterval* inner_ = nullptr;  // retained
+    RefPtr<ActionInterval> inner_;
 };
 
 // Curves with a rate (the power).

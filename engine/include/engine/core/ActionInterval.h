@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 
 namespace engine {
@@ -218,17 +219,16 @@ public:
     }
     // None when an action is missing (a failed create); an empty list is an action that ends at once.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    ~Sequence() override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override { advanceTo(t); }
     void advanceTo(double t) override;
-    const std::vector<FiniteTimeAction*>& getActions() const { return actions_; }
+    const Vector<FiniteTimeAction*>& getActions() const { return actions_; }
 
 private:
-    std::vector<FiniteTimeAction*> actions_;  // retained
+    Vector<FiniteTimeAction*> actions_;
     std::vector<double> starts_;              // start of each action, seconds into the sequence
     size_t next_ = 0;                         // first action not finished
     // The action in progress (null before it starts), with its place kept here so that a frame
@@ -245,7 +245,6 @@ public:
         return create(std::vector<FiniteTimeAction*>{first, more...});
     }
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-    ~Spawn() override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -254,7 +253,7 @@ public:
     void advanceTo(double t) override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;  // retained
+    Vector<FiniteTimeAction*> actions_;
     std::vector<bool> finished_;
 };
 
@@ -262,7 +261,6 @@ private:
 class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
-    ~Repeat() override;
     Repeat* clone() const override;
     Repeat* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -272,7 +270,7 @@ public:
     FiniteTimeAction* getInnerAction() const { return inner_; }
 
 private:
-    FiniteTimeAction* inner_ = nullptr;  // retained
+    RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 0;
     unsigned done_ = 0;
     bool innerRunning_ = false;
@@ -283,7 +281,6 @@ private:
 class RepeatForever : public Action {
 public:
     static RepeatForever* create(FiniteTimeAction* action);
-    ~RepeatForever() override;
     RepeatForever* clone() const override;
     RepeatForever* reverse() const;
     void startWithTarget(Node* target) override;
@@ -293,8 +290,8 @@ public:
     FiniteTimeAction* getInnerAction() const { return inner_; }
 
 private:
-    FiniteTimeAction* inner_ = nullptr;  // retained
-    double elapsed_ = 0;                 // seconds into the current round
+    RefPtr<FiniteTimeAction> inner_;
+    double elapsed_ = 0;                     // seconds into the current round
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 
 namespace engine {
@@ -41,9 +42,9 @@ protected:
     bool initWithAnimation(Animation* animation);
 
 private:
-    Animation* animation_ = nullptr;        // retained
+    RefPtr<Animation> animation_;
     Sprite* sprite_ = nullptr;              // the target as a sprite; none when it is not one
-    SpriteFrame* originalFrame_ = nullptr;  // retained while running, when it is to be restored
+    RefPtr<SpriteFrame> originalFrame_;     // held while running, when it is to be restored
     size_t current_ = npos;
 };
 

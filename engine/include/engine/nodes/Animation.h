@@ -12,17 +12,18 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/SpriteFrame.h"
 
 namespace engine {
 
 class Dictionary;
-class SpriteFrame;
 
 class Animation : public Ref {
 public:
     // One step of the animation: a frame shown for `delayUnits` times the animation's delay per unit.
     struct Frame {
-        SpriteFrame* frame = nullptr;  // retained by the animation; never none
+        RefPtr<SpriteFrame> frame;  // never none
         double delayUnits = 1;         // > 0
     };
 
@@ -33,7 +34,6 @@ public:
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, double delay, unsigned loops = 1);
     bool init() { return true; }
     bool initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, double delay, unsigned loops);
-    ~Animation() override;
 
     // Appends a frame shown for `delayUnits` units; a missing frame or a unit count not above 0
     // is refused with a log line (false).
@@ -77,7 +77,6 @@ private:
 class AnimationCache {
 public:
     static AnimationCache* getInstance();
-    ~AnimationCache();
 
     // Keeps (retains) `animation` under `name`, replacing any animation of that name.
     void addAnimation(Animation* animation, const std::string& name);
@@ -99,7 +98,7 @@ public:
 
 private:
     AnimationCache() = default;
-    std::map<std::string, Animation*> animations_;
+    std::map<std::string, RefPtr<Animation>> animations_;
 };
 
 }  // namespace engine

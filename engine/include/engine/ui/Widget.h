@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Layer.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ protected:
 private:
     friend class WidgetReader;
     std::string sourceFile_;
-    std::map<std::string, WidgetAction*> actions_;  // retained
+    std::map<std::string, RefPtr<WidgetAction>> actions_;
 };
 
 // The first node named `name` in the tree under `root` (root included), or none.
