@@ -25,12 +25,8 @@ Node::Node() = default;
 Node::~Node() {
     // Schedules hold no reference to their node; none may outlive it.
     scheduler().unscheduleAllForTarget(this);
-    // Children were retained by us; they lose their parent but may live on elsewhere.
-    for (Node* child : children_) {
-        child->parent_ = nullptr;
-        child->release();
-    }
-    if (userObject_) userObject_->release();
+    // Our children lose their parent but may live on elsewhere.
+    for (Node* child : children_) child->parent_ = nullptr;
 }
 
 Scheduler& Node::scheduler() const { return Director::getInstance()->getScheduler(); }
@@ -45,7 +41,6 @@ void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder,
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child || child == this || child->parent_) return;  // a node has one parent
-    child->retain();
     child->tag_ = tag;
     insertChild(child, localZOrder);
     if (running_) {
@@ -64,23 +59,23 @@ void Node::insertChild(Node* child, int localZOrder) {
     if (!children_.empty()) {
         Node* last = children_.back();
         if (!drawsBefore(child, last, child->orderOfArrival_, last->orderOfArrival_)) {
-            children_.push_back(child);
+            children_.pushBack(child);
             return;
         }
         childrenOrderDirty_ = true;
     }
-    children_.push_back(child);
+    children_.pushBack(child);
 }
 
 void Node::sortChildrenIfNeeded() const {
     if (!childrenOrderDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    children_.stableSort([](const Node* a, const Node* b) {
         return drawsBefore(a, b, a->orderOfArrival_, b->orderOfArrival_);
     });
     childrenOrderDirty_ = false;
 }
 
-const std::vector<Node*>& Node::getChildren() const {
+const Vector<Node*>& Node::getChildren() const {
     sortChildrenIfNeeded();
     return children_;
 }
@@ -103,19 +98,16 @@ Node* Node::findChildByName(const std::string& name) const {
 void Node::detachChild(Node* child, bool cleanup) {
     // The exit callbacks may remove siblings, or this very child, from us; it is held meanwhile
     // and looked up again afterwards, as its place in the list may have moved or gone.
-    child->retain();
+    RefPtr<Node> held(child);
     if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) {
+    if (children_.contains(child)) {
         child->parent_ = nullptr;
-        children_.erase(it);
-        child->release();
+        children_.eraseObject(child);
     }
-    child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -280,12 +272,10 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 // --- Lifecycle -------------------------------------------------------------------------------
 
-// Each lifecycle walk works on a retained snapshot, so callbacks may add or remove children.
-template <class Fn> static void forEachChildSnapshot(const std::vector<Node*>& children, Fn fn) {
-    std::vector<Node*> snapshot(children);
-    for (Node* child : snapshot) child->retain();
+// Each lifecycle walk works on a snapshot that holds the children, so callbacks may add or remove them.
+template <class Fn> static void forEachChildSnapshot(const Vector<Node*>& children, Fn fn) {
+    const Vector<Node*> snapshot(children);
     for (Node* child : snapshot) fn(child);
-    for (Node* child : snapshot) child->release();
 }
 
 void Node::onEnter() {
@@ -403,11 +393,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool 
 }
 
 void Node::visitChild(Node* child, Renderer& renderer, const AffineTransform& nodeToWorld, bool dirty) {
-    child->retain();
+    // Held through its visit, which may remove it from us.
+    RefPtr<Node> held(child);
     child->visit(renderer, nodeToWorld, dirty);
-    child->release();
 }
 
-void Node::setUserObject(Ref* object) { assignRetained(userObject_, object); }
+void Node::setUserObject(Ref* object) { userObject_ = object; }
 
 }  // namespace engine

@@ -23,9 +23,7 @@ bool ClippingNode::init(Node* stencil) {
     return true;
 }
 
-ClippingNode::~ClippingNode() {
-    if (stencil_) stencil_->release();
-}
+ClippingNode::~ClippingNode() = default;
 
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil == stencil_) return;
@@ -33,7 +31,7 @@ void ClippingNode::setStencil(Node* stencil) {
         stencil_->onExitTransitionDidStart();
         stencil_->onExit();
     }
-    assignRetained(stencil_, stencil);
+    stencil_ = stencil;
     if (stencil_ && isRunning()) {
         stencil_->onEnter();
         stencil_->onEnterTransitionDidFinish();
@@ -73,9 +71,8 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorl
     }
     AffineTransform nodeToWorld = getNodeToParentTransform().then(parentToWorld);
     // The stencil is placed in this node's space, like a child. A hidden stencil marks nothing.
-    stencil_->retain();
-    stencil_->visit(renderer, nodeToWorld, parentDirty);
-    stencil_->release();
+    RefPtr<Node> stencil = stencil_;  // held through its visit, which may replace it
+    stencil->visit(renderer, nodeToWorld, parentDirty);
     renderer.beginClipContent(inverted_);
     Node::visit(renderer, parentToWorld, parentDirty);
     renderer.endClip();

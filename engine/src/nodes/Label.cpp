@@ -46,9 +46,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontName
     return createWithInit(label, label->initWithTTF(text, fontName, fontSize, dimensions, hAlignment, vAlignment));
 }
 
-Label::~Label() {
-    if (program_) program_->release();
-}
+Label::~Label() = default;
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
                         TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -268,7 +266,7 @@ void Label::describe(NodeDump& dump) const {
     dump.field("inkHeight", static_cast<double>(ink.size.height));
 }
 
-void Label::setGLProgram(GLProgram* program) { assignRetained(program_, program); }
+void Label::setGLProgram(GLProgram* program) { program_ = program; }
 
 Texture2D* Label::getTexture() const {
     if (quads_.empty()) return nullptr;

@@ -47,9 +47,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect
     return createWithInit(sprite, sprite->initWithSpriteFrame(frame, capInsets));
 }
 
-Scale9Sprite::~Scale9Sprite() {
-    if (texture_) texture_->release();
-}
+Scale9Sprite::~Scale9Sprite() = default;
 
 bool Scale9Sprite::init() {
     if (!Node::init()) return false;
@@ -98,7 +96,7 @@ bool Scale9Sprite::setSource(Texture2D* texture, const Rect& rect, bool rotated,
                              const std::string& file) {
     if (!texture) return false;
     bool firstSource = texture_ == nullptr;
-    assignRetained(texture_, texture);
+    texture_ = texture;
     rect_ = rect;
     rotated_ = rotated;
     originalSize_ = rect.size;

@@ -55,11 +55,8 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
     return createWithInit(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 
-Sprite::~Sprite() {
-    if (texture_) texture_->release();
-    if (frame_) frame_->release();
-    if (program_) program_->release();
-}
+Sprite::Sprite() = default;
+Sprite::~Sprite() = default;
 
 bool Sprite::init() {
     if (!Node::init()) return false;
@@ -123,7 +120,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 // --- Texture and frame ---------------------------------------------------------------------
 
 void Sprite::setTextureKeepingBlend(Texture2D* texture) {
-    assignRetained(texture_, texture);
+    texture_ = texture;
     if (!blendSet_)
         blend_ = (!texture || texture->hasPremultipliedAlpha()) ? BlendFunc::alphaPremultiplied()
                                                                 : BlendFunc::alphaNonPremultiplied();
@@ -132,10 +129,7 @@ void Sprite::setTextureKeepingBlend(Texture2D* texture) {
 
 void Sprite::setTexture(Texture2D* texture) {
     setTextureKeepingBlend(texture);
-    if (frame_) {
-        frame_->release();
-        frame_ = nullptr;
-    }
+    frame_ = nullptr;
     fileName_.clear();
     Size size = texture ? texture->getContentSize() : Size();
     setTextureRect(Rect(0, 0, size.width, size.height), false, size);
@@ -163,8 +157,6 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    frame->retain();
-    if (frame_) frame_->release();
     frame_ = frame;
     fileName_.clear();
     setTextureKeepingBlend(frame->getTexture());
@@ -207,7 +199,7 @@ void Sprite::setFlipY(bool flipped) {
     updateQuadPositions();
 }
 
-void Sprite::setGLProgram(GLProgram* program) { assignRetained(program_, program); }
+void Sprite::setGLProgram(GLProgram* program) { program_ = program; }
 
 void Sprite::setOpacity(uint8_t opacity) { Node::setOpacity(opacity); }
 void Sprite::setColor(const Color3B& color) { Node::setColor(color); }

@@ -18,9 +18,7 @@ SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, size_t c
     return createWithInit(node, node->initWithTexture(texture, capacity));
 }
 
-SpriteBatchNode::~SpriteBatchNode() {
-    if (texture_) texture_->release();
-}
+SpriteBatchNode::~SpriteBatchNode() = default;
 
 bool SpriteBatchNode::initWithFile(const std::string& file, size_t capacity) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
@@ -33,7 +31,7 @@ bool SpriteBatchNode::initWithFile(const std::string& file, size_t capacity) {
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, size_t) {
     if (!texture || !Node::init()) return false;
-    assignRetained(texture_, texture);
+    texture_ = texture;
     return true;
 }
 

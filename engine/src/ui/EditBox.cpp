@@ -163,9 +163,8 @@ void EditBox::deleteBackward() {
 void EditBox::returnPressed() {
     endEditing();
     if (onReturn_) {
-        retain();  // the callback may remove the box
+        RefPtr<EditBox> self(this);  // the callback may remove the box
         onReturn_(this);
-        release();
     }
 }
 

@@ -8,6 +8,7 @@
 // to the pool, and a RefPtr or Vector adds one reference of its own on top. Leans only on Ref.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <type_traits>
@@ -158,6 +159,8 @@ public:
         for (T* object : held) object->release();
     }
     void swap(Vector& other) noexcept { items_.swap(other.items_); }
+    // Reorders the elements as std::stable_sort does; each stays held once.
+    template <class Less> void stableSort(Less less) { std::stable_sort(items_.begin(), items_.end(), less); }
 
     // None past the end.
     T* at(size_t index) const { return index < items_.size() ? items_[index] : nullptr; }

@@ -14,6 +14,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -39,7 +40,7 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     Node* getChildByTag(int tag) const;
     // Children in drawing order (z, then arrival).
-    const std::vector<Node*>& getChildren() const;
+    const Vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     // Stops the removed node's actions and schedules when `cleanup` is true.
@@ -189,7 +190,7 @@ private:
     void insertChild(Node* child, int localZOrder);
 
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
+    mutable Vector<Node*> children_;
     mutable bool childrenOrderDirty_ = false;
     uint32_t orderOfArrival_ = 0;
     int localZOrder_ = 0;
@@ -214,7 +215,7 @@ private:
     bool cascadeOpacity_ = false, cascadeColor_ = false;
 
     bool running_ = false;
-    Ref* userObject_ = nullptr;
+    RefPtr<Ref> userObject_;
 };
 
 // The fields of one node in a scene dump, filled by Node::describe overrides.

@@ -39,7 +39,7 @@ protected:
     ClippingNode() = default;
 
 private:
-    Node* stencil_ = nullptr;
+    RefPtr<Node> stencil_;
     float alphaThreshold_ = 1;
     bool inverted_ = false;
 };

@@ -168,7 +168,7 @@ private:
     float lineHeight_ = 0;
     unsigned missing_ = 0;
     float layoutScale_ = 1;  // content scale factor the glyphs were rasterised for
-    GLProgram* program_ = nullptr;
+    RefPtr<GLProgram> program_;
 };
 
 }  // namespace engine

@@ -74,7 +74,7 @@ private:
     float capInsetsHeight() const;
     void recolour();
 
-    Texture2D* texture_ = nullptr;
+    RefPtr<Texture2D> texture_;
     Rect rect_;  // the picture in the texture, design units
     bool rotated_ = false;
     Size originalSize_;

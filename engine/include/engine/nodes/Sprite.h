@@ -95,7 +95,7 @@ public:
     void describe(NodeDump& dump) const override;
 
 protected:
-    Sprite() = default;
+    Sprite();
 
 private:
     void updateQuadPositions();
@@ -103,9 +103,9 @@ private:
     void updateQuadColors();
     void setTextureKeepingBlend(Texture2D* texture);
 
-    Texture2D* texture_ = nullptr;
-    SpriteFrame* frame_ = nullptr;
-    GLProgram* program_ = nullptr;
+    RefPtr<Texture2D> texture_;
+    RefPtr<SpriteFrame> frame_;
+    RefPtr<GLProgram> program_;
     Rect rect_;  // design units in the texture
     bool rectRotated_ = false;
     Vec2 unflippedOffset_;  // trim offset, design units

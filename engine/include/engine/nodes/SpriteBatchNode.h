@@ -32,7 +32,7 @@ protected:
     SpriteBatchNode() = default;
 
 private:
-    Texture2D* texture_ = nullptr;
+    RefPtr<Texture2D> texture_;
 };
 
 }  // namespace engine
