@@ -66,8 +66,9 @@ std::vector<std::string> staffRow(const story::SceneDump& dump) {
 }
 
 bool owns(const story::SettingsDump& stored, int itemId) {
-    const std::string items = "," + stored.text("items") + ",";
-    return items.find("," + std::to_string(itemId) + ",") != std::string::npos;
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+    const std::string items = std::string(",") + stored.text("items") + ",";
+    return items.find(std::string(",") + std::to_string(itemId) + ",") != std::string::npos;
 }
 
 std::string cocoaPanel(int cocoa) { return "X " + std::to_string(cocoa); }

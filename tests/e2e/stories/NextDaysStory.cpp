@@ -156,7 +156,8 @@ bool contains(const std::vector<std::string>& texts, const std::string& text) {
         if (names != (day == today ? 2 : 1))  // today's name once more, large, above the reward
             wrong += "  " + name + " written " + std::to_string(names) + " times\n";
     }
-    const std::string cocoa = "+" + std::to_string(kReward[today - 1]) + " Cocoa";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+    const std::string cocoa = std::string("+") + std::to_string(kReward[today - 1]) + " Cocoa";
     if (!contains(textsUnder(dump, "DailyBonusPopupLayer"), cocoa)) wrong += "  no \"" + cocoa + "\"\n";
     if (wrong.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the calendar of day " << today << " is not shown:\n" << wrong;
