@@ -2,16 +2,12 @@
 #include "app/FacebookHelper.h"
 
 #include "app/HostBridge.h"
+#include "app/SharedInstance.h"
 #include "platform/host/HostCall.h"
 
 FacebookHelper* FacebookHelper::sharedHelper() {
-    // Never released: the helper lives as long as the process.
-    static FacebookHelper* helper = [] {
-        auto* created = new FacebookHelper();
-        created->init();
-        return created;
-    }();
-    return helper;
+    return SharedInstance<FacebookHelper>::get([] { return new FacebookHelper(); },
+                                               [](FacebookHelper* helper) { helper->init(); });
 }
 
 void FacebookHelper::openFBSession(bool allowLoginUI) {

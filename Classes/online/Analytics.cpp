@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/SharedInstance.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/Clock.h"
 #include "engine/base/JsonText.h"
@@ -18,22 +19,13 @@
 
 namespace Ovantis {
 
-namespace {
-Analytics* shared = nullptr;
-}  // namespace
 
 Analytics* Analytics::sharedInstance() {
-    if (!shared) {
-        shared = new Analytics();
-        shared->init();
-    }
-    return shared;
+    return SharedInstance<Analytics>::get([] { return new Analytics(); },
+                                          [](Analytics* analytics) { analytics->init(); });
 }
 
-void Analytics::purgeSharedInstance() {
-    if (shared) shared->release();
-    shared = nullptr;
-}
+void Analytics::purgeSharedInstance() { SharedInstance<Analytics>::purge(); }
 
 std::string Analytics::filePath() { return engine::FileUtils::getInstance()->getWritablePath() + "ovantis_analytics"; }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/SharedInstance.h"
 #include "app/SettingsKeys.h"
 #include "app/Notifications.h"
 #include "engine/base/Log.h"
@@ -18,7 +19,6 @@
 namespace Ovantis {
 
 namespace {
-LeaderboardHelper* shared = nullptr;
 
 std::string text(const char* value) { return value ? value : ""; }
 std::string number(int value) { return std::to_string(value); }
@@ -50,21 +50,15 @@ EventProgress* EventProgress::create(int total, int sum) {
 }
 
 LeaderboardHelper* LeaderboardHelper::sharedHelper(const char* gameCode) {
-    if (!shared) {
+    return SharedInstance<LeaderboardHelper>::get([gameCode]() -> LeaderboardHelper* {
         auto* helper = new LeaderboardHelper();
-        if (!helper->init(gameCode)) {
-            delete helper;
-            return nullptr;
-        }
-        shared = helper;  // lives until the process ends
-    }
-    return shared;
+        if (helper->init(gameCode)) return helper;
+        delete helper;
+        return nullptr;
+    });
 }
 
-void LeaderboardHelper::purgeSharedHelper() {
-    if (shared) shared->release();
-    shared = nullptr;
-}
+void LeaderboardHelper::purgeSharedHelper() { SharedInstance<LeaderboardHelper>::purge(); }
 
 void LeaderboardHelper::getURL(char* buffer, size_t size) {
     if (!buffer || size == 0) return;

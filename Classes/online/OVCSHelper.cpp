@@ -1,6 +1,7 @@
 // OVCSHelper: the price list request and its answer.
 #include "online/OVCSHelper.h"
 
+#include "app/SharedInstance.h"
 #include "app/Notifications.h"
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
@@ -10,9 +11,6 @@
 #include "online/Services.h"
 #include "online/Utils.h"
 
-namespace {
-OVCSHelper* shared = nullptr;
-}  // namespace
 
 ShopItem* ShopItem::create(int price, const std::string& itemId) {
     auto* item = new ShopItem();
@@ -23,14 +21,10 @@ ShopItem* ShopItem::create(int price, const std::string& itemId) {
 }
 
 OVCSHelper* OVCSHelper::sharedHelper() {
-    if (!shared) shared = new OVCSHelper();
-    return shared;
+    return SharedInstance<OVCSHelper>::get([] { return new OVCSHelper(); });
 }
 
-void OVCSHelper::purgeSharedHelper() {
-    if (shared) shared->release();
-    shared = nullptr;
-}
+void OVCSHelper::purgeSharedHelper() { SharedInstance<OVCSHelper>::purge(); }
 
 void OVCSHelper::setItems(engine::Array* items) { items_ = items; }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/SharedInstance.h"
 #include "app/Notifications.h"
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
@@ -16,7 +17,6 @@
 namespace Ovantis {
 
 namespace {
-RedeemCodeHelper* shared = nullptr;
 
 void post(RedeemCodeResponse* response) {
     engine::NotificationCenter::getInstance()->postNotification(Notifications::kRedeemCode, response);
@@ -54,14 +54,10 @@ RedeemCodeResponse* RedeemCodeResponse::fromAnswer(const std::string& status, in
 }
 
 RedeemCodeHelper* RedeemCodeHelper::sharedInstance() {
-    if (!shared) shared = new RedeemCodeHelper();
-    return shared;
+    return SharedInstance<RedeemCodeHelper>::get([] { return new RedeemCodeHelper(); });
 }
 
-void RedeemCodeHelper::purgeSharedInstance() {
-    if (shared) shared->release();
-    shared = nullptr;
-}
+void RedeemCodeHelper::purgeSharedInstance() { SharedInstance<RedeemCodeHelper>::purge(); }
 
 void RedeemCodeHelper::getURL(char* buffer, size_t size) {
     if (!buffer || size == 0) return;

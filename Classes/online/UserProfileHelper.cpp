@@ -1,6 +1,7 @@
 // UserProfileHelper: requests and answers of the user-profile service.
 #include "online/UserProfileHelper.h"
 
+#include "app/SharedInstance.h"
 #include "app/SettingsKeys.h"
 #include "app/Notifications.h"
 #include "engine/base/Log.h"
@@ -13,10 +14,6 @@
 
 namespace Ovantis {
 
-namespace {
-UserProfileHelper* shared = nullptr;
-
-}  // namespace
 
 UserProfileData* UserProfileData::create(float value) {
     auto* record = new UserProfileData();
@@ -33,21 +30,15 @@ UserGameData* UserGameData::create(float value) {
 }
 
 UserProfileHelper* UserProfileHelper::sharedHelper(const char* gameCode) {
-    if (!shared) {
+    return SharedInstance<UserProfileHelper>::get([gameCode]() -> UserProfileHelper* {
         auto* helper = new UserProfileHelper();
-        if (!helper->init(gameCode)) {
-            delete helper;
-            return nullptr;
-        }
-        shared = helper;
-    }
-    return shared;
+        if (helper->init(gameCode)) return helper;
+        delete helper;
+        return nullptr;
+    });
 }
 
-void UserProfileHelper::purgeSharedHelper() {
-    if (shared) shared->release();
-    shared = nullptr;
-}
+void UserProfileHelper::purgeSharedHelper() { SharedInstance<UserProfileHelper>::purge(); }
 
 bool UserProfileHelper::init(const char* gameCode) {
     gameCode_ = fitField(gameCode ? std::string(gameCode) : ServiceHost::bundleId(), 100);

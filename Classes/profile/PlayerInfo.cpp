@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "app/SharedInstance.h"
 #include "app/Notifications.h"
 #include "app/SettingsKeys.h"
 #include "GameDatas.h"
@@ -24,7 +25,6 @@
 bool PlayerInfo::hardMode = false;
 
 namespace {
-PlayerInfo* sharedProfile = nullptr;
 constexpr const char* kRecoverKey = "PlayerInfo.recoverStamina";
 constexpr float kRecoverInterval = 10.0f;
 
@@ -53,18 +53,16 @@ bool addWithinRange(int current, int delta, int& result) {
 }  // namespace
 
 PlayerInfo* PlayerInfo::sharedPlayerInfo() {
-    if (!sharedProfile) {
-        sharedProfile = new PlayerInfo();
-        sharedProfile->shared_ = true;
-        sharedProfile->init();
-    }
-    return sharedProfile;
+    return SharedInstance<PlayerInfo>::get(
+        [] {
+            auto* profile = new PlayerInfo();
+            profile->shared_ = true;
+            return profile;
+        },
+        [](PlayerInfo* profile) { profile->init(); });
 }
 
-void PlayerInfo::purgeSharedPlayerInfo() {
-    if (sharedProfile) sharedProfile->release();
-    sharedProfile = nullptr;
-}
+void PlayerInfo::purgeSharedPlayerInfo() { SharedInstance<PlayerInfo>::purge(); }
 
 PlayerInfo* PlayerInfo::create() {
     auto* profile = new PlayerInfo();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/SharedInstance.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
@@ -12,7 +13,6 @@
 #include "engine/storage/UserDefault.h"
 
 namespace {
-StaticData* sharedInstance = nullptr;
 
 struct LanguageEntry {
     int index;
@@ -33,17 +33,15 @@ const LanguageEntry& entryFor(int index) {
 }  // namespace
 
 StaticData* StaticData::sharedStaticData() {
-    if (!sharedInstance) {
-        sharedInstance = new StaticData();
-        sharedInstance->ChangeLanguage(engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kCurrentLang, ENGLISH));
-    }
-    return sharedInstance;
+    return SharedInstance<StaticData>::get(
+        [] { return new StaticData(); },
+        [](StaticData* texts) {
+            texts->ChangeLanguage(
+                engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kCurrentLang, ENGLISH));
+        });
 }
 
-void StaticData::purgeSharedStaticData() {
-    if (sharedInstance) sharedInstance->release();
-    sharedInstance = nullptr;
-}
+void StaticData::purgeSharedStaticData() { SharedInstance<StaticData>::purge(); }
 
 const char* StaticData::fileForLanguage(int index) { return entryFor(index).file; }
 const char* StaticData::pushCodeForLanguage(int index) { return entryFor(index).pushCode; }
