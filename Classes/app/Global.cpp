@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/PictureWords.h"
 #include "app/SettingsKeys.h"
 #include "app/HostBridge.h"
 #include "app/Sound.h"
@@ -61,8 +62,8 @@ engine::Label* Global::createLabel(const std::string& text, float size) {
 
 engine::MenuItemSprite* Global::createPictureButton(const std::string& frameName,
                                                     std::function<void(engine::Ref*)> pressed) {
-    engine::Sprite* look = engine::Sprite::createWithSpriteFrameName(frameName);
-    engine::Sprite* held = engine::Sprite::createWithSpriteFrameName(frameName);
+    engine::Sprite* look = PictureWords::frame(frameName);
+    engine::Sprite* held = PictureWords::frame(frameName);
     if (!look || !held) return nullptr;
     held->setColor(engine::Color3B(180, 180, 180));
     return engine::MenuItemSprite::create(look, held, std::move(pressed));

@@ -105,7 +105,7 @@ void Loading::showItem(const ItemData& item) {
     addChild(advert, 0, kAdvertTag);
     const float top = centre.y;  // heights measured from the screen's bottom become offsets from its centre
 
-    if (engine::Label* name = Global::createLabel(item.getName(), 100)) {
+    if (engine::Label* name = Global::createLabel(item.getLocalisedName(), 100)) {
         name->setFontFillColor(kNameColour);
         name->setAnchorPoint(engine::Vec2(0.5f, 0));
         name->setPosition(0, 1860 - top);

@@ -1,4 +1,5 @@
 // The title screen's intro, touches, version check and back key.
+#include "app/PictureWords.h"
 #include "app/TitleScene.h"
 
 #include <cstdlib>
@@ -34,6 +35,7 @@ bool TitleLayer::init() {
     const engine::Vec2 centre = Global::getVisibleCenter();
 
     if (engine::Widget* intro = engine::WidgetReader::widgetFromFile(kIntroFile)) {
+        PictureWords::dressTree(intro);
         introAction_ = intro->getAction(kIntroAction);
         engine::TouchGroup* holder = engine::TouchGroup::create();
         holder->addWidget(intro);
@@ -89,7 +91,7 @@ void TitleLayer::skipIntro() {
     unschedule(kIntroOverKey);
     if (introAction_) introAction_->stop();
     if (engine::Node* intro = getChildByTag(kIntroTag)) intro->removeFromParentAndCleanup(true);
-    if (engine::Sprite* still = engine::Sprite::create("title_still.jpg")) {
+    if (engine::Sprite* still = PictureWords::file("title_still.jpg")) {
         still->setPosition(Global::getVisibleCenter());
         addChild(still, 0, kStillTag);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Global.h"
+#include "app/PictureWords.h"
 #include "app/Sound.h"
 #include "battle/BattleSprites.h"
 #include "engine/base/Log.h"
@@ -165,6 +166,7 @@ void AnimationLayer::disableAllAnimation() {
 void AnimationLayer::playerCutIn() {
     Sound::playSFX(Sound::SFX_SPLIT);
     engine::Armature* cutIn = engine::Armature::create(kCutIn);
+    PictureWords::dressTree(cutIn);
     if (!cutIn) return;
     const engine::Size visible = Global::getVisibleSize();
     cutIn->setPosition(visible.width / 2, visible.height / 2);

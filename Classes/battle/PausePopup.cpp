@@ -65,7 +65,7 @@ void PausePopup::shwoAttackTable() {
         Global::setSoundOn(true);
     }
     if (button) {
-        button->setTitleForState(Global::isSoundOn() ? "Sound On" : "Sound Off", engine::ControlButton::State::NORMAL);
+        button->setTitleForState(StaticData::stringFromKey(soundKey()), engine::ControlButton::State::NORMAL);
         Global::fitLabelToWidth(button->getTitleLabel(), kButtonWidth - 2 * kButtonLabelMargin);
     }
 }

@@ -6,6 +6,7 @@
 #include "app/FrameBox.h"
 #include "app/Global.h"
 #include "app/Notifications.h"
+#include "app/PictureWords.h"
 #include "app/RewardedVideo.h"
 #include "app/Screens.h"
 #include "battle/GameSceneTTT.h"
@@ -28,7 +29,7 @@ GameSceneTTT* runningBattle() {
     return dynamic_cast<GameSceneTTT*>(engine::Director::getInstance()->getRunningScene());
 }
 
-engine::Sprite* frame(const char* name) { return engine::Sprite::createWithSpriteFrameName(name); }
+engine::Sprite* frame(const char* name) { return PictureWords::frame(name); }
 
 engine::MenuItemSprite* pictureItem(engine::Node* normal, engine::Node* pressed, engine::Node* disabled,
                                     engine::MenuItem::Callback callback) {
@@ -105,7 +106,7 @@ bool ResultFailLayer::init(int stageId, bool hardMode) {
         content->addChild(cocoa);
     }
     if (auto* revive =
-            pictureItem(engine::Sprite::create("button_10cocoa.png"), engine::Sprite::create("button_10cocoa.png"),
+            pictureItem(PictureWords::file("button_10cocoa.png"), PictureWords::file("button_10cocoa.png"),
                         nullptr, [this](engine::Ref* s) { onRevive(s); })) {
         revive->setPosition(engine::Vec2(c.x + 350, 250));
         menu_->addChild(revive);

@@ -12,6 +12,7 @@
 #include "app/Global.h"
 #include "app/HostBridge.h"
 #include "app/Notifications.h"
+#include "app/PictureWords.h"
 #include "app/SettingsKeys.h"
 #include "battle/GameSceneTTT.h"
 #include "data/ItemData.h"
@@ -50,7 +51,7 @@ std::string achievementAt(const char* setting, int count) {
     return {};
 }
 
-engine::Sprite* frame(const std::string& name) { return engine::Sprite::createWithSpriteFrameName(name); }
+engine::Sprite* frame(const std::string& name) { return PictureWords::frame(name); }
 
 engine::Label* leftLabel(const std::string& text, float size) {
     engine::Label* label = Global::createLabel(text, size);
@@ -201,7 +202,7 @@ void ResultLayer2::grantAndLayOut() {
                 content_->addChild(sprite, 1002);
             }
         }
-        if (engine::Label* name = Global::createLabel(data->getName(), 100)) {
+        if (engine::Label* name = Global::createLabel(data->getLocalisedName(), 100)) {
             // Centred under the picture, left of the screen's centre: on a narrow screen the room
             // a long name has is what lies between that centre and the screen's left edge, twice.
             const float nameX = c.x - 200;

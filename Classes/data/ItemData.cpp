@@ -128,6 +128,11 @@ void ItemData::getSlotFramename(std::string& out, int index) const {
     if (const char* frame = slotFrameForCode(slotOrder_[index])) out = frame;
 }
 
+std::string ItemData::getLocalisedName() const {
+    std::string text = StaticData::stringFromKey("item_name_" + std::to_string(itemId_));
+    return text.empty() ? name_ : text;
+}
+
 void ItemData::getActiveDesc(std::string& out) const {
     if (activeType_ == 0) {
         out.clear();

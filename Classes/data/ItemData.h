@@ -22,8 +22,11 @@ public:
     virtual int getValuePassive() const { return valuePassive_; }
     virtual int getValueActive() const { return valueActive_; }
 
-    // Display name, at most 100 characters.
+    // The table's name ("Name" of item.xml), at most 100 characters.
     const std::string& getName() const { return name_; }
+    // The name the screens show: the text of "item_name_<id>" in the player's language, or the
+    // table's name when the text tables lack the item.
+    std::string getLocalisedName() const;
     // Icon codes of the battle queue, index 0-7; each normally 1..8 (6 is the blocked cell).
     const std::array<int, 8>& getSlotOrder() const { return slotOrder_; }
 

@@ -123,7 +123,7 @@ void InfoLayer::setItemId(PlayerItem* item) {
         band->setPosition(0, kTitleBandY);
         addChild(band, 200);
     }
-    if (engine::Label* name = Global::createLabel(data->getName(), kNameSize)) {
+    if (engine::Label* name = Global::createLabel(data->getLocalisedName(), kNameSize)) {
         name->setFontFillColor(kNameColour);
         name->setAnchorPoint(engine::Vec2(0.5f, 0));
         name->setPosition(w / 2, kTitleBandY);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/Global.h"
+#include "app/PictureWords.h"
 #include "app/Screens.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -66,7 +67,7 @@ bool MissionTableCellLayer::initWithData(int stageId, const std::string& name, i
     for (engine::Label* label : {missionLabel_, nameLabel_, staminaLabel_})
         if (label) box_->addChild(label, 1);
 
-    clearStamp_ = engine::Sprite::createWithSpriteFrameName("clear.png");
+    clearStamp_ = PictureWords::frame("clear.png");
     if (clearStamp_) {
         clearStamp_->setScale(0.6f);
         clearStamp_->setOpacity(200);

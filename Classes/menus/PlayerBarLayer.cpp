@@ -11,6 +11,7 @@
 #include "app/Global.h"
 #include "app/HostBridge.h"
 #include "app/Notifications.h"
+#include "app/PictureWords.h"
 #include "app/Screens.h"
 #include "app/Sound.h"
 #include "data/ItemData.h"
@@ -160,7 +161,7 @@ void PlayerBarLayer::addButtons(float separatorWidth) {
 
 void PlayerBarLayer::addGaugeRow(float y, const char* icon, const engine::Color3B& textColour, engine::Label*& label,
                                  engine::Scale9Sprite*& gauge, engine::Scale9Sprite*& fill) {
-    if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(icon)) {
+    if (engine::Sprite* sprite = PictureWords::frame(icon)) {
         sprite->setAnchorPoint(engine::Vec2(0, 0.5f));
         sprite->setPosition(30, y);
         addChild(sprite);

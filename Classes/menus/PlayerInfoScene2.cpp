@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Global.h"
+#include "app/PictureWords.h"
 #include "app/SettingsKeys.h"
 #include "data/ItemData.h"
 #include "data/PlayerLevelData.h"
@@ -65,7 +66,7 @@ void addKeyAndValue(engine::Node* parent, const std::string& key, const std::str
 }
 
 engine::Node* addSprite(engine::Node* parent, const char* frame, engine::Vec2 at, float scale = 1) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    engine::Sprite* sprite = PictureWords::frame(frame);
     if (!sprite) return nullptr;
     sprite->setPosition(at);
     sprite->setScale(scale);

@@ -7,6 +7,7 @@
 #include "app/Global.h"
 #include "app/MessagePopupLayer.h"
 #include "app/Notifications.h"
+#include "app/PictureWords.h"
 #include "app/RewardedVideo.h"
 #include "app/SettingsKeys.h"
 #include "app/Version.h"
@@ -133,7 +134,7 @@ void StageSelectScene::addModeButtons() {
     const ModeButton buttons[2] = {{kHardButtonTag, "button_hard_a.png", centre + kModeButtonOffset, true},
                                    {kNormalButtonTag, "button_normal_a.png", centre - kModeButtonOffset, false}};
     for (const ModeButton& b : buttons) {
-        engine::Sprite* look = engine::Sprite::createWithSpriteFrameName(b.frame);
+        engine::Sprite* look = PictureWords::frame(b.frame);
         engine::MenuItemSprite* item =
             engine::MenuItemSprite::create(look ? static_cast<engine::Node*>(look) : engine::Node::create(), nullptr,
                                            [this](engine::Ref* sender) { onModeSelect(sender); });

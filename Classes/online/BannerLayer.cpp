@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/HostBridge.h"
+#include "app/PictureWords.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
@@ -124,7 +125,7 @@ engine::Sprite* BannerLayer::localPicture(const std::string& name) {
         return nullptr;
     }
     if (!engine::FileUtils::getInstance()->isFileExist(name)) return nullptr;
-    return engine::Sprite::create(name);
+    return PictureWords::file(name);
 }
 
 engine::Sprite* BannerLayer::cachedPicture(const std::string& url) {

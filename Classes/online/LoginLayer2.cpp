@@ -4,6 +4,7 @@
 #include "app/FrameBox.h"
 #include "app/Global.h"
 #include "app/Notifications.h"
+#include "app/PictureWords.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionInstant.h"
@@ -56,6 +57,7 @@ bool LoginLayer2::initWithStage(int stageId, int score) {
 
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo("popup_dailydeal.ExportJson");
     if (engine::Armature* backdrop = engine::Armature::create("popup_dailydeal")) {
+        PictureWords::dressTree(backdrop);
         backdrop->setPosition(engine::Vec2(cx, 580));
         addChild(backdrop, -1, kAnimationTag);
     }

@@ -13,6 +13,7 @@
 #include "app/MessagePopupLayer.h"
 #include "app/MessagePopupLayerCross.h"
 #include "app/Notifications.h"
+#include "app/PictureWords.h"
 #include "app/Screens.h"
 #include "app/SettingsKeys.h"
 #include "data/ItemData.h"
@@ -240,10 +241,10 @@ void ReferralScene::buildMainMenu() {
                 text = StaticData::stringFromKey(Global::isSoundOn() ? "info_soundon" : "info_soundoff");
                 break;
             case kMoreGames: text = StaticData::stringFromKey("info_moregames"); break;
-            case kLike: text = "Like us"; break;
+            case kLike: text = StaticData::stringFromKey("like_us"); break;
             case kLanguage: text = StaticData::stringFromKey("info_language"); break;
             case kRedeem: text = StaticData::stringFromKey("redeem"); break;
-            case kLogin: text = Ovantis::quorv_isLoggedin() ? "Logout" : "Login"; break;
+            case kLogin: text = StaticData::stringFromKey(Ovantis::quorv_isLoggedin() ? "logout" : "login"); break;
         }
         engine::ControlButton* button = makeButton(text, 80, engine::Size(1000, 220));
         if (button) {
@@ -541,6 +542,7 @@ void ReferralScene::showRedeemRefusal(int code) {
 
 void ReferralScene::showReward(const std::string& frame, const std::string& background, const std::string& border) {
     engine::Widget* reward = engine::WidgetReader::widgetFromFile("reward_anime.json");
+    PictureWords::dressTree(reward);
     if (!reward) {
         goBack();
         return;

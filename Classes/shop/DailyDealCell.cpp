@@ -70,7 +70,7 @@ void DailyDealCell::reset(GizmekShopItem* offer) {
     engine::LayerColor* band = engine::LayerColor::create(engine::Color4B(0, 0, 0, 80), 895, 60);
     band->setPosition(-333, 42);
     content->addChild(band);
-    if (engine::Label* name = Global::createLabel(data->getName(), 70)) {
+    if (engine::Label* name = Global::createLabel(data->getLocalisedName(), 70)) {
         name->setPosition(114, 75);
         content->addChild(name);
     }

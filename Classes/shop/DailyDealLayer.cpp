@@ -10,6 +10,7 @@
 #include "app/HostBridge.h"
 #include "app/NotEnoughCocoaPopup.h"
 #include "app/Notifications.h"
+#include "app/PictureWords.h"
 #include "app/SettingsKeys.h"
 #include "data/ItemData.h"
 #include "engine/base/Clock.h"
@@ -68,6 +69,7 @@ bool DailyDealLayer::initWithType(int type) {
 
     animation_ = engine::TouchGroup::create();
     reward_ = engine::WidgetReader::widgetFromFile("reward_anime.json");
+    PictureWords::dressTree(reward_);
     if (reward_) animation_->addWidget(reward_);
     animation_->setPosition(c.x - 800, 0);
     animation_->setVisible(false);

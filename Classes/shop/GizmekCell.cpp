@@ -1,6 +1,7 @@
 // The banner picture of a shop menu row.
 #include "shop/GizmekCell.h"
 
+#include "app/PictureWords.h"
 #include "engine/nodes/Sprite.h"
 
 GizmekCell* GizmekCell::create(int type) {
@@ -27,7 +28,7 @@ const char* GizmekCell::bannerFrame(int type) {
 void GizmekCell::reset(int type) {
     type_ = type;
     removeChildByTag(kBannerTag);
-    engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName(bannerFrame(type));
+    engine::Sprite* banner = PictureWords::frame(bannerFrame(type));
     if (!banner) return;
     banner->setPosition(kBannerX, kBannerY);
     addChild(banner, 0, kBannerTag);

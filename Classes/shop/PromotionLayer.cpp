@@ -8,6 +8,7 @@
 #include "GameDatas.h"
 #include "app/Global.h"
 #include "app/HostBridge.h"
+#include "app/PictureWords.h"
 #include "app/Screens.h"
 #include "data/ItemData.h"
 #include "engine/base/Clock.h"
@@ -29,7 +30,7 @@ bool PromotionLayer::init() {
     const engine::Vec2 c = Global::getVisibleCenter();
     addItems();
 
-    if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("popup_title_dailydeal.png")) {
+    if (engine::Sprite* title = PictureWords::frame("popup_title_dailydeal.png")) {
         title->setPosition(w / 2, 1180);
         addChild(title, kFrontZ, kTitleTag);
     }
@@ -46,7 +47,7 @@ bool PromotionLayer::init() {
     menu_->setPosition(0, 0);
     menu_->setTouchPriority(kMenuTouchPriority);
     addChild(menu_, kFrontZ);
-    if (engine::Sprite* look = engine::Sprite::createWithSpriteFrameName("popup_title_dailydeal_shop.png")) {
+    if (engine::Sprite* look = PictureWords::frame("popup_title_dailydeal_shop.png")) {
         auto* shop = engine::MenuItemSprite::create(look, nullptr, [this](engine::Ref* s) { onShopClicked(s); });
         shop->setScale(0.8f);
         shop->setPosition(c.x, 200);

@@ -7,6 +7,7 @@
 #include "app/BasePopupLayer.h"
 #include "app/Global.h"
 #include "app/Notifications.h"
+#include "app/PictureWords.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -33,7 +34,7 @@ bool ShopSubScreen::initWithTitle(const std::string& titleFrame, float rightRese
     menu->setPosition(0, 0);
     addChild(menu, kMenuZ, kBackMenuTag);
 
-    if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName(titleFrame)) {
+    if (engine::Sprite* title = PictureWords::frame(titleFrame)) {
         const float visibleWidth = Global::getVisibleSize().width;
         const float room = 2 * std::min(c.x - (backX + backHalf + 10), visibleWidth - rightReserve - 10 - c.x);
         title->setScale(std::min(1.0f, room / title->getContentSize().width));

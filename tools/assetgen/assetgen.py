@@ -164,6 +164,24 @@ def check_unique():
         seen.add(entry["name"])
 
 
+def picture_words():
+    """The words of every picture that needs some (manifest.words), for the game to set as labels:
+    each box as fractions of the picture from its bottom left, as the game's nodes measure."""
+    pictures = {}
+    for entry in M.FRAMES + M.FILES:
+        placed = []
+        for w in entry["words"]:
+            left, top, right, bottom = w["box"]
+            if not (0 <= left < right <= 1 and 0 <= top < bottom <= 1) or not w["key"]:
+                raise SystemExit(f"assetgen: {entry['name']}: bad words {w}")
+            placed.append({"key": w["key"], "x": round(left, 4), "y": round(1 - bottom, 4),
+                           "width": round(right - left, 4), "height": round(bottom - top, 4),
+                           "fill": list(w["fill"]), "outline": list(w["outline"])})
+        if placed:
+            pictures[entry["name"]] = placed
+    return {"format": "zolvara-picture-words", "version": 1, "pictures": pictures}
+
+
 def copy_hand_written(resources, out):
     for name in M.DATA_FILES:
         src = os.path.join(resources, name)
@@ -219,6 +237,7 @@ def main():
     widgets, armatures = anim.build()
     write_json(work, widgets)
     write_json(work, armatures)
+    write_json(work, {"picture_words.json": picture_words()})
     copy_fonts(work)
     copy_hand_written(args.resources, work)
 

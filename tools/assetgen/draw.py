@@ -256,7 +256,7 @@ def drop_outline(cx, cy, r):
 # ---------------------------------------------------------------------------------------------
 # Generic looks.
 
-def button(w, h, colour, label=None, state="normal", radius=None, glyph_fn=None):
+def button(w, h, colour, state="normal", radius=None, glyph_fn=None):
     """A pressable button: a raised body with a darker lip; pressed sits lower and darker,
     disabled is grey and flat."""
     if state == "disabled":
@@ -277,10 +277,6 @@ def button(w, h, colour, label=None, state="normal", radius=None, glyph_fn=None)
         paste(img, hl, 2 * border, 2 * border)
     if glyph_fn:
         glyph_fn(img, state)
-    if label:
-        size = fit_text(label, w * 0.8, (h - lip) * 0.5)
-        draw_text(img, label, w / 2, (h - lip) / 2 + (lip // 2 if state == "pressed" else 0), size,
-                  fill=WHITE if state != "disabled" else (230, 230, 230))
     return img
 
 
@@ -306,8 +302,8 @@ def nine_box(w, h, fill, border, border_w, radius, alpha=255, inner_line=None):
     return img
 
 
-def banner_text(w, h, txt, colour, ribbon=True):
-    """A title banner: a ribbon with the title in big outlined letters."""
+def banner(w, h, colour, ribbon=True):
+    """A title banner: a ribbon with a flat body, where the game sets the title."""
     img = canvas(w, h)
     d = ImageDraw.Draw(img)
     if ribbon:
@@ -317,18 +313,15 @@ def banner_text(w, h, txt, colour, ribbon=True):
         body = rounded_box(int(w * 0.86), int(h * 0.86), colour, border=INK, border_w=max(2, int(h * 0.05)),
                            radius=int(h * 0.2))
         paste(img, body, w * 0.07, h * 0.07)
-    size = fit_text(txt, w * 0.76, h * 0.52)
-    draw_text(img, txt, w / 2, h / 2, size)
     return img
 
 
-def stamp(w, h, txt, colour, angle=0):
+def stamp(w, h, colour, angle=0):
+    """A stamp's frame: a rounded border, the word inside it set by the game."""
     img = canvas(w, h)
     d = ImageDraw.Draw(img)
     bw = max(3, int(h * 0.07))
     d.rounded_rectangle((bw, bw, w - bw, h - bw), radius=int(h * 0.2), outline=rgba(colour), width=bw)
-    size = fit_text(txt, w * 0.8, h * 0.55)
-    draw_text(img, txt, w / 2, h / 2, size, fill=colour, stroke=WHITE, stroke_w=max(1, size // 14))
     if angle:
         img = img.rotate(angle, resample=Image.BICUBIC, expand=False)
     return img

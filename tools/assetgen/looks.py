@@ -196,8 +196,10 @@ def tube(w, h, part):
 
 @look
 def combo_title(w, h):
+    """The band under the combo's word (set by the battle)."""
     img = D.canvas(w, h)
-    D.draw_text(img, "COMBO", w / 2, h / 2, D.fit_text("COMBO", w * 0.95, h * 0.8), fill=(255, 210, 60))
+    ImageDraw.Draw(img).rounded_rectangle((4, h * 0.12, w - 5, h * 0.88), radius=h * 0.3, fill=(40, 32, 56, 170),
+                                          outline=(255, 210, 60), width=5)
     return img
 
 
@@ -206,7 +208,7 @@ def combo_digit(w, h, n):
     img = D.canvas(w, h)
     colours = [(255, 255, 255), (180, 240, 120), (120, 220, 255), (255, 220, 80), (255, 160, 60), (255, 100, 80),
                (240, 90, 200), (190, 120, 255)]
-    D.draw_text(img, f"x{n}", w / 2, h / 2, D.fit_text(f"x{n}", w * 0.95, h * 0.85), fill=colours[n - 1],
+    D.draw_text(img, f"\u00d7{n}", w / 2, h / 2, D.fit_text(f"\u00d7{n}", w * 0.95, h * 0.85), fill=colours[n - 1],
                 stroke_w=8)
     return img
 
@@ -226,12 +228,15 @@ def weak_badge(w, h, kind):
     img = D.canvas(w, h)
     d = ImageDraw.Draw(img)
     d.ellipse((4, 4, w - 4, h - 4), fill=(250, 244, 226), outline=INK, width=10)
-    D.draw_text(img, "WEAK", w / 2, h * 0.2, 34, fill=(200, 50, 40), stroke=WHITE, stroke_w=3)
     if kind:
+        # a red target round the element says "strike here" in every language
+        d.ellipse((w * 0.07, h * 0.07, w * 0.93, h * 0.93), outline=(210, 50, 40), width=9)
+        for x0, y0, x1, y1 in ((w / 2, 6, w / 2, h * 0.16), (6, h / 2, w * 0.13, h / 2), (w * 0.87, h / 2, w - 6, h / 2)):
+            d.line((x0, y0, x1, y1), fill=(210, 50, 40), width=9)
         icon = D.element_icon(int(w * 0.62), int(h * 0.62), kind)
         D.paste_center(img, icon, w / 2, h * 0.58)
     else:
-        D.draw_text(img, "-", w / 2, h * 0.58, 110, fill=(150, 150, 150))
+        D.draw_text(img, "-", w / 2, h / 2, 110, fill=(150, 150, 150))
     return img
 
 
@@ -302,8 +307,9 @@ def nine_button_flat(w, h, colour):
 
 
 @look
-def text_button(w, h, label, colour, state="normal"):
-    return D.button(w, h, colour, label=label, state=state)
+def word_button(w, h, colour, state="normal"):
+    """A button whose words the game sets on its face."""
+    return D.button(w, h, colour, state=state)
 
 
 @look
@@ -450,10 +456,8 @@ def item_panel(w, h):
 
 
 @look
-def badge_text(w, h, label, colour):
-    img = D.rounded_box(w, h, colour, border=INK, border_w=5, radius=20)
-    D.draw_text(img, label, w / 2, h / 2, D.fit_text(label, w * 0.8, h * 0.6))
-    return img
+def badge(w, h, colour):
+    return D.rounded_box(w, h, colour, border=INK, border_w=5, radius=20)
 
 
 @look
@@ -485,8 +489,8 @@ def pointer(w, h, state):
 
 
 @look
-def banner(w, h, label, colour):
-    return D.banner_text(w, h, label, colour)
+def banner(w, h, colour):
+    return D.banner(w, h, colour)
 
 
 @look
@@ -651,10 +655,14 @@ def skill_icon(w, h, kind, effect, dim=False):
     if el:
         icon = D.element_icon(inner, inner, el, dim=dim)
         D.paste_center(img, icon, w / 2, h / 2)
-    if name.startswith("weak_"):
-        D.draw_text(img, "WEAK", w / 2, h * 0.84, 26, fill=(255, 120, 100) if not dim else (170, 170, 170), stroke_w=3)
+    if name.startswith("weak_"):  # a red arrow down: the enemy's guard against the element drops
+        red = (255, 110, 90) if not dim else (170, 170, 170)
+        d.polygon([(w * 0.68, h * 0.62), (w * 0.9, h * 0.62), (w * 0.79, h * 0.86)], fill=red, outline=INK)
+        d.rectangle((w * 0.75, h * 0.44, w * 0.83, h * 0.63), fill=red)
+    if name == "spin3":  # turns for every cocoa line: a cocoa bean with the plus
+        D.paste_center(img, D.element_icon(int(w * 0.34), int(h * 0.34), "cocoa", dim=dim), w * 0.4, h / 2)
     if name in ("spin5", "spin3"):
-        D.draw_text(img, "+" if name == "spin5" else "C+", w / 2, h / 2, 62 if name == "spin5" else 46,
+        D.draw_text(img, "+", w / 2 if name == "spin5" else w * 0.64, h / 2, 62 if name == "spin5" else 50,
                     fill=(140, 240, 120) if not dim else (170, 170, 170))
         d.arc((w * 0.22, h * 0.22, w * 0.78, h * 0.78), 30, 320, fill=(140, 240, 120) if not dim else (170, 170, 170),
               width=8)
@@ -710,7 +718,7 @@ def swirl(w, h):
 
 
 @look
-def referral_tier(w, h, n, label):
+def referral_tier(w, h, n):
     img = D.nine_box(w, h, (250, 244, 226), (96, 64, 40), 10, 40)
     d = ImageDraw.Draw(img)
     step = min(70, 260 / n)  # the group of friends stays left of the text
@@ -718,7 +726,6 @@ def referral_tier(w, h, n, label):
         x = 80 + i * step
         d.ellipse((x - 30, h / 2 - 60, x + 30, h / 2), fill=(250, 212, 170), outline=INK, width=4)
         d.chord((x - 45, h / 2 - 5, x + 45, h / 2 + 90), 180, 360, fill=(70, 120, 210), outline=INK, width=4)
-    D.draw_text(img, label, w * 0.67, h / 2, D.fit_text(label, w * 0.5, h * 0.35), fill=(120, 70, 30), stroke=WHITE)
     return img
 
 
@@ -760,19 +767,18 @@ def orb(w, h):
 
 
 @look
-def stamp(w, h, label, colour):
-    return D.stamp(w, h, label, colour)
+def stamp(w, h, colour):
+    return D.stamp(w, h, colour)
 
 
 @look
-def tab(w, h, label, colour):
+def tab(w, h, colour):
     img = D.canvas(w, h)
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, -40, w - 1, h - 1), radius=50, fill=D.shade(colour, 0.6), outline=INK, width=8)
     d.rounded_rectangle((8, -40, w - 9, h - 20), radius=44, fill=colour)
     # The tab hangs from the top edge under the border, and the tab of the other mode hangs 70
-    # units higher: only the lower part of the picture shows, so the label sits there.
-    D.draw_text(img, label, w / 2, h * 0.76, D.fit_text(label, w * 0.8, h * 0.27))
+    # units higher: only the lower part of the picture shows, so its words sit there.
     return img
 
 
@@ -789,8 +795,6 @@ def logo(w, h):
     size = D.fit_text(txt, w * 0.9, h * 0.55)
     D.draw_text(img, txt, w / 2 + 8, h * 0.45 + 10, size, fill=INK, stroke=INK, stroke_w=size // 8)
     D.draw_text(img, txt, w / 2, h * 0.45, size, fill=(255, 220, 80), stroke=INK, stroke_w=size // 10)
-    sub = "Taviro's Elemental Board"
-    D.draw_text(img, sub, w / 2, h * 0.85, D.fit_text(sub, w * 0.7, h * 0.14), fill=WHITE)
     return img
 
 
@@ -805,14 +809,17 @@ def enemy(w, h, pic):
 
 
 @look
-def plain_text(w, h, label):
+def caption(w, h):
+    """A soft dark band that keeps the words set on it readable over any scenery."""
     img = D.canvas(w, h)
-    D.draw_text(img, label, w / 2, h / 2, D.fit_text(label, w * 0.95, h * 0.8))
+    band = D.radial_glow(w, h, (20, 16, 40), inner=0.55)
+    band.putalpha(band.getchannel("A").point(lambda v: v * 0.7))
+    D.paste_center(img, band, w / 2, h / 2)
     return img
 
 
 @look
-def shop_banner(w, h, label, colour, kind):
+def shop_banner(w, h, colour, kind):
     img = D.rounded_box(w, h, colour, border=INK, border_w=12, radius=50)
     d = ImageDraw.Draw(img)
     D.paste_center(img, D.ray_burst(h, h, D.shade(colour, 1.5), rays=10, alpha=110), w * 0.2, h / 2)
@@ -824,7 +831,6 @@ def shop_banner(w, h, label, colour, kind):
         D.paste_center(img, cocoa_pile(240, 240, 3), w * 0.2, h / 2)
     else:
         D.paste_center(img, round_button(200, 200, "thumb", (60, 90, 180)), w * 0.2, h / 2)
-    D.draw_text(img, label, w * 0.62, h / 2, D.fit_text(label, w * 0.55, h * 0.3))
     d.line((w * 0.38, h * 0.72, w * 0.86, h * 0.72), fill=D.shade(colour, 1.4), width=6)
     return img
 
@@ -863,8 +869,7 @@ def discount_badge(w, h, rarity):
     d = ImageDraw.Draw(img)
     d.polygon(D.star_points(w / 2, h / 2, w * 0.48, w * 0.38, 14), fill=(220, 50, 50), outline=INK)
     d.ellipse((w * 0.18, h * 0.18, w * 0.82, h * 0.82), fill=base, outline=INK, width=4)
-    D.draw_text(img, "50%", w / 2, h * 0.44, int(h * 0.24))
-    D.draw_text(img, "OFF", w / 2, h * 0.66, int(h * 0.16))
+    D.draw_text(img, "-50%", w / 2, h / 2, D.fit_text("-50%", w * 0.56, h * 0.3))
     return img
 
 
@@ -883,7 +888,6 @@ def cutin_band(w, h):
     for i in range(12):
         x = i * w / 11
         d.line((x, h * 0.15, x + 80, h * 0.85), fill=(255, 240, 160, 160), width=10)
-    D.draw_text(img, "ELEMENT SPLIT!", w * 0.62, h / 2, D.fit_text("ELEMENT SPLIT!", w * 0.5, h * 0.3))
     return img
 
 
@@ -964,27 +968,22 @@ def title_still(w, h):
     D.paste_center(img, D.drop_shadow(D.creature(700, 700, 99, (110, 60, 140), (230, 80, 60))), w / 2 + unit * 0.18,
                    h * 0.6)
     D.paste_center(img, hero(600, 720, 2), w / 2 - unit * 0.18, h * 0.68)
-    D.paste_center(img, plain_text(800, 110, "Touch to start"), w / 2, h * 0.9)
+    D.paste_center(img, caption(800, 110), w / 2, h * 0.9)  # the title sets "touch to start" on it
     return img
 
 
 @look
 def promotion_banner(w, h):
     """A house promotion the event server can name: the shop's daily half-price deal. Everything
-    that must be read sits in the middle 900 units, so a tall phone (945 wide) crops nothing."""
+    that must be read sits in the middle 900 units, so a tall phone (945 wide) crops nothing; the
+    lower third is kept for its words."""
     img = scenery(w, h, 7, "dusk")
     veil = Image.new("RGBA", (w, h), (40, 20, 60, 120))
     img.alpha_composite(veil)
     D.paste_center(img, D.ray_burst(1400, 1400, (255, 214, 120), rays=16, alpha=90), w / 2, h * 0.46)
     D.paste_center(img, D.drop_shadow(cocoa_pile(760, 760, 3), offset=12, blur=10), w / 2, h * 0.46)
     D.paste_center(img, logo(860, 300), w / 2, h * 0.12)
-    for text, y, height, colour in (
-        ("DEAL OF THE DAY", 0.70, 150, (255, 220, 80)),
-        ("A new item at half price every day", 0.79, 72, WHITE),
-        ("Tap to open the shop", 0.88, 64, (255, 236, 200)),
-    ):
-        D.draw_text(img, text, w / 2, h * y, D.fit_text(text, 880, height), fill=colour)
-    return img
+    return img  # its three lines of words are set by the game (manifest)
 
 
 @look
@@ -1024,9 +1023,7 @@ def fallen_hero(w, h):
 def revive_button(w, h):
     def extra(img, state):
         D.paste_center(img, D.element_icon(90, 90, "cocoa"), w * 0.8, (h - 16) / 2)
-    img = D.button(w, h, (70, 170, 80), glyph_fn=extra)
-    D.draw_text(img, "Revive x1", w * 0.42, (h - 16) / 2, D.fit_text("Revive x1", w * 0.6, h * 0.4))
-    return img
+    return D.button(w, h, (70, 170, 80), glyph_fn=extra)
 
 
 @look

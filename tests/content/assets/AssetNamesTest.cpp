@@ -331,6 +331,7 @@ TEST_F(AssetNames, WidgetAndArmatureFilesAreSelfConsistent) {
     for (const auto& file : fs::directory_iterator(resourceRoot())) {
         std::string ext = file.path().extension().string();
         if (ext != ".json" && ext != ".ExportJson") continue;
+        if (file.path().filename() == "picture_words.json") continue;  // a list of words, not a widget
         SCOPED_TRACE(file.path().filename().string());
         rapidjson::Document doc;
         ASSERT_TRUE(parseJson(file.path(), doc));

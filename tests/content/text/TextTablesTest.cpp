@@ -1,5 +1,5 @@
 // The five text tables against the keys the game looks up (tests/data/content/text_keys.txt)
-// and the stage names of the data: every key is in every table as a non-empty text, and each
+// and the stage and item names of the data: every key is in every table as a non-empty text, and each
 // text carries exactly the printf conversions the game fills it with. Tables are read through
 // StaticData, as the game reads them.
 #include <regex>
@@ -32,6 +32,10 @@ protected:
             if (entry.name == "stage.name") {
                 for (const auto* table : {&GameData::stageDataMap1, &GameData::stageDataMap2})
                     for (const auto& [id, stage] : *table) out.push_back({stage->getStageName(), {}});
+                continue;
+            }
+            if (entry.name == "item.name") {
+                for (const auto& [id, item] : GameData::itemDataMap) out.push_back({"item_name_" + std::to_string(id), {}});
                 continue;
             }
             out.push_back({entry.name, entry.words});
@@ -78,6 +82,13 @@ TEST_F(TextTables, TranslationsDifferFromTheEnglish) {
         for (const auto& k : all) same += table->textForKey(k.key) == english[k.key];
         EXPECT_LT(same * 5, all.size()) << "language " << lang << " repeats the English for " << same << " keys";
     }
+}
+
+// The English table names each item as item.xml does, so the two never tell different stories.
+TEST_F(TextTables, TheEnglishItemNamesAreTheItemTables) {
+    StaticData::sharedStaticData()->ChangeLanguage(StaticData::ENGLISH);
+    ASSERT_FALSE(GameData::itemDataMap.empty());
+    for (const auto& [id, item] : GameData::itemDataMap) EXPECT_EQ(item->getLocalisedName(), item->getName()) << id;
 }
 
 TEST_F(TextTables, TheLanguageMenuShowsEachLanguageInItsOwnWords) {

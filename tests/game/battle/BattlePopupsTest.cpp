@@ -73,6 +73,26 @@ TEST_F(BattlePopupsTest, PauseMenuContinuesByButtonOrBackKeyAndExitsWithoutGrant
     EXPECT_EQ(PlayerInfo::sharedPlayerInfo()->getExp(), exp);
 }
 
+// The sound toggle names the new state in the player's language, both ways.
+TEST_F(BattlePopupsTest, PauseMenuSoundToggleSpeaksThePlayersLanguage) {
+    StaticData::sharedStaticData()->ChangeLanguage(StaticData::THAI);
+    Global::setSoundOn(true);
+    start(addStage(kEmptyBoard, {{1000}}));
+    battle->getPanelLayer()->pauseBattle();
+    frame();
+    ASSERT_NE(pauseMenu(), nullptr);
+    auto title = [this] {
+        auto* button = dynamic_cast<engine::ControlButton*>(pauseMenu()->getChildByTag(PausePopup::kSoundTag));
+        return button && button->getTitleLabel() ? button->getTitleLabel()->getString() : std::string("(none)");
+    };
+    EXPECT_EQ(title(), StaticData::stringFromKey("sound_on_text"));
+    for (const char* key : {"sound_off_text", "sound_on_text"}) {
+        pressButton(pauseMenu(), PausePopup::kSoundTag);
+        EXPECT_EQ(title(), StaticData::stringFromKey(key));
+        EXPECT_FALSE(title().empty());
+    }
+}
+
 TEST_F(BattlePopupsTest, ReviveForCocoaAtOneAndAtNone) {
     struct Case {
         int cocoa;
