@@ -8,7 +8,15 @@
 
 namespace engine {
 
-Ref::~Ref() = default;
+namespace {
+Ref::EndListener endListener = nullptr;
+}
+
+void Ref::setEndListener(EndListener listener) { endListener = listener; }
+
+Ref::~Ref() {
+    if (announceEnd_ && endListener) endListener(this);
+}
 
 void Ref::retain() {
     assert(referenceCount_ > 0);

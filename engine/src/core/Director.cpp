@@ -49,6 +49,7 @@ void Director::replaceScene(Scene* scene) {
 void Director::setNextScene() {
     Scene* incoming = nextScene_;
     nextScene_ = nullptr;
+    enteringScene_ = incoming;
     if (runningScene_) {
         Scene* outgoing = runningScene_;
         runningScene_ = nullptr;
@@ -62,6 +63,7 @@ void Director::setNextScene() {
         }
         outgoing->release();
     }
+    enteringScene_ = nullptr;
     runningScene_ = incoming;  // keeps the reference nextScene_ held
     if (!incoming->isRunning()) {
         incoming->onEnter();

@@ -14,8 +14,8 @@
 namespace engine {
 
 TransitionScene::~TransitionScene() {
-    if (inScene_) inScene_->release();
     if (outScene_) outScene_->release();
+    if (inScene_) inScene_->release();
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
@@ -72,10 +72,10 @@ void TransitionScene::finish() {
         restore(outScene_);
         outScene_->setVisible(false);
     }
-    // Only the running transition hands over: one that became the outgoing scene of a newer
-    // transition must not replace that one.
+    // Only the running transition hands over, and only when nothing newer is on its way: one
+    // that became the outgoing scene of a newer transition must not replace that one.
     Director* director = Director::getInstance();
-    if (director->getRunningScene() == this) director->replaceScene(inScene_);
+    if (director->getRunningScene() == this && !director->hasNextScene()) director->replaceScene(inScene_);
 }
 
 void TransitionScene::onExit() {
@@ -86,13 +86,20 @@ void TransitionScene::onExit() {
         outScene_->cleanup();
     }
     outExited_ = true;
-    if (finished_) {
+    if (finished_ && Director::getInstance()->getEnteringScene() == inScene_) {
         inScene_->onEnterTransitionDidFinish();
     } else if (inScene_->isRunning()) {
-        // Torn down before the end (the director reset or ended): nobody takes the new scene over.
+        // Nobody takes the new scene over (a newer transition or scene replaced this one, or the
+        // director reset or ended): it exits after the old one, as if it had been shown.
         inScene_->onExit();
         inScene_->cleanup();
     }
+}
+
+void TransitionScene::onExitTransitionDidStart() {
+    Scene::onExitTransitionDidStart();
+    if (inScene_->isRunning() && Director::getInstance()->getEnteringScene() != inScene_)
+        inScene_->onExitTransitionDidStart();
 }
 
 void TransitionScene::cleanup() {

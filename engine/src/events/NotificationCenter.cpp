@@ -4,9 +4,16 @@
 
 #include <algorithm>
 
-#include "engine/base/Ref.h"
-
 namespace engine {
+
+namespace {
+// Every centre alive, for the end of an observing object. Never destroyed: objects die at exit
+// too, after the program's statics are gone.
+std::vector<NotificationCenter*>& liveCentres() {
+    static auto* centres = new std::vector<NotificationCenter*>();
+    return *centres;
+}
+}  // namespace
 
 NotificationCenter* NotificationCenter::getInstance() {
     // Never destroyed: objects released at exit (a web request's target, the frame's pool) still
@@ -15,13 +22,31 @@ NotificationCenter* NotificationCenter::getInstance() {
     return center;
 }
 
+NotificationCenter::NotificationCenter() {
+    liveCentres().push_back(this);
+    Ref::setEndListener(&NotificationCenter::forgetEverywhere);
+}
+
 NotificationCenter::~NotificationCenter() {
+    std::erase(liveCentres(), this);
     for (Observer* o : observers_) delete o;
 }
 
-void NotificationCenter::addObserver(const void* target, const std::string& name, Callback callback) {
+void NotificationCenter::addObservation(const void* target, const Ref* owner, const std::string& name,
+                                        Callback callback) {
     if (hasObserver(target, name)) return;  // one observation per target and name
-    observers_.push_back(new Observer{target, name, std::move(callback)});
+    if (owner) owner->announceEnd();
+    observers_.push_back(new Observer{target, owner, name, std::move(callback)});
+}
+
+void NotificationCenter::forgetEverywhere(const Ref* ending) {
+    for (NotificationCenter* centre : liveCentres()) centre->forget(ending);
+}
+
+void NotificationCenter::forget(const Ref* ending) {
+    for (Observer* o : observers_)
+        if (o->owner == ending) o->removed = true;
+    compact();
 }
 
 void NotificationCenter::removeObserver(const void* target, const std::string& name) {

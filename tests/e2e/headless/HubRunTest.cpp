@@ -82,4 +82,18 @@ TEST(HubRunTest, ThePlayerBarReachesTheEquipmentAndStatusScreens) {
     EXPECT_EQ(Dump(dir.read("status.json")).count("PlayerInfoScene2"), 1);
 }
 
+// The settings menu's log-in row, then three back keys 0.1 s apart: each starts a transition that
+// replaces the one before. The log-in answer a second later must reach no screen that went
+// (under the sanitizers a freed settings menu would be a use after free), and the run goes on.
+TEST(HubRunTest, ALogInAnswerAfterRapidBackKeysReachesNoScreenThatWent) {
+    TempDir dir;
+    auto run = play(dir, "show-screen Settings\nwait 1.5\ntap 576 608\n"
+                         "back\nwait 0.1\nback\nwait 0.1\nback\nwait 1\n"
+                         "host QuorvLoginstatusChangedCallback \"ok\"\nwait 1\n"
+                         "dump-scene " + dir.file("after.json") + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.substr(
+        run.standardError.size() > 4000 ? run.standardError.size() - 4000 : 0);
+    EXPECT_TRUE(Dump(dir.read("after.json")).ok());
+}
+
 }  // namespace

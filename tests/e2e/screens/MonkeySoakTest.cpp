@@ -36,8 +36,10 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// A script of random play: now and then a jump to one of the screens (or a battle), and in
-// between taps, drags and back keys anywhere on the screen, with short waits.
+// A script of random play: now and then a jump to one of the screens (or a battle), now and then
+// the settings menu's log-in row followed by rapid back keys (each replacing a transition still
+// on its way) and the log-in answer, and in between taps, drags and back keys anywhere on the
+// screen, with short waits.
 std::string monkeyScript(std::mt19937& random) {
     auto uniform = [&random](float low, float high) {
         return std::uniform_real_distribution<float>(low, high)(random);
@@ -46,7 +48,7 @@ std::string monkeyScript(std::mt19937& random) {
                              "Title",       "Battle 5",  "Battle 13",    "Battle 1"};
     std::ostringstream script;
     for (int i = 0; i < kActions; ++i) {
-        const int kind = static_cast<int>(random() % 20);
+        const int kind = static_cast<int>(random() % 21);
         const float x = uniform(0, kVisibleWidth), y = uniform(0, 2048);
         if (kind == 0) {
             script << "show-screen " << screens[random() % (sizeof screens / sizeof *screens)] << "\n";
@@ -57,6 +59,10 @@ std::string monkeyScript(std::mt19937& random) {
                    << uniform(0.05f, 0.6f) << "\n";
         } else if (kind == 17) {
             script << "back\n";
+        } else if (kind == 20) {
+            script << "show-screen Settings\nwait 1\ntap 576 608\n";
+            for (int presses = 1 + static_cast<int>(random() % 4); presses > 0; --presses) script << "back\nwait 0.1\n";
+            script << "wait " << uniform(0.2f, 1.5f) << "\nhost QuorvLoginstatusChangedCallback \"ok\"\n";
         } else {
             script << "wait " << uniform(0.2f, 3.0f) << "\n";
         }

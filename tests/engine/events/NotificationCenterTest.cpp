@@ -93,4 +93,51 @@ TEST(NotificationCenterLifetime, ACentreThatGoesFreesItsObservations) {
     EXPECT_EQ(held.use_count(), 1);
 }
 
+// An engine object that dies still observing is forgotten by every centre, the shared one and
+// a local one alike: no post reaches it, and a centre that went before it is not touched.
+TEST(NotificationCenterLifetime, AnObserverThatDiesIsForgotten) {
+    struct Watcher : engine::Ref {
+        explicit Watcher(int* counter) : calls(counter) {}
+        void onNote(engine::Ref*) { ++*calls; }
+        int* calls;
+    };
+    NotificationCenter* shared = NotificationCenter::getInstance();
+    int calls = 0;
+    auto* watcher = new Watcher(&calls);
+    shared->addObserver(watcher, &Watcher::onNote, "n");
+    shared->addObserver(watcher, "m", [watcher](engine::Ref*) { ++*watcher->calls; });
+    shared->postNotification("n");
+    ASSERT_EQ(calls, 1);
+    watcher->release();
+    EXPECT_FALSE(shared->hasObserver(watcher, "n"));
+    EXPECT_FALSE(shared->hasObserver(watcher, "m"));
+    shared->postNotification("n");
+    shared->postNotification("m");
+    EXPECT_EQ(calls, 1);
+
+    auto* outlives = new Watcher(&calls);
+    {
+        NotificationCenter local;
+        local.addObserver(outlives, &Watcher::onNote, "n");
+    }
+    outlives->release();  // under the sanitizers: no read of the centre that went
+    EXPECT_EQ(calls, 1);
+}
+
+// One that dies while a post runs is not called later in that post.
+TEST(NotificationCenterLifetime, AnObserverDyingDuringAPostIsSkipped) {
+    struct Watcher : engine::Ref {
+        void onNote(engine::Ref*) { ++calls; }
+        int calls = 0;
+    };
+    NotificationCenter* shared = NotificationCenter::getInstance();
+    auto* doomed = new Watcher();
+    int first = 0;
+    shared->addObserver(&first, "n", [&](engine::Ref*) { doomed->release(); });
+    shared->addObserver(doomed, &Watcher::onNote, "n");
+    shared->postNotification("n");  // under the sanitizers: no call into the freed watcher
+    shared->removeAllObservers(&first);
+    EXPECT_FALSE(shared->hasObserver(doomed, "n"));
+}
+
 }  // namespace

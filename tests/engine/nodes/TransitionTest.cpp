@@ -2,6 +2,7 @@
 // held back meanwhile, and where the incoming scene is on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ public:
         note("exit");
         Scene::onExit();
     }
+    ~LoggedScene() override { note("gone"); }
 
 private:
     void note(const char* what) { journal_->push_back(name_ + " " + what); }
@@ -194,6 +196,48 @@ TEST_F(Transitions, ANewerTransitionWinsOverTheOneItInterrupts) {
     EXPECT_EQ(director_->getRunningScene(), second);
     EXPECT_TRUE(director_->getTouchDispatcher().isDispatchEvents());
     second->release();
+}
+
+// A transition replaced by a newer one, still running or already ended, hands its scene to
+// nobody: when the newer one ends, the scenes it held exit in order (the oldest first) and go.
+TEST_F(Transitions, AReplacedTransitionLetsItsScenesExitAndGo) {
+    struct Case {
+        const char* name;
+        float firstSeconds;
+        int framesBeforeSecond;
+    } cases[] = {
+        {"replaced while it runs", 0.5f, 5},
+        {"ended while the newer one runs", 0.1f, 2},
+    };
+    for (const auto& c : cases) {
+        director_->reset();
+        journal_.clear();
+        director_->runWithScene(LoggedScene::create("A", &journal_));
+        director_->replaceScene(TransitionFlipX::create(c.firstSeconds, LoggedScene::create("B", &journal_)));
+        for (int i = 0; i < c.framesBeforeSecond; ++i) frame();
+        auto* last = LoggedScene::create("C", &journal_);
+        director_->replaceScene(TransitionFlipX::create(0.5f, last));
+        ASSERT_GT(framesUntilRunning(last), 0) << c.name;
+        frame();
+        std::vector<std::string> expected = {"A enter", "A entered", "A leaving", "B enter", "B leaving", "C enter",
+                                             "A exit",  "B exit",    "C entered", "A gone",  "B gone"};
+        EXPECT_EQ(journal_, expected) << c.name;
+        EXPECT_TRUE(last->isRunning()) << c.name;
+    }
+}
+
+// A scene replaced in the same frame a transition ends wins; the transition's scene exits.
+TEST_F(Transitions, ASceneAskedForAsATransitionEndsWins) {
+    director_->runWithScene(LoggedScene::create("A", &journal_));
+    auto* brought = LoggedScene::create("B", &journal_);
+    director_->replaceScene(TransitionMoveInT::create(0.5f, brought));
+    for (int i = 0; i < 29; ++i) frame();
+    auto* asked = LoggedScene::create("C", &journal_);
+    director_->replaceScene(asked);  // while the transition still runs, before its last frame
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(director_->getRunningScene(), asked);
+    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "B exit"), 1);
+    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "B gone"), 1);
 }
 
 }  // namespace

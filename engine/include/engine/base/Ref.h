@@ -24,11 +24,19 @@ public:
     Ref* autorelease();
     uint32_t getReferenceCount() const { return referenceCount_; }
 
+    // For a registry that keeps this object's address (the notification centre, for its
+    // observers): once marked, the object's end is announced to the one end listener, so the
+    // registry forgets it before the memory is reused. The listener must outlive every Ref.
+    using EndListener = void (*)(const Ref* ending);
+    static void setEndListener(EndListener listener);
+    void announceEnd() const { announceEnd_ = true; }
+
 protected:
     Ref() = default;
 
 private:
     uint32_t referenceCount_ = 1;
+    mutable bool announceEnd_ = false;
 };
 
 // Retains `incoming` before releasing the old value, so assigning an object to itself is safe.

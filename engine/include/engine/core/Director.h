@@ -30,7 +30,12 @@ public:
     void runWithScene(Scene* scene);
     // The new scene becomes the running one at the start of the next frame (old one exits first).
     void replaceScene(Scene* scene);
+    // A replacement waits for the next frame.
+    bool hasNextScene() const { return nextScene_ != nullptr; }
     Scene* getRunningScene() const { return runningScene_; }
+    // While the outgoing scene exits in a switch, the scene that comes next; none otherwise.
+    // A transition keeps its incoming scene running only when it is the one handed over.
+    Scene* getEnteringScene() const { return enteringScene_; }
     // Ends the program's loop after this frame; the running scene exits and is released.
     void end();
     bool hasEnded() const { return ended_; }
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<TextInputDispatcher> textInputDispatcher_;
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
+    Scene* enteringScene_ = nullptr;
     Renderer* renderer_ = nullptr;
     DisplayMetrics metrics_;
     float designHeight_ = 0;

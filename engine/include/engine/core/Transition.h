@@ -6,7 +6,8 @@
 // While it runs both scenes are live (actions and schedules tick), touches are not dispatched
 // and the director's running scene is the transition. When it ends, the outgoing scene exits
 // and is cleaned up, the incoming scene gets onEnterTransitionDidFinish and becomes the running
-// scene (at the start of the next frame).
+// scene (at the start of the next frame). A transition replaced by a newer one (before or after
+// it ended) hands its scenes to nobody: when the newer one ends, both exit, the older first.
 #pragma once
 
 #include "engine/core/Scene.h"
@@ -30,6 +31,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // Replaced by a newer transition: the scene it was bringing in is on its way out too.
+    void onExitTransitionDidStart() override;
     void cleanup() override;
     void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
