@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "engine/core/Director.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "net/ContentDecoder.h"
 
 namespace engine {
 
@@ -56,20 +59,33 @@ struct Transfer {
     std::string body;
     std::vector<std::string> headers;
     bool headersEnded = false;  // the empty line closing the header block arrived
+    std::unique_ptr<net::ContentDecoder> decoder;  // made with the body's first bytes
     bool overCap = false;
+    bool badEncoding = false;
     bool readTimedOut = false;
     SteadyClock::time_point started;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
+// The value of the answer's Content-Encoding header, or "".
+std::string contentEncoding(const std::vector<std::string>& headers) {
+    constexpr size_t kName = sizeof "Content-Encoding:" - 1;
+    for (const auto& line : headers)
+        if (line.size() >= kName && strncasecmp(line.c_str(), "Content-Encoding:", kName) == 0) return line.substr(kName);
+    return "";
+}
+
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     size_t bytes = size * count;
-    if (transfer->body.size() + bytes > transfer->job.cap) {
-        transfer->overCap = true;
+    // Decoded here rather than by libcurl, which takes a compressed stream cut short by a closing
+    // connection for a whole answer.
+    if (!transfer->decoder) transfer->decoder = std::make_unique<net::ContentDecoder>(contentEncoding(transfer->headers));
+    if (!transfer->decoder->decode(data, bytes, transfer->body, transfer->job.cap)) {
+        transfer->overCap = transfer->decoder->overCap();
+        transfer->badEncoding = !transfer->overCap;
         return 0;  // makes libcurl fail the transfer with a write error
     }
-    transfer->body.append(data, bytes);
     return bytes;
 }
 
@@ -202,7 +218,9 @@ private:
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!t->job.caBundle.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, t->job.caBundle.c_str());
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        // Compressed answers are welcome; ContentDecoder undoes them and checks that they are whole.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
+        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
@@ -221,6 +239,10 @@ private:
             case HttpRequest::Type::GET: curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L); break;
             case HttpRequest::Type::POST:
             case HttpRequest::Type::PUT:
+                // libcurl sends a request again by itself when a reused connection dies before any
+                // answer; a request that changes the server's state must reach it at most once
+                // (the caller decides about sending it again), so it gets a connection of its own.
+                curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
                 curl_easy_setopt(easy, CURLOPT_POST, 1L);
                 curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->job.body.size()));
                 curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->job.body.c_str());
@@ -229,7 +251,10 @@ private:
                 if (!hasContentType) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
                 t->headerList = curl_slist_append(t->headerList, "Expect:");
                 break;
-            case HttpRequest::Type::DELETE: curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+            case HttpRequest::Type::DELETE:
+                curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+                break;
         }
         if (t->headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
 
@@ -251,6 +276,8 @@ private:
         if (code == CURLE_OK && !t->headersEnded) {
             // libcurl takes a connection closed in the middle of the headers for a whole answer.
             result.error = "answer cut off in its headers";
+        } else if (code == CURLE_OK && t->decoder && !t->decoder->complete()) {
+            result.error = "answer cut off in its compressed body";
         } else if (code == CURLE_OK) {
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -260,6 +287,8 @@ private:
             result.headers = std::move(t->headers);
         } else if (t->overCap) {
             result.error = "answer body larger than " + std::to_string(t->job.cap) + " bytes";
+        } else if (t->badEncoding) {
+            result.error = "answer body damaged or in an encoding not asked for";
         } else if (t->readTimedOut) {
             result.error = "read time-out after " + std::to_string(t->job.readMs / 1000) + " s";
         } else {

@@ -1,9 +1,19 @@
 // The HTTP client over real loopback HTTP: what goes on the wire, when answers are delivered,
 // every way a transfer fails (refused, 500, silent or trickling server, oversized or truncated
-// body, untrusted certificate or one for another name), and shutting down with transfers in flight.
+// body, untrusted certificate or one for another name), a request that changes the server's state
+// sent at most once, and shutting down with transfers in flight.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "ServicesEmulator.h"
 #include "engine/base/AutoreleasePool.h"
@@ -19,6 +29,20 @@ using engine::HttpResponse;
 using onlinetest::ServicesEmulator;
 
 namespace {
+
+std::string gzip(const std::string& text) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, text.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
 
 // A completion target that records what it heard.
 class Probe : public engine::Ref {
@@ -119,6 +143,117 @@ TEST_F(HttpClientTest, AnswersArriveAtTheStartOfALaterFrameWithTheirTag) {
     EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 0u);
 }
 
+// A loopback server that answers the first request of every connection, keeping the connection
+// alive, and closes it without a word once the next request on it has arrived whole: a server that
+// drops idle kept-alive connections just as a client reuses one. It counts every request it read.
+class KeepAliveDroppingServer {
+public:
+    KeepAliveDroppingServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        ::listen(listener_, 16);
+        acceptor_ = std::thread([this] {
+            for (;;) {
+                const int client = ::accept(listener_, nullptr, nullptr);
+                if (client < 0) return;
+                std::lock_guard<std::mutex> lock(mutex_);
+                clients_.push_back(client);
+                connections_.emplace_back([this, client] { serve(client); });
+            }
+        });
+    }
+    ~KeepAliveDroppingServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        acceptor_.join();
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (int client : clients_) ::shutdown(client, SHUT_RDWR);
+        for (auto& connection : connections_) connection.join();
+        for (int client : clients_) ::close(client);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    // How many times a request whose body is `body` arrived.
+    int received(const std::string& body) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int count = 0;
+        for (const auto& seen : bodies_) count += seen == body;
+        return count;
+    }
+
+private:
+    // One request, its body included (by its Content-Length); false when the connection ends first.
+    bool readRequest(int client, std::string& pending) {
+        size_t end;
+        char buffer[2048];
+        while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
+            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0) return false;
+            pending.append(buffer, static_cast<size_t>(got));
+        }
+        size_t bodyLength = 0;
+        const size_t field = pending.find("Content-Length: ");
+        if (field != std::string::npos && field < end) bodyLength = std::stoul(pending.substr(field + 16));
+        while (pending.size() < end + 4 + bodyLength) {
+            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0) return false;
+            pending.append(buffer, static_cast<size_t>(got));
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            bodies_.push_back(pending.substr(end + 4, bodyLength));
+        }
+        pending.erase(0, end + 4 + bodyLength);
+        return true;
+    }
+    void serve(int client) {
+        std::string pending;
+        if (!readRequest(client, pending)) return;
+        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+        (void)::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+        if (!readRequest(client, pending)) return;
+        ::shutdown(client, SHUT_RDWR);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread acceptor_;
+    std::mutex mutex_;
+    std::vector<int> clients_;
+    std::vector<std::thread> connections_;
+    std::vector<std::string> bodies_;
+};
+
+// libcurl resends a request by itself when a reused connection dies before any answer: for a
+// redeem or a score that would reach the server twice. Requests that change the server's state
+// reach it once, each on a connection of its own; reading one again (a GET) may still reuse one.
+TEST_F(HttpClientTest, AStateChangingRequestReachesTheServerOnceWhenAKeptAliveConnectionDies) {
+    KeepAliveDroppingServer server;
+    const struct {
+        HttpRequest::Type type;
+        const char* body;
+    } sequence[] = {
+        {HttpRequest::Type::GET, ""},          {HttpRequest::Type::POST, "redeem=1"},
+        {HttpRequest::Type::POST, "score=2"},  {HttpRequest::Type::PUT, "profile=3"},
+        {HttpRequest::Type::POST, "score=4"},
+    };
+    for (const auto& step : sequence) {
+        SCOPED_TRACE(step.body);
+        probe_->calls = 0;
+        HttpClient::getInstance()->send(request(server.url() + "qvgames/apis/redeem.php", step.type, step.body));
+        ASSERT_TRUE(wait());
+        if (*step.body) {
+            EXPECT_EQ(server.received(step.body), 1);
+        }
+        EXPECT_EQ(probe_->code, 200) << probe_->error;
+    }
+}
+
 struct FailureCase {
     const char* name;
     const char* mode;  // fault of the emulator, or "" for the address below
@@ -182,10 +317,19 @@ TEST_F(HttpClientTest, AnswersCutShortAreFailures) {
         {"body shorter than stated, closing", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\nConnection: close\r\n\r\n{}"},
         {"HTTP/1.0 body shorter than stated", "HTTP/1.0 200 OK\r\nContent-Length: 40\r\n\r\n{}"},
         {"last chunk missing", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n"},
+        // Without a length the end of a compressed answer is the end of its stream, not of the connection.
+        {"gzip stream cut, no length", nullptr},
+        {"gzip stream cut, closing", nullptr},
     };
+    const std::string gzipped = gzip(std::string(3000, 'r') + "{\"refid\": \"R-77\"}");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fixtures::RawHttpServer server(c.answer);
+        std::string answer = c.answer ? c.answer : "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n";
+        if (!c.answer) {
+            if (std::string(c.name).find("closing") != std::string::npos) answer += "Connection: close\r\n";
+            answer += "\r\n" + gzipped.substr(0, gzipped.size() - 12);
+        }
+        fixtures::RawHttpServer server(answer);
         probe_->calls = 0;
         HttpClient::getInstance()->send(request(server.url() + "price/getItemData.php"));
         ASSERT_TRUE(wait());
@@ -201,6 +345,12 @@ TEST_F(HttpClientTest, AnswersCutShortAreFailures) {
     EXPECT_EQ(probe_->code, 200);
     EXPECT_TRUE(probe_->succeeded);
     EXPECT_EQ(probe_->body, "ok");
+    fixtures::RawHttpServer wholeGzip("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + gzipped);
+    probe_->calls = 0;
+    HttpClient::getInstance()->send(request(wholeGzip.url() + "referral/requestReferralid.php"));
+    ASSERT_TRUE(wait());
+    EXPECT_EQ(probe_->code, 200) << probe_->error;
+    EXPECT_EQ(probe_->body.size(), 3000u + 17u);
 }
 
 TEST_F(HttpClientTest, ARequestsOwnTimeoutsOutrankTheClients) {
