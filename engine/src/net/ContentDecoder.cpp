@@ -4,18 +4,8 @@
 
 namespace engine::net {
 
-namespace {
-
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
-
 ContentDecoder::ContentDecoder(const std::string& encoding) {
-    const std::string name = trimmed(encoding);
+    const std::string& name = encoding;
     if (name.empty() || strcasecmp(name.c_str(), "identity") == 0) return;
     const bool zlibFamily = strcasecmp(name.c_str(), "gzip") == 0 || strcasecmp(name.c_str(), "x-gzip") == 0 ||
                             strcasecmp(name.c_str(), "deflate") == 0;

@@ -11,7 +11,7 @@ namespace engine::net {
 
 class ContentDecoder {
 public:
-    // `encoding` is the answer's Content-Encoding value; empty or "identity" passes bytes through.
+    // `encoding` is the answer's Content-Encoding value, trimmed; empty or "identity" passes bytes through.
     explicit ContentDecoder(const std::string& encoding);
     ~ContentDecoder();
     ContentDecoder(const ContentDecoder&) = delete;

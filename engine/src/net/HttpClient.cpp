@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "net/ContentDecoder.h"
+#include "net/ResponseHeaders.h"
 
 namespace engine {
 
@@ -57,8 +59,7 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     std::string body;
-    std::vector<std::string> headers;
-    bool headersEnded = false;  // the empty line closing the header block arrived
+    net::ResponseHeaders headers;
     std::unique_ptr<net::ContentDecoder> decoder;  // made with the body's first bytes
     bool overCap = false;
     bool badEncoding = false;
@@ -67,20 +68,13 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
-// The value of the answer's Content-Encoding header, or "".
-std::string contentEncoding(const std::vector<std::string>& headers) {
-    constexpr size_t kName = sizeof "Content-Encoding:" - 1;
-    for (const auto& line : headers)
-        if (line.size() >= kName && strncasecmp(line.c_str(), "Content-Encoding:", kName) == 0) return line.substr(kName);
-    return "";
-}
-
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     size_t bytes = size * count;
     // Decoded here rather than by libcurl, which takes a compressed stream cut short by a closing
     // connection for a whole answer.
-    if (!transfer->decoder) transfer->decoder = std::make_unique<net::ContentDecoder>(contentEncoding(transfer->headers));
+    if (!transfer->decoder)
+        transfer->decoder = std::make_unique<net::ContentDecoder>(transfer->headers.value("Content-Encoding"));
     if (!transfer->decoder->decode(data, bytes, transfer->body, transfer->job.cap)) {
         transfer->overCap = transfer->decoder->overCap();
         transfer->badEncoding = !transfer->overCap;
@@ -90,18 +84,8 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t writeHeader(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    size_t bytes = size * count;
-    std::string line(data, bytes);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    // A new status line (after a 100 Continue, say) starts a fresh header block.
-    if (line.rfind("HTTP/", 0) == 0) {
-        transfer->headers.clear();
-        transfer->headersEnded = false;
-    }
-    if (line.empty()) transfer->headersEnded = true;
-    if (!line.empty() && transfer->headers.size() < 200) transfer->headers.push_back(std::move(line));
-    return bytes;
+    static_cast<Transfer*>(user)->headers.addLine(data, size * count);
+    return size * count;
 }
 
 // Enforces the read time-out: once the connection is ready (TLS included), the whole answer must
@@ -180,7 +164,10 @@ private:
                 cancelled.swap(cancelled_);
             }
             for (uint64_t id : cancelled) drop(id);
-            for (auto& job : jobs) start(std::move(job));
+            for (auto& job : jobs) {
+                // Cancelled before it ever started: it must not go out at all.
+                if (std::find(cancelled.begin(), cancelled.end(), job.id) == cancelled.end()) start(std::move(job));
+            }
 
             int running = 0;
             curl_multi_perform(multi_, &running);
@@ -273,7 +260,7 @@ private:
         if (!t) return;
         Result result;
         result.id = t->job.id;
-        if (code == CURLE_OK && !t->headersEnded) {
+        if (code == CURLE_OK && !t->headers.ended()) {
             // libcurl takes a connection closed in the middle of the headers for a whole answer.
             result.error = "answer cut off in its headers";
         } else if (code == CURLE_OK && t->decoder && !t->decoder->complete()) {
@@ -284,7 +271,7 @@ private:
             result.answered = true;
             result.status = status;
             result.body = std::move(t->body);
-            result.headers = std::move(t->headers);
+            result.headers = t->headers.take();
         } else if (t->overCap) {
             result.error = "answer body larger than " + std::to_string(t->job.cap) + " bytes";
         } else if (t->badEncoding) {
