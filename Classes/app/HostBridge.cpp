@@ -9,6 +9,7 @@
 #include "engine/storage/BuildSettings.h"
 #include "platform/ads/AdBannerView.h"
 #include "platform/host/HostCall.h"
+#include "platform/host/LinkPolicy.h"
 #include "platform/host/HostText.h"
 
 namespace Ovantis {
@@ -228,7 +229,15 @@ bool detectInstalled(const char* package) {
 
 // --- Web, links and store ------------------------------------------------------------------------
 
-void openURL(const char* url) { callActivityText("openURL", url); }
+void openURL(const char* url) {
+    // Banner actions come from a server: only web pages and the store are handed to the host.
+    if (!url || !platform::host::isOpenableLink(url)) {
+        engine::log("openURL: a \"%s:\" address is not opened (web pages and the store only)",
+                    url ? platform::host::linkSchemeForLog(url).c_str() : "?");
+        return;
+    }
+    callActivityText("openURL", url);
+}
 
 void moreGames() {
     const std::string url = engine::BuildSettings::get("MoreGamesUrl");

@@ -25,6 +25,7 @@
 #include "engine/storage/FileUtils.h"
 #include "platform/host/DesktopOverlay.h"
 #include "platform/host/HostCallbacks.h"
+#include "platform/host/LinkPolicy.h"
 
 extern char** environ;
 
@@ -53,18 +54,6 @@ int32_t intArg(const std::vector<HostValue>& args, size_t i) {
 
 // "scheme:rest" with a letter first and only letters, digits, '+', '-', '.' in the scheme, no
 // control characters anywhere: such a text can never be read as an option of the opener.
-bool isOpenableUrl(const std::string& url) {
-    const size_t colon = url.find(':');
-    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
-    for (size_t i = 0; i < colon; ++i) {
-        const unsigned char c = static_cast<unsigned char>(url[i]);
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
-    }
-    for (unsigned char c : url)
-        if (c < 0x20 || c == 0x7F) return false;
-    return true;
-}
-
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     if (!path) return false;
@@ -340,8 +329,9 @@ void DesktopHost::showAd(const std::string& what, std::function<void()> done) {
 
 void DesktopHost::openUrl(const std::string& url) {
     openedUrls_.push_back(url);
-    if (!isOpenableUrl(url)) {
-        engine::log("desktop host: not a URL, not opened: %s", url.c_str());
+    if (!isOpenableLink(url)) {
+        engine::log("desktop host: a \"%s:\" address is not opened (web pages and the store only)",
+                    linkSchemeForLog(url).c_str());
         return;
     }
     if (!options_.openUrls || !onPath("xdg-open")) {

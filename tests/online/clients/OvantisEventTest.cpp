@@ -361,6 +361,39 @@ TEST_F(OvantisEventTest, AWebBannerTracksWhetherItsPackageGetsInstalled) {
     EXPECT_TRUE(hostEvents().empty());
 }
 
+// A banner's action comes from a server: a tap opens web pages and the store, nothing else, in
+// the event layer and the internal banner alike (which also takes a bare address).
+TEST_F(OvantisEventTest, ABannerTapOpensOnlyWebPagesAndTheStore) {
+    const struct {
+        const char* param;
+        const char* opened;  // "" when nothing may open
+    } cases[] = {
+        {"url:https://example.com/get", "https://example.com/get"},
+        {"url:market://details?id=com.ex.game", "market://details?id=com.ex.game"},
+        {"http://example.com/bare", "http://example.com/bare"},
+        {"url:file:///etc/passwd", ""},
+        {"url:javascript:alert(1)", ""},
+        {"url:intent://scan/#Intent;scheme=zxing;end", ""},
+        {"url:smb://server/share", ""},
+        {"url:ssh://root@server", ""},
+        {"httpfile:///etc/passwd", ""},
+    };
+    store().setStringForKey("event-url-1", "event_daily_deal.jpg");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.param);
+        store().setStringForKey("event-param-1", c.param);
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->runWithScene(Ovantis::InternalBannerScene::scene());
+        engine::Director::getInstance()->mainLoop(1.0 / 60);
+        ASSERT_NE(banner(), nullptr);
+        host_->clear();
+        fixtures::LogCapture log;
+        tap(engine::Vec2(500, 900));
+        EXPECT_EQ(openedUrls(), *c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
+        EXPECT_EQ(log.contains("is not opened (web pages and the store only)"), !*c.opened);
+    }
+}
+
 TEST_F(OvantisEventTest, RegistrationRunsUntilTheServiceHasTheInstallation) {
     events("[]");
     // A captive portal's page answers the first attempt: not registered.

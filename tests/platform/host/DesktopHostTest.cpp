@@ -24,6 +24,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/host/DesktopOverlay.h"
 #include "platform/host/HostCallbacks.h"
+#include "platform/host/LinkPolicy.h"
 
 using platform::host::DesktopHost;
 using platform::host::DesktopHostOptions;
@@ -134,18 +135,49 @@ TEST_F(DesktopHostTest, MethodsWithoutAHandlerBehaveAsMissing) {
     EXPECT_TRUE(host->openedUrls().empty());
 }
 
-TEST_F(DesktopHostTest, LinksAreRecordedAndOnlyRealUrlsPass) {
+// Whoever asks (a banner's action comes from a server), the host opens web pages and the store
+// only; the game refuses the rest before the host hears of it.
+TEST_F(DesktopHostTest, OnlyWebPagesAndTheStoreAreOpened) {
     auto host = install();  // openUrls off: nothing is launched in a test
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"https://www.facebook.com/zolvara.example", true},
+        {"http://banners.example/a?b=1", true},
+        {"HTTPS://WWW.QUORVEL.EXAMPLE/", true},
+        {"market://details?id=com.quorvel.other", true},  // the store links' scheme
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"intent://scan/#Intent;scheme=zxing;end", false},
+        {"smb://server/share", false},
+        {"ssh://root@server", false},
+        {"mailto:player@mail.example", false},
+        {"https:///etc/passwd", false},
+        {"http:example.com", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\nsecond", false},
+        {"--help", false},
+        {"javascript alert", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const std::string url = c.url;
+        fixtures::LogCapture hostLog;
+        ASSERT_TRUE(platform::host::callVoid({"com/ovantis/base/Activity", "openURL", "(Ljava/lang/String;)V"}, {url}));
+        EXPECT_EQ(hostLog.contains("desktop host: open " + url), c.opens);
+        EXPECT_EQ(hostLog.contains("is not opened (web pages and the store only)"), !c.opens);
+        const size_t heard = host->openedUrls().size();
+        fixtures::LogCapture gameLog;
+        Ovantis::openURL(c.url);
+        EXPECT_EQ(host->openedUrls().size(), heard + (c.opens ? 1 : 0)) << "the game hands over only what opens";
+        EXPECT_EQ(gameLog.contains("openURL: a "), !c.opens);
+    }
+    EXPECT_FALSE(platform::host::isOpenableLink("javascript://example.com/%0Aalert(1)"));
     fixtures::LogCapture log;
-    Ovantis::openURL("https://www.facebook.com/zolvara.example");
-    Ovantis::openURL("--help");
-    Ovantis::openURL("javascript alert");
     openDeveloperStore();
-    ASSERT_GE(host->openedUrls().size(), 3u);
-    EXPECT_EQ(host->openedUrls()[0], "https://www.facebook.com/zolvara.example");
-    EXPECT_TRUE(log.contains("open https://www.facebook.com/zolvara.example"));
-    EXPECT_TRUE(log.contains("not a URL, not opened: --help"));
-    EXPECT_TRUE(log.contains("not a URL, not opened: javascript alert"));
+    EXPECT_TRUE(log.contains("desktop host: open market://search?q=pub:Quorvel&hl=en"));
 }
 
 TEST_F(DesktopHostTest, FullScreenAdIsAShortOverlay) {
