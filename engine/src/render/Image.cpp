@@ -23,9 +23,15 @@ namespace {
 // Pixels handed over whole (a screenshot of the largest frame) may have longer sides than a texture.
 constexpr int kMaxRawSide = 16384;
 
-// Deflate packs at most 1032 bytes into one, and a PNG row holds at least one bit a pixel, so
-// no PNG holds more pixels than this per byte of file; JPEG's smallest blocks hold far fewer.
-constexpr uint64_t kMaxPixelsPerFileByte = 1032 * 8;
+// The memory a decode may take is what a real picture of that file size needs. Deflate packs at
+// most 1032 bytes into one, so even a picture of one flat colour in 8-bit RGBA (4 bytes a pixel,
+// what artists and banner servers send) holds at most 258 pixels per byte of file; photographs and
+// the game's own art hold far fewer (under 40). A header claiming more (a 2 KB file "of" 4096 x
+// 4096 in 1-bit grey would take 64 MB) is refused before anything is taken for its pixels.
+constexpr uint64_t kMaxPixelsPerFileByte = 1032 / 4;
+// Below a megapixel (4 MB decoded) any file may go, however well it compresses: small flat
+// pictures, a close button, a screenshot of a plain frame.
+constexpr uint64_t kAlwaysAllowedPixels = 1024 * 1024;
 
 // Whether a picture of `width` x `height` read from `fileBytes` bytes may be decoded: no side
 // past what a texture can take, and no more pixels than the file could ever hold. Checked as
@@ -39,7 +45,7 @@ bool acceptableSize(const char* format, uint64_t width, uint64_t height, size_t 
             static_cast<unsigned long long>(height), maxSide);
         return false;
     }
-    if (width * height > fileBytes * kMaxPixelsPerFileByte) {
+    if (width * height > kAlwaysAllowedPixels && width * height > fileBytes * kMaxPixelsPerFileByte) {
         log("Image: %s of %llux%llu refused: %zu bytes can't hold that many pixels", format,
             static_cast<unsigned long long>(width), static_cast<unsigned long long>(height), fileBytes);
         return false;

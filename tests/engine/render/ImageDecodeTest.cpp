@@ -1,5 +1,6 @@
-// Decoding pictures from outside: a header may claim any size, and no claim larger than a
-// texture can be, or than the file's bytes could ever hold, gets memory before it is refused.
+// Decoding pictures from outside (server banners among them): a header may claim any size, and
+// no claim larger than a texture can be, or than a real picture of the file's size could hold,
+// gets memory before it is refused.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -64,6 +65,31 @@ std::string jpegClaiming(std::string jpeg, uint16_t width, uint16_t height) {
     return jpeg;
 }
 
+// The PNG grown to `size` bytes by a comment chunk after its header: a file that size, still valid.
+std::string pngOfSize(const std::string& png, size_t size) {
+    const size_t text = size - png.size() - 12;
+    std::string chunk(12 + text, '\0');
+    putBigEndian(chunk, 0, static_cast<uint32_t>(text), 4);
+    chunk.replace(4, 4, "tEXt");
+    chunk.replace(8, text, std::string(text, 'z'));
+    putBigEndian(chunk, 8 + text, crc32(chunk.data() + 4, 4 + text), 4);
+    std::string out = png;
+    out.insert(33, chunk);  // after the signature and the header chunk
+    return out;
+}
+
+// The JPEG grown to `size` bytes by a comment segment after its start marker.
+std::string jpegOfSize(const std::string& jpeg, size_t size) {
+    const size_t text = size - jpeg.size() - 4;
+    std::string segment(4 + text, 'z');
+    segment[0] = '\xFF';
+    segment[1] = '\xFE';
+    putBigEndian(segment, 2, static_cast<uint32_t>(text + 2), 2);
+    std::string out = jpeg;
+    out.insert(2, segment);
+    return out;
+}
+
 bool decode(const std::string& bytes) {
     engine::Image image;
     return image.initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -87,13 +113,23 @@ TEST(ImageDecode, SizesNoTextureOrFileCouldHoldAreRefusedBeforeDecoding) {
         {"JPEG claiming 16384 x 16384", jpegClaiming(jpeg, 16384, 16384)},
         {"JPEG claiming 9000 x 8", jpegClaiming(jpeg, 9000, 8)},
         {"JPEG claiming 6000 x 6000 in a few hundred bytes", jpegClaiming(jpeg, 6000, 6000)},
+        // 64 MB of pixels from 2 KB: no real picture compresses so far.
+        {"PNG of 2,211 bytes claiming 4096 x 4096", pngOfSize(pngClaiming(smallPng, 4096, 4096), 2211)},
+        {"JPEG of 2,211 bytes claiming 4096 x 4096", jpegOfSize(jpegClaiming(jpeg, 4096, 4096), 2211)},
+        {"PNG of 16 KB claiming 4096 x 4096", pngOfSize(pngClaiming(smallPng, 4096, 4096), 16 << 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fixtures::LogCapture log;
         EXPECT_FALSE(decode(c.bytes));
         EXPECT_TRUE(log.contains("refused")) << log.all();
+        int width = 0, height = 0;
+        EXPECT_FALSE(engine::Image::readSize(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), width,
+                                             height));
     }
+    // The padding alone refuses nothing: the same files at their own size decode.
+    EXPECT_TRUE(decode(pngOfSize(smallPng, 2211)));
+    EXPECT_TRUE(decode(jpegOfSize(jpeg, 2211)));
 }
 
 TEST(ImageDecode, LargeButPlainPicturesStillDecodeWithinTheTextureLimit) {
@@ -102,6 +138,13 @@ TEST(ImageDecode, LargeButPlainPicturesStillDecodeWithinTheTextureLimit) {
     engine::Image image;
     ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const uint8_t*>(big.data()), big.size()));
     EXPECT_EQ(image.getWidth(), 2048);
+    // However well a picture of up to a megapixel compresses, its size is never refused (this
+    // one then fails for its missing rows, as a damaged file does).
+    {
+        fixtures::LogCapture log;
+        EXPECT_FALSE(decode(pngClaiming(flatPng(4, 4), 1024, 1024)));
+        EXPECT_FALSE(log.contains("refused")) << log.all();
+    }
 
     // A GPU that takes less than the engine's own limit sets the bound.
     auto* director = engine::Director::getInstance();
