@@ -30,7 +30,9 @@ class PosixFileLayer final : public FileLayer {
 public:
     ReadResult read(const std::string& path, std::string& out) override {
         out.clear();
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Opened without waiting: a pipe (or a device) under a file's name would otherwise block the
+        // open until someone writes to it. Regular files read the same either way.
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             if (errno == ENOENT || errno == ENOTDIR) return ReadResult::missing;
             engine::log("files: can't open %s: %s", path.c_str(), std::strerror(errno));

@@ -2,7 +2,13 @@
 // directory fsync of a save fails in turn, once and for good. The save must report it, and the
 // state on disk must stay the one from before (or, when only the last directory fsync failed,
 // the new one with the old one as backup). Once the fault is gone the next save goes through.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "StorageTestSupport.h"
 #include "engine/events/NotificationCenter.h"
@@ -179,6 +185,33 @@ TEST(UserDefaultFaults, UnusableDirectoryFailsTheSaveWithALogLine) {
     EXPECT_FALSE(store.flush());
     EXPECT_TRUE(log.contains("not usable")) << log.all();
     EXPECT_EQ(storage_test::readRaw(dir.file("file")), "not a directory");
+}
+
+// Something that is not a file under the store's name (a pipe a prank or a broken tool left, a
+// device) must not hold the start: it is not read (a blocking open of a pipe would wait for a
+// writer for ever), and not taken for damage either.
+TEST(UserDefaultFaults, APipeNamedLikeTheStoreDoesNotHoldTheStart) {
+    TempDir dir;
+    const std::string pipe = dir.file("UserDefault.dat");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fixtures::LogCapture log;
+    auto opened = std::async(std::launch::async, [&] {
+        UserDefault store(dir.path(), FileLayer::posix());
+        return store.getIntegerForKey("level", 7);
+    });
+    const bool started = opened.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // Lets each blocked open go, so the test ends with its failure instead of hanging.
+    for (int tries = 0; !started && tries < 20; ++tries) {
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        if (opened.wait_for(std::chrono::milliseconds(200)) == std::future_status::ready) break;
+    }
+    ASSERT_TRUE(started) << "the store's start waited on a pipe";
+    EXPECT_EQ(opened.get(), 7);
+    EXPECT_TRUE(log.contains("is not a readable file")) << log.all();
+    struct stat info {};
+    ASSERT_EQ(::stat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "nothing was moved aside as damage";
 }
 
 // A save that can't be made tells the game (which tells the player), keeps every change in
