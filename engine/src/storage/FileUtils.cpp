@@ -2,6 +2,10 @@
 // access. Leans on FileLayer::posix for every file call and PropertyList for the XML form.
 #include "engine/storage/FileUtils.h"
 
+#include <unistd.h>
+
+#include <climits>
+
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/storage/FileLayer.h"
@@ -50,6 +54,16 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 void FileUtils::setWritablePath(const std::string& directory) {
     writablePath_ = directory.empty() ? "" : withoutTrailingSlashes(directory);
+    // Taken against the working directory now: a relative name read back later would be looked
+    // for among the resources instead (and the working directory may change).
+    if (!writablePath_.empty() && writablePath_.front() != '/') {
+        char here[PATH_MAX];
+        if (::getcwd(here, sizeof here)) {
+            writablePath_ = writablePath_ == "." ? std::string(here) : std::string(here) + "/" + writablePath_;
+        } else {
+            engine::log("files: the working directory is unknown; %s stays relative", writablePath_.c_str());
+        }
+    }
     if (!writablePath_.empty()) FileLayer::posix()->makeDirectories(writablePath_);
 }
 

@@ -22,6 +22,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/storage/BuildSettings.h"
+#include "engine/storage/FileLayer.h"
 #include "engine/storage/FileUtils.h"
 #include "platform/host/DesktopOverlay.h"
 #include "platform/host/HostCallbacks.h"
@@ -139,7 +140,8 @@ bool DesktopHost::loadSettings() {
         }
     }
     std::string text;
-    if (!files->getContents(path, text)) {
+    // A file of the data directory or the one named, never a resource: read by its path as given.
+    if (engine::FileLayer::posix()->read(path, text) != engine::FileLayer::ReadResult::ok) {
         engine::log("desktop host: cannot read %s", path.c_str());
         return false;
     }

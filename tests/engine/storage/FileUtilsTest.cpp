@@ -1,8 +1,10 @@
 // FileUtils: relative names looked up along the resolution search order, the writable
 // directory, whole-file reads and atomic whole-file writes.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include "StorageTestSupport.h"
 #include "engine/storage/FileUtils.h"
@@ -83,6 +85,24 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithASlash) {
     struct stat info {};
     ASSERT_EQ(::stat((dir_.file("data/nested")).c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
+    files_->setWritablePath(saved);
+}
+
+// A data directory named relative to where the program started (`--data-dir data`) holds the
+// same files when read back by their full name, also once the working directory changed.
+TEST_F(FileUtilsTest, ARelativeWritablePathIsTakenFromTheWorkingDirectory) {
+    const std::string saved = files_->getWritablePath();
+    char started[PATH_MAX];
+    ASSERT_NE(::getcwd(started, sizeof started), nullptr);
+    ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
+    files_->setWritablePath("data/rel");
+    const std::string writable = files_->getWritablePath();
+    ASSERT_EQ(::chdir(started), 0);
+    EXPECT_EQ(writable, dir_.file("data/rel/"));
+    ASSERT_TRUE(files_->writeStringToFile("{}", writable + "host_settings.json"));
+    std::string text;
+    EXPECT_TRUE(files_->getContents(writable + "host_settings.json", text));
+    EXPECT_EQ(text, "{}");
     files_->setWritablePath(saved);
 }
 

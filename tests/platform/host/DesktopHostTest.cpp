@@ -2,6 +2,10 @@
 // overlays (the reward arrives through the phone's callback entry), the local-notification
 // record, and the services probe behind isConnectedInternet.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +23,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/input/Touch.h"
 #include "engine/net/HttpClient.h"
+#include "engine/storage/FileUtils.h"
 #include "fixtures/RawHttpServer.h"
 #include "game/data/GameDataFixture.h"
 #include "platform/host/DesktopHost.h"
@@ -95,6 +100,31 @@ TEST_F(DesktopHostTest, BundleSettingsAndDeviceIdsComeFromTheFile) {
     EXPECT_EQ(Ovantis::getGCMRegisterID(), "");  // not in the file
     EXPECT_TRUE(Ovantis::detectInstalled("com.other.game"));
     EXPECT_FALSE(Ovantis::detectInstalled("com.not.there"));
+}
+
+// `--data-dir data` from the directory the program starts in: the host's settings beside the
+// store are read all the same.
+TEST_F(DesktopHostTest, ARelativeDataDirectoryStillGivesTheSettings) {
+    ASSERT_EQ(::mkdir(dir_.file("data").c_str(), 0700), 0);
+    std::ofstream(dir_.file("data/host_settings.json")) << kSettings;
+    char started[PATH_MAX];
+    ASSERT_NE(::getcwd(started, sizeof started), nullptr);
+    ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
+    // As in the program, the resources are elsewhere.
+    engine::FileUtils::getInstance()->setResourceRoot(dir_.file("resources"));
+    for (bool throughTheStore : {true, false}) {
+        SCOPED_TRACE(throughTheStore ? "the data directory set for the files" : "the data directory given to the host");
+        DesktopHostOptions options;
+        options.servicesUrl = "http://127.0.0.1:1/";
+        if (throughTheStore) {
+            engine::FileUtils::getInstance()->setWritablePath("data");
+        } else {
+            options.dataDir = "data";
+        }
+        host_ = DesktopHost::install(options);
+        EXPECT_EQ(Ovantis::getUDID(), "desk-1");
+    }
+    ASSERT_EQ(::chdir(started), 0);
 }
 
 TEST_F(DesktopHostTest, ABrokenSettingsFileLeavesEverythingEmpty) {

@@ -25,8 +25,9 @@ public:
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
     // Where the game may write (the settings store, recorded notifications, ...). Created when
-    // missing. The path ends with "/", so a file name can be appended directly. The program sets
-    // it before anything is saved; unset, it is the working directory (logged).
+    // missing. The path ends with "/", so a file name can be appended directly; a relative one is
+    // made absolute against the working directory at the call. The program sets it before
+    // anything is saved; unset, it is the working directory (logged).
     void setWritablePath(const std::string& directory);
     std::string getWritablePath() const;
     bool hasWritablePath() const { return !writablePath_.empty(); }
