@@ -102,7 +102,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     http->setTimeoutForRead(kReadTimeoutSeconds);
 
     const std::string pushId = engine::UserDefault::getInstance()->getStringForKey(SettingsKeys::kServerPushDeviceId);
-    engine::log("serverpush %s", pushId.c_str());
+    // The push id names the device to the push service: the log tells only whether there is one.
+    engine::log("serverpush %s", pushId.empty() ? "" : "***");
 
     engine::Scene* first = createFirstScene();
 

@@ -143,10 +143,11 @@ void Analytics::submit() {
         auto* store = engine::UserDefault::getInstance();
         engine::log("analytics appid or deviceid null return (%s) (%s)",
                     Utils::urlEncode(ServiceHost::bundleId()).c_str(),
-                    Utils::urlEncode(store->getStringForKey(SettingsKeys::kServerPushDeviceId, "--")).c_str());
+                    Utils::maskId(Utils::urlEncode(store->getStringForKey(SettingsKeys::kServerPushDeviceId, "--")))
+                        .c_str());
         return;
     }
-    engine::log("analytics data : %s", report.c_str());
+    engine::log("analytics data : %s", Utils::maskJsonMembers(report, {"device"}).c_str());
     sendServiceRequest(Endpoints::analytics() + "/analytics", engine::HttpRequest::Type::POST, report,
                        FormHeader::kNone, this, &Analytics::onSubmit);
 }

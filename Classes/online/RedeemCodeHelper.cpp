@@ -65,7 +65,7 @@ void RedeemCodeHelper::getURL(char* buffer, size_t size) {
 }
 
 void RedeemCodeHelper::submit(const char* code, std::string id) {
-    engine::log("RedeemCodeHelper::submit: %s, %i", id.c_str(), !id.empty() ? 1 : 0);
+    engine::log("RedeemCodeHelper::submit: %s, %i", Utils::maskId(id).c_str(), !id.empty() ? 1 : 0);
     std::string appId = Utils::urlEncode(ServiceHost::bundleId());
     if (!code) return;
     std::string localCode = engine::BuildSettings::get("RedeemLocalCode");
@@ -80,7 +80,7 @@ void RedeemCodeHelper::submit(const char* code, std::string id) {
         return;
     }
     std::string device = ServiceHost::udid();
-    engine::log(" deviceid return  (%s)", device.c_str());
+    engine::log(" deviceid return  (%s)", Utils::maskId(device).c_str());
     // The player's id takes the upper-case escaping every other id of the services gets.
     std::string escapedId = appId;
     if (!id.empty()) {
@@ -97,9 +97,10 @@ void RedeemCodeHelper::submit(const char* code, std::string id) {
     getURL(base, sizeof base);
     std::string url = base;
     if (!id.empty()) url += "?" + data;
-    // The code is the player's voucher: the log shows the request with the code masked.
-    engine::log("redeem url %s", Utils::maskFields(url, {"code"}).c_str());
-    engine::log("redeem data %s", Utils::maskFields(data, {"code"}).c_str());
+    // The code is the player's voucher, the ids are the player's and the device's: the log shows
+    // the request with them masked.
+    engine::log("redeem url %s", Utils::maskFields(url, {"code", "id", "userID"}).c_str());
+    engine::log("redeem data %s", Utils::maskFields(data, {"code", "id", "userID"}).c_str());
     sendServiceRequest(url, engine::HttpRequest::Type::POST, data, FormHeader::kUrlEncoded, this,
                        &RedeemCodeHelper::onRedeem);
 }
@@ -110,7 +111,8 @@ void RedeemCodeHelper::onRedeem(engine::HttpClient*, engine::HttpResponse* respo
         return;
     }
     std::string body = answerText(response);
-    engine::log("Redeem Repsonse %.500s", body.c_str());
+    // The message carries what the code grants: a token as good as the code.
+    engine::log("Redeem Repsonse %s", Utils::maskJsonMembers(answerForLog(body, 500), {"message"}).c_str());
     JsonAnswer answer;
     answer.parse(body);
     const auto& root = answer.root();

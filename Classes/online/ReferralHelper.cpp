@@ -39,13 +39,13 @@ void ReferralHelper::start(PlayerInfo* player, std::function<void()> finished) {
     std::string body;
     if (!player_->getReferralid().empty()) {
         body = "gamecode=zqkrt&device_refid=" + Utils::urlEncode(player_->getReferralid());
-        engine::log("post data %s", body.c_str());
+        engine::log("post data %s", Utils::maskFields(body, {"device_refid"}).c_str());
         sendServiceRequest(Endpoints::referral() + "/referral/checkStatus.php", engine::HttpRequest::Type::POST, body,
                            FormHeader::kNone, this, &ReferralHelper::onReferralCount);
     } else {
         if (GameData::deviceid.empty()) ServiceHost::udid();  // fills the shared device id
         body = "gamecode=zqkrt&device=" + fitEscaped(Utils::urlEncode(GameData::deviceid), 600);
-        engine::log("post data %s", body.c_str());
+        engine::log("post data %s", Utils::maskFields(body, {"device"}).c_str());
         sendServiceRequest(Endpoints::referral() + "/referral/requestReferralid.php", engine::HttpRequest::Type::POST,
                            body, FormHeader::kNone, this, &ReferralHelper::onReferralId);
     }
@@ -85,7 +85,7 @@ void ReferralHelper::onReferralId(engine::HttpClient*, engine::HttpResponse* res
         }
     } else {
         engine::log("Debug : error code %ld", code);
-        engine::log("%.300s", answerText(response).c_str());
+        engine::log("%s", answerForLog(answerText(response), 300).c_str());
     }
     finish();
 }
@@ -94,7 +94,7 @@ void ReferralHelper::onReferralCount(engine::HttpClient*, engine::HttpResponse* 
     if (!player_) return finish();
     JsonAnswer answer;
     if (response->getResponseCode() != 200) {
-        engine::log("%.300s", answerText(response).c_str());
+        engine::log("%s", answerForLog(answerText(response), 300).c_str());
     } else if (!answer.parse(answerText(response)) || !answer.root().IsObject()) {
         // A page that is not the server's answer says nothing about the count: the stored count
         // and tiers stay.

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
+#include "online/Utils.h"
 
 namespace Ovantis {
 
@@ -25,6 +26,12 @@ std::string answerText(engine::HttpResponse* response) {
     return response ? response->getResponseDataString() : std::string();
 }
 
+std::string answerForLog(const std::string& body, size_t limit) {
+    return Utils::maskJsonMembers(body.substr(0, limit),
+                                  {"devicename", "deviceid", "deviceID", "device", "userID", "token", "gtoken",
+                                   "gtokenID", "email", "facebookid"});
+}
+
 bool takeAnswer(engine::HttpResponse* response, const char* notification, std::string& body) {
     long code = response ? response->getResponseCode() : -1;
     if (code < 0) {
@@ -35,11 +42,11 @@ bool takeAnswer(engine::HttpResponse* response, const char* notification, std::s
     }
     body = answerText(response);
     if (code != 200) {
-        engine::log("%s: status %ld: %.300s", notification, code, body.c_str());
+        engine::log("%s: status %ld: %s", notification, code, answerForLog(body, 300).c_str());
         postResponse(notification, OVCSResponse::kRefused);
         return false;
     }
-    engine::log("%s: %.1000s", notification, body.c_str());
+    engine::log("%s: %s", notification, answerForLog(body, 1000).c_str());
     return true;
 }
 

@@ -39,5 +39,8 @@ bool takeAnswer(engine::HttpResponse* response, const char* notification, std::s
 
 // The body of any answer as text (for the handlers that only test the succeeded flag).
 std::string answerText(engine::HttpResponse* response);
+// An answer's body for the log: cut at `limit` bytes, the identifiers a service sends back
+// (device names and ids, tokens, e-mail addresses) masked.
+std::string answerForLog(const std::string& body, size_t limit);
 
 }  // namespace Ovantis

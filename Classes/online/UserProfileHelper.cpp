@@ -46,8 +46,8 @@ bool UserProfileHelper::init(const char* gameCode) {
 }
 
 void UserProfileHelper::post(const char* path, const std::string& body, const char* logTag, Handler handler) {
-    // Push tokens, account tokens and e-mail addresses stay out of the log.
-    engine::log(logTag, Utils::maskFields(body, {"deviceid", "deviceToken", "gtokenID", "email"}).c_str());
+    // Device ids, push tokens, account tokens and e-mail addresses stay out of the log.
+    engine::log(logTag, Utils::maskFields(body, {"userID", "deviceid", "deviceToken", "gtokenID", "email"}).c_str());
     sendServiceRequest(Endpoints::api() + path, engine::HttpRequest::Type::POST, body, FormHeader::kUrlEncoded, this,
                        handler);
 }

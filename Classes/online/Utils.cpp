@@ -142,6 +142,33 @@ std::string Utils::maskFields(std::string form, std::initializer_list<const char
     return form;
 }
 
+std::string Utils::maskJsonMembers(std::string json, std::initializer_list<const char*> fields) {
+    auto skipBlanks = [&json](size_t at) {
+        while (at < json.size() && (json[at] == ' ' || json[at] == '\t' || json[at] == '\r' || json[at] == '\n')) ++at;
+        return at;
+    };
+    for (const char* field : fields) {
+        const std::string name = std::string("\"") + field + "\"";
+        for (size_t at = json.find(name); at != std::string::npos; at = json.find(name, at + 1)) {
+            size_t value = skipBlanks(at + name.size());
+            if (value >= json.size() || json[value] != ':') continue;  // a value that reads like the name
+            value = skipBlanks(value + 1);
+            if (value >= json.size()) break;
+            size_t end = value;
+            if (json[value] == '"') {
+                ++value;
+                end = value;
+                while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+                end = std::min(end, json.size());
+            } else {
+                while (end < json.size() && json[end] != ',' && json[end] != '}' && json[end] != ']') ++end;
+            }
+            json.replace(value, end - value, "***");
+        }
+    }
+    return json;
+}
+
 std::string Utils::urlEncode(const std::string& text) {
     std::string clean(text.c_str());  // as a C text: stops at the first zero byte
     std::string out(clean.size() * 3 + 1, '\0');

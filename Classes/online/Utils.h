@@ -59,6 +59,11 @@ public:
     // A form or URL ("a=1&b=2", "http://host/p?a=1") for the log: the value of every field named
     // in `fields` (a player's code, tokens, e-mail addresses) shown as "***".
     static std::string maskFields(std::string form, std::initializer_list<const char*> fields);
+    // A JSON text for the log (whole or cut short): the value of every member named in `fields`
+    // (device ids, tokens) shown as "***".
+    static std::string maskJsonMembers(std::string json, std::initializer_list<const char*> fields);
+    // An identifier for the log: "***", or "" when there is none (so its absence still shows).
+    static std::string maskId(const std::string& id) { return id.empty() ? "" : "***"; }
 
     // A new autoreleased sprite showing a PNG or JPEG held in memory; none when it does not decode.
     static engine::Sprite* createSpriteFromData(const unsigned char* bytes, size_t length);

@@ -48,6 +48,17 @@ TEST(HeadlessRunTest, ScriptDumpsTheSceneAndTheSettings) {
     EXPECT_TRUE(parse(dir.read("settings.json")).IsObject());
 }
 
+// The push id names the device to the push service: the start tells only that there is one.
+TEST(HeadlessRunTest, ThePushIdStaysOutOfTheLog) {
+    TempDir dir;
+    const std::string state = dir.write("state.json", R"({"serverpush_dev_id": "PUSHTOKEN9"})");
+    auto run = runProcess(ZV_ZOLVARA, {"--headless", "--seconds", "0.2", "--data-dir", dir.file("data"),
+                                       "--settings-from", state, "--services", "http://127.0.0.1:1"});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_NE(run.standardError.find("serverpush ***"), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find("PUSHTOKEN9"), std::string::npos) << run.standardError;
+}
+
 // --report-startup: one line once the first frame's pixels exist, its clock readings in the order
 // the start-up passes them, and that frame's counts.
 TEST(HeadlessRunTest, TheStartupReportComesOnceWithItsTimesInOrder) {

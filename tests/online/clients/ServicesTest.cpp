@@ -12,7 +12,10 @@
 #include "fixtures/TempDir.h"
 #include "engine/net/HttpResponse.h"
 #include "online/EventService.h"
+#include "online/Analytics.h"
+#include "online/LeaderboardHelper.h"
 #include "online/ReferralHelper.h"
+#include "online/Utils.h"
 
 using onlinetest::formValue;
 using onlinetest::Heard;
@@ -323,8 +326,8 @@ TEST_F(ServicesTest, RedeemLogLinesMaskThePlayersCode) {
               std::string::npos);  // the server still gets it
 }
 
-// The profile requests log their forms with push tokens and e-mail addresses masked; the server
-// still gets them whole.
+// The profile requests log their forms with device ids, push tokens and e-mail addresses masked;
+// the server still gets them whole.
 TEST_F(ServicesTest, ProfileLogLinesMaskTokensAndEmailAddresses) {
     store().setStringForKey("serverpush_dev_id", "PUSHTOKEN9");
     fixtures::LogCapture log;
@@ -343,7 +346,7 @@ TEST_F(ServicesTest, ProfileLogLinesMaskTokensAndEmailAddresses) {
         if (line.rfind("PARAM_INITUSER: ", 0) == 0) {
             ++requestLines;
             EXPECT_NE(line.find("&deviceid=***&deviceToken=***"), std::string::npos) << line;
-            EXPECT_NE(line.find("userID=device-0001"), std::string::npos) << line;
+            EXPECT_NE(line.find("userID=***"), std::string::npos) << line;
         }
         if (line.rfind("URL_REGISTERMIGME: ", 0) == 0 || line.rfind("URL_REGISTERGTOKEN: ", 0) == 0) {
             ++requestLines;
@@ -353,6 +356,58 @@ TEST_F(ServicesTest, ProfileLogLinesMaskTokensAndEmailAddresses) {
     EXPECT_EQ(requestLines, 3);
     EXPECT_NE(only("/qvgames/apis/registerGToken.php").body.find("gtokenID=GTOKEN55&email=other%40mail.example"),
               std::string::npos);
+}
+
+// Nothing that names the device or the player reaches the log, sent or answered: the device id
+// in the referral, profile and redeem requests, the push id, the leaderboard's device name in
+// its answer, the player's redeem id and the token a redeemed code grants. The servers get
+// every one of them whole.
+TEST_F(ServicesTest, IdentifiersStayOutOfTheLog) {
+    store().setStringForKey("serverpush_dev_id", "PUSHTOKEN9");
+    emulator().configure(R"({"redeem": {"SPRING50": "give:cocoa_50"}})");
+    fixtures::LogCapture log;
+    int finished = 0;
+    Ovantis::ReferralHelper::create()->start(PlayerInfo::sharedPlayerInfo(), [&] { ++finished; });
+    Heard user("UserProfileHelper_inituser"), redeemed("RedeemCodeHelper_redeem"),
+        posted("LeaderboardHelper_postscore");
+    profiles()->initUserRequest();
+    Ovantis::RedeemCodeHelper::sharedInstance()->submit("SPRING50", "ref7");
+    Ovantis::LeaderboardHelper::sharedHelper("morvax")->submitScore("morvax_1", 120, "Ann", nullptr, true, "");
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return finished == 1; }));
+    ASSERT_TRUE(user.wait() && redeemed.wait() && posted.wait());
+    Ovantis::Analytics::sharedInstance()->setInteger("level", 7);
+    Ovantis::Analytics::sharedInstance()->submit();
+    const std::string deviceName = Ovantis::LeaderboardHelper::sharedHelper("morvax")->getDeviceName();
+    ASSERT_FALSE(deviceName.empty());
+    ASSERT_EQ(dynamic_cast<RedeemCodeResponse*>(redeemed.last)->getParameter(), "give:cocoa_50");
+    for (const std::string& line : log.lines())
+        for (const std::string& secret : {std::string("device-0001"), std::string("PUSHTOKEN9"), deviceName,
+                                          std::string("ref7"), std::string("give:cocoa_50")})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    EXPECT_TRUE(log.contains("post data gamecode=zqkrt&device=***")) << log.all();
+    EXPECT_TRUE(log.contains("\"devicename\": \"***\"") || log.contains("\"devicename\":\"***\"")) << log.all();
+    EXPECT_NE(only("/referral/requestReferralid.php").body.find("device=device-0001"), std::string::npos);
+    EXPECT_NE(only("/qvgames/apis/redeem.php").body.find("id=ref7"), std::string::npos);
+}
+
+// The masks themselves: form fields by name only, JSON members whatever their value's type,
+// also in a text cut short.
+TEST(LogMasks, FormFieldsAndJsonMembersAreMaskedByName) {
+    using Ovantis::Utils;
+    EXPECT_EQ(Utils::maskFields("appID=a&id=7&userID=d1&code=X", {"id", "userID", "code"}),
+              "appID=a&id=***&userID=***&code=***");
+    const struct {
+        const char* json;
+        const char* masked;
+    } cases[] = {
+        {R"({"devicename": "dev12", "displayname": "Ann"})", R"({"devicename": "***", "displayname": "Ann"})"},
+        {R"({"data":{"devicename":"a\"b","game":"g"}})", R"({"data":{"devicename":"***","game":"g"}})"},
+        {R"({"devicename" : 1234, "x": 1})", R"({"devicename" : ***, "x": 1})"},
+        {R"({"status":"0","devicename":"dev-cut-of)", R"({"status":"0","devicename":"***)"},
+        {R"({"name":"devicename","devicename":"d"})", R"({"name":"devicename","devicename":"***"})"},
+        {R"({"other": "x"})", R"({"other": "x"})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utils::maskJsonMembers(c.json, {"devicename"}), c.masked) << c.json;
 }
 
 TEST_F(ServicesTest, RedeemWithoutAnswerVersionOrWithTheLocalCode) {
