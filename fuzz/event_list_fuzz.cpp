@@ -11,6 +11,7 @@
 #include "FuzzSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
@@ -83,8 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     layer->onTouchBegan(nullptr);
     layer->close();
 
+    // As when the scene goes: its tick and actions stop, its requests are dropped, and pictures
+    // nobody shows leave the cache.
+    layer->cleanup();
     engine::HttpClient::getInstance()->cancelRequestsFor(layer);
     engine::Director::getInstance()->mainLoop(1.0 / 60);
     engine::AutoreleasePool::current().drain();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "app/SettingsKeys.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "online/InternalBannerScene.h"
@@ -59,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     banner->onTouchBegan(nullptr);
     banner->close();
     banner->onExit();
+    // As when the scene goes: its tick and actions stop, and pictures nobody shows leave the cache.
+    banner->cleanup();
     engine::AutoreleasePool::current().drain();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     return 0;
 }
