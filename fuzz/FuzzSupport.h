@@ -30,10 +30,11 @@ inline void removeTree(const std::string& path) {
         FTW_DEPTH | FTW_PHYS);
 }
 
-// "/tmp/zv-fuzz-XXXXXX", made on first use; empties itself of everything but `keep` on request.
+// "/dev/shm/zv-fuzz-XXXXXX" (in memory, where the store's fsync costs nothing and no busy disk
+// stalls an input past the time-out), else "/tmp/zv-fuzz-XXXXXX"; made on first use.
 inline const std::string& scratchDir() {
     static const std::string dir = [] {
-        std::string pattern = "/tmp/zv-fuzz-XXXXXX";
+        std::string pattern = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/zv-fuzz-XXXXXX" : "/tmp/zv-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) std::abort();
         static std::string forExit = pattern;
         std::atexit([] { removeTree(forExit); });

@@ -191,7 +191,7 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrder) {
                                             "social: Facebook plugin ready",
                                             "host initFullScreenAds",
                                             "using 1024",
-                                            "serverpush push-registration-7",
+                                            "serverpush ***",
                                             "host getBundleId",
                                             "Bundle id com.example.zolvara",
                                             "store event: market items refreshed"};
@@ -199,7 +199,7 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrder) {
         only(log, steps),
         (std::vector<std::string>{"store step 1", "store step 2", "store event: service started", "store step 3",
                                   "social: Facebook plugin ready", "host initFullScreenAds", "using 1024",
-                                  "serverpush push-registration-7", "host getBundleId", "Bundle id com.example.zolvara",
+                                  "serverpush ***", "host getBundleId", "Bundle id com.example.zolvara",
                                   "host initFullScreenAds", "store event: market items refreshed"}));
 
     // The purchase framework runs with the game's handler; neither key reaches the log.

@@ -365,7 +365,8 @@ TEST_F(HostBridgeTest, MissingMethodsGiveFalseZeroAndEmptyAndNothingElse) {
 }
 
 TEST_F(HostBridgeTest, NullTextArgumentsCrossAsEmptyTexts) {
-    Ovantis::openURL(nullptr);
+    Ovantis::openURL(nullptr);  // no address at all opens nothing
+    Ovantis::detectInstalled(nullptr);
     Ovantis::quorv_login(nullptr, "pw");
     ASSERT_EQ(host_->calls().size(), 2u);
     EXPECT_EQ(host_->calls()[0].args, std::vector<HostValue>{std::string()});
