@@ -14,6 +14,7 @@
 
 #include "GameDatas.h"
 #include "PhoneScreen.h"
+#include "SelfCheck.h"
 #include "app/DisplaySetup.h"
 #include "app/Global.h"
 #include "app/Screens.h"
@@ -33,6 +34,7 @@
 #include "menus/StageSelectScene.h"
 #include "platform/host/RecordingHost.h"
 #include "profile/PlayerInfo.h"
+#include "fixtures/LogCapture.h"
 #include "text/StaticData.h"
 
 namespace {
@@ -70,8 +72,10 @@ void BM_BuildStageSelect(benchmark::State& state) {
 BENCHMARK(BM_BuildStageSelect)->Unit(benchmark::kMillisecond);
 
 // The first entry of a run: the sprite sheets and their textures are read and decoded too.
+// Checked: every frame the hub asks for is found, so the scene timed is the whole one.
 void BM_BuildStageSelectColdCaches(benchmark::State& state) {
     hub();
+    fixtures::LogCapture log;
     for (auto _ : state) {
         state.PauseTiming();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -80,9 +84,14 @@ void BM_BuildStageSelectColdCaches(benchmark::State& state) {
         engine::Scene* scene = Screens::build(ScreenId::StageSelect);
         benchmark::DoNotOptimize(scene);
         state.PauseTiming();
+        if (!bench::check(state, scene != nullptr, "the hub could not be built")) break;
         engine::AutoreleasePool::current().drain();
         state.ResumeTiming();
     }
+    const int missing = log.countStartingWith("SpriteFrameCache:") + log.countStartingWith("Sprite: no sprite frame") +
+                        log.countStartingWith("TextureCache:");
+    bench::check(state, missing == 0,
+                 std::to_string(missing) + " picture(s) or frame(s) of the hub missing, such as: " + log.all().substr(0, 300));
 }
 BENCHMARK(BM_BuildStageSelectColdCaches)->Unit(benchmark::kMillisecond);
 
@@ -145,4 +154,4 @@ BENCHMARK(BM_ScrollListGles2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZV_BENCHMARK_MAIN();

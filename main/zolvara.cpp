@@ -34,8 +34,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: zolvara --headless [--script FILE] [--seconds S] [--frame WxH] [--data-dir DIR]\n"
     "               [--resources DIR] [--clock EPOCH] [--log FILE] [--renderer null|gles2]\n"
-    "               [--screenshot-at S FILE] [--report-startup] [GAME FLAGS]\n"
-    "       zolvara [--frames N] [--data-dir DIR] [--resources DIR] [GAME FLAGS]   (desktop window)\n"
+    "               [--screenshot-at S FILE] [--report-startup] [--report-frames FILE] [GAME FLAGS]\n"
+    "       zolvara [--frames N] [--data-dir DIR] [--resources DIR] [--report-frames FILE] [GAME FLAGS]\n"
+    "               (desktop window)\n"
     "game flags: [--seed N] [--settings-from FILE] [--services URL [--services-events URL] [--services-ca FILE]]\n"
     "            [--stage N [--hard]]\n";
 

@@ -24,6 +24,8 @@ bool parseDesktopArguments(const std::vector<std::string>& args, DesktopOptions&
             if (!value(i, options.dataDir)) return false;
         } else if (flag == "--resources") {
             if (!value(i, options.resourcesDir)) return false;
+        } else if (flag == "--report-frames") {
+            if (!value(i, options.reportFrames)) return false;
         } else if (!arguments::takeRegisteredFlag(args, i, error)) {
             return false;
         }

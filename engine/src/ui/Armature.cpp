@@ -137,13 +137,22 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file, const std
 }
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
-    if (armaturesOfFile_.count(file)) return true;
+    auto* frames = SpriteFrameCache::getInstance();
+    if (armaturesOfFile_.count(file)) {
+        // The bones' frames may have been released with their sheets since (a screen change).
+        for (const std::string& sheet : sheetsOfFile_[file]) frames->addSpriteFramesWithFile(sheet);
+        return true;
+    }
     rapidjson::Document doc;
     if (!kf::parseFile(file, doc, "zolvara-armature")) return false;
+    std::vector<std::string> sheetNames;
     auto sheets = doc.FindMember("sheets");
     if (sheets != doc.MemberEnd() && sheets->value.IsArray())
         for (const auto& sheet : sheets->value.GetArray())
-            if (sheet.IsString()) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.GetString());
+            if (sheet.IsString()) {
+                sheetNames.emplace_back(sheet.GetString());
+                frames->addSpriteFramesWithFile(sheetNames.back());
+            }
     std::vector<std::string> names;
     auto armatures = doc.FindMember("armatures");
     if (armatures != doc.MemberEnd() && armatures->value.IsArray()) {
@@ -160,6 +169,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
         return false;
     }
     armaturesOfFile_[file] = std::move(names);
+    sheetsOfFile_[file] = std::move(sheetNames);
     return true;
 }
 
@@ -173,6 +183,7 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& file) {
     if (it == armaturesOfFile_.end()) return;
     for (const std::string& name : it->second) armatures_.erase(name);  // built armatures keep their copy
     armaturesOfFile_.erase(it);
+    sheetsOfFile_.erase(file);
 }
 
 // --- Armature ----------------------------------------------------------------------------------

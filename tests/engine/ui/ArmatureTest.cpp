@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/Armature.h"
+#include "fixtures/TempDir.h"
 
 using engine::Armature;
 using engine::ArmatureAnimation;
@@ -88,3 +90,21 @@ TEST_F(ArmatureTest, CallerCanForceLoopingOrASingleRun) {
 }
 
 }  // namespace
+
+// A screen change may release every sheet; registering the armature file again (as the next
+// screen building that armature does) brings its bones' sheet back, so no frame goes missing.
+TEST(ArmatureSheetsTest, RegisteringAgainReloadsASheetReleasedMeanwhile) {
+    fixtures::TempDir dir;
+    engine::FileUtils::getInstance()->setResourceRoot(ZV_SOURCE_DIR "/tests/data/game");
+    const std::string file = dir.write("sheeted.json", R"({"format": "zolvara-armature", "version": 1,
+        "sheets": ["items.plist"],
+        "armatures": [{"name": "sheeted", "bones": [{"name": "icon"}], "animations": []}]})");
+    auto* manager = engine::ArmatureDataManager::getInstance();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(manager->addArmatureFileInfo(file));
+    EXPECT_NE(frames->getSpriteFrameByName("icon_fire.png"), nullptr);
+    frames->removeSpriteFrames();
+    ASSERT_TRUE(manager->addArmatureFileInfo(file));
+    EXPECT_NE(frames->getSpriteFrameByName("icon_fire.png"), nullptr);
+    manager->removeArmatureFileInfo(file);
+}

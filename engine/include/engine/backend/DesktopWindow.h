@@ -24,10 +24,11 @@ struct DesktopOptions {
     bool vsync = true;
     std::string dataDir;       // --data-dir DIR: the writable directory (empty: the program's default)
     std::string resourcesDir;  // --resources DIR: the resource root (empty: the program's default)
+    std::string reportFrames;  // --report-frames FILE: a line per frame and a summary (FrameReport.h)
 };
 
 // Parses the desktop program's arguments: --frames N (a whole number from 1 to 1000000000),
-// --data-dir DIR and --resources DIR (never an empty word); a flag the window does not know goes
+// --data-dir DIR, --resources DIR and --report-frames FILE (never an empty word); a flag the window does not know goes
 // to the layer that registered it (DriverFlags.h). False with an error text otherwise.
 bool parseDesktopArguments(const std::vector<std::string>& args, DesktopOptions& options, std::string& error);
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/FrameReport.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ struct HeadlessOptions {
     std::string renderer;  // "null" or "gles2"; empty: null unless a picture is asked for
     std::vector<std::pair<double, std::string>> screenshotsAt;  // (seconds, file)
     bool reportStartup = false;  // one line on standard error once the first frame is drawn
+    std::string reportFrames;    // a line per frame and a summary into this file (FrameReport.h)
 };
 
 // Parses the program's arguments (`--headless` among them). A flag the driver does not know goes
@@ -84,6 +86,7 @@ private:
     size_t nextScreenshot_ = 0;
     bool quit_ = false;
     std::string failure_;  // set when a scheduled screenshot failed; stops the run
+    FrameReport report_;
 };
 
 }  // namespace engine

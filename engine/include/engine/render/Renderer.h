@@ -68,6 +68,7 @@ struct FrameStats {
     uint32_t quads = 0;
     uint32_t clips = 0;          // stencil masks drawn
     uint32_t vertexUploads = 0;  // buffers of quads handed to the backend (one a frame that drew any)
+    uint32_t textureUploads = 0;  // textures whose pixels went to the GPU (none on the null backend)
     constexpr bool operator==(const FrameStats&) const = default;
 };
 
@@ -159,6 +160,8 @@ protected:
     virtual void onClip(ClipStep step, int level, const std::vector<ClipState>& clips) = 0;
     // The clips in force for the batch or clip step being drawn.
     const std::vector<ClipState>& clipStates() const { return drawnClips_; }
+    // A backend counts each texture whose pixels it handed to the GPU while drawing the frame.
+    void countTextureUpload() { ++frame_.textureUploads; }
     // Called while the frame is recorded, as a batch that draws from `texture` begins: a backend
     // that needs the pixels may start getting them ready before the frame is drawn.
     virtual void onBatchTexture(Texture2D& texture) {}

@@ -23,8 +23,9 @@ struct ArmatureData;
 class ArmatureDataManager {
 public:
     static ArmatureDataManager* getInstance();
-    // Loads a data file (and the sheets it names); registering a file again does nothing.
-    // False, with a log line, when it is missing or malformed.
+    // Loads a data file (and the sheets it names); registering a file again only loads its
+    // sheets again when they were released meanwhile. False, with a log line, when it is missing
+    // or malformed.
     bool addArmatureFileInfo(const std::string& file);
     // The same, loading this sheet (plist and its picture) for the bones' frames first.
     bool addArmatureFileInfo(const std::string& file, const std::string& sheetPicture, const std::string& sheetPlist);
@@ -35,6 +36,7 @@ private:
     ArmatureDataManager() = default;
     std::map<std::string, std::shared_ptr<ArmatureData>> armatures_;
     std::map<std::string, std::vector<std::string>> armaturesOfFile_;
+    std::map<std::string, std::vector<std::string>> sheetsOfFile_;
 };
 
 class ArmatureAnimation {

@@ -161,6 +161,8 @@ bool parseHeadlessArguments(const std::vector<std::string>& args, HeadlessOption
             i += 2;
         } else if (flag == "--report-startup") {
             options.reportStartup = true;
+        } else if (flag == "--report-frames") {
+            if (!value(i, options.reportFrames)) return false;
         } else if (!arguments::takeRegisteredFlag(args, i, error)) {
             return false;
         }
@@ -238,7 +240,9 @@ bool HeadlessDriver::timeIsUp() const { return options_.seconds && elapsed_ >= *
 
 void HeadlessDriver::frame() {
     Clock::advance(kFrameSeconds);
+    report_.frameBegins();
     Director::getInstance()->mainLoop(kFrameSeconds);
+    report_.frameEnds(Director::getInstance()->getRenderer());
     ++frames_;
     elapsed_ = static_cast<double>(frames_) * kFrameSeconds;
     if (frames_ == 1 && hooks_.firstFrameDrawn) hooks_.firstFrameDrawn();
@@ -342,6 +346,13 @@ bool HeadlessDriver::execute(const ScriptStepLine& step, std::string& error) {
 }
 
 int HeadlessDriver::run(const std::vector<ScriptStepLine>& steps) {
+    if (!options_.reportFrames.empty()) {
+        std::string error;
+        if (!report_.open(options_.reportFrames, error)) {
+            log("headless: %s", error.c_str());
+            return 2;
+        }
+    }
     for (const ScriptStepLine& step : steps) {
         if (quit_ || timeIsUp() || Director::getInstance()->hasEnded()) break;
         std::string error;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/backend/FrameReport.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -127,7 +128,7 @@ public:
         return true;
     }
 
-    int run(long maxFrames) {
+    int run(long maxFrames, FrameReport& report) {
         auto* director = Director::getInstance();
         const uint64_t frequency = SDL_GetPerformanceFrequency();
         uint64_t last = SDL_GetPerformanceCounter();
@@ -140,12 +141,15 @@ public:
             last = now;
             // A stall (debugger, dragged window) must not fast-forward the game.
             dt = std::min(dt, 0.25);
+            report.frameBegins();
             director->mainLoop(dt);
+            report.frameEnds(renderer_.get());
             ++frames;
             if (maxFrames > 0 && frames >= maxFrames) break;
             if (!vsyncPaces_ || minimised_) pace(now, frequency, director->getAnimationInterval());
         }
         log("desktop: %ld frame(s) drawn", frames);
+        report.finish();
         director->setRenderer(nullptr);
         return 0;
     }
@@ -252,11 +256,17 @@ private:
 }  // namespace engine
 
 extern "C" int zv_desktop_run(const engine::DesktopOptions* options, const std::function<bool()>* launch) {
+    engine::FrameReport report;
+    std::string error;
+    if (!options->reportFrames.empty() && !report.open(options->reportFrames, error)) {
+        engine::log("desktop: %s", error.c_str());
+        return 2;
+    }
     engine::Desktop desktop;
     if (!desktop.open(*options)) return 2;
     if (*launch && !(*launch)()) {
         engine::log("desktop: the application did not launch");
         return 1;
     }
-    return desktop.run(options->frames);
+    return desktop.run(options->frames, report);
 }

@@ -135,7 +135,11 @@ void GLES2Renderer::drawBatch(const Batch& batch) {
     }
     if (batch.texture) program->applyTexelSize(batch.texture->getPixelsWide(), batch.texture->getPixelsHigh());
     if (!useProgram(*program, mvp_, mvpRevision_)) return;
-    if (batch.texture) bindTexture(*batch.texture);
+    if (batch.texture) {
+        bool uploaded = false;
+        bindTexture(*batch.texture, &uploaded);
+        if (uploaded) countTextureUpload();
+    }
     setBlend(batch.blend);
 
     // The batch's quads start `first` quads into the frame's buffer; the fixed index pattern

@@ -51,7 +51,8 @@ void setCurrentContext(uint32_t context) {
 }
 uint32_t newContextId() { return ++lastContextId; }
 
-unsigned bindTexture(Texture2D& texture) {
+unsigned bindTexture(Texture2D& texture, bool* uploaded) {
+    if (uploaded) *uploaded = false;
     if (current == 0) return 0;
     GLuint name = texture.getBackendName();
     bool onThisContext = name != 0 && texture.getBackendContext() == current;
@@ -74,6 +75,7 @@ unsigned bindTexture(Texture2D& texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         texture.setBackendName(name, texture.getRevision(), current);
+        if (uploaded) *uploaded = true;
     }
     return name;
 }

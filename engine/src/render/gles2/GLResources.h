@@ -20,8 +20,9 @@ void setCurrentContext(uint32_t context);
 uint32_t newContextId();
 
 // Makes the texture's latest pixels live on the current context and binds it to unit 0.
-// Returns its GL name, 0 when there is no context.
-unsigned bindTexture(Texture2D& texture);
+// Returns its GL name, 0 when there is no context; `uploaded` (when given) tells whether the
+// pixels went to the GPU now.
+unsigned bindTexture(Texture2D& texture, bool* uploaded = nullptr);
 // Deletes the GL texture when it lives on the current context (else it went with its context).
 void releaseTexture(Texture2D& texture);
 
