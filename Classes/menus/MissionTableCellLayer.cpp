@@ -28,7 +28,10 @@ const engine::Color3B kNameColour(252, 170, 10);
 const engine::Color3B kNormalStampRed(255, 0, 0);
 constexpr float kTextX = 60;
 constexpr float kRankingX = 910;
-constexpr int kIdleActionTag = 72;
+constexpr const char* kIdleWiggleKey = "idleWiggle";
+
+// A new pause of 2-9 whole seconds before every wiggle.
+int drawWigglePause() { return 2 + int(lrand48() % 8); }
 
 engine::Label* rowLabel(float size, engine::Vec2 anchor, engine::Vec2 at, const engine::Color3B& colour) {
     engine::Label* label = Global::createLabel("", size);
@@ -125,16 +128,18 @@ void MissionTableCellLayer::onEnter() {
 }
 
 void MissionTableCellLayer::scheduleIdleWiggle() {
-    stopActionByTag(kIdleActionTag);
+    unschedule(kIdleWiggleKey);
     if (!rankingButton_ || stageId_ < kFirstRankedStage) return;
-    // A new pause of 2-9 whole seconds before every wiggle.
-    auto* wait = engine::DelayTime::create(2 + lrand48() % 8);
-    auto* wiggle = engine::CallFunc::create([this] {
-        rankingButton_->getAnimation()->play("Animation1", 0);
-        scheduleIdleWiggle();
-    });
-    engine::Action* idle = runAction(engine::Sequence::create(wait, wiggle));
-    if (idle) idle->setTag(kIdleActionTag);
+    // One timer for the row's whole stay counts the pauses down, so a hub left alone makes
+    // nothing new for its wiggles frame after frame.
+    secondsToWiggle_ = drawWigglePause();
+    schedule([this](float) { idleSecond(); }, 1, kIdleWiggleKey);
+}
+
+void MissionTableCellLayer::idleSecond() {
+    if (--secondsToWiggle_ > 0) return;
+    rankingButton_->getAnimation()->play("Animation1", 0);
+    secondsToWiggle_ = drawWigglePause();
 }
 
 void MissionTableCellLayer::onRankingButtonClick(engine::Ref*) {

@@ -56,8 +56,11 @@ protected:
 
 private:
     void scheduleIdleWiggle();
+    // Once a second while the row shows: the wiggle when its pause is over.
+    void idleSecond();
 
     int stageId_ = 0;
+    int secondsToWiggle_ = 0;
     bool hard_ = false;
     std::string name_;
     engine::Scale9Sprite* box_ = nullptr;  // children, all of them

@@ -21,7 +21,9 @@
 #endif
 
 #ifdef ZV_ALLOCATIONS_BY_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' allocation hooks (gcc ships the runtime without the header declaring them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
 #endif
 
 namespace {

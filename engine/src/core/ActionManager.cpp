@@ -18,11 +18,22 @@ namespace engine {
 void* ActionManager::Entry::operator new(size_t size) { return detail::poolFor<Entry>().take(size); }
 void ActionManager::Entry::operator delete(void* memory, size_t size) { detail::poolFor<Entry>().give(memory, size); }
 
-ActionManager::Slot* ActionManager::SlotAllocator::allocate(size_t count) {
-    return static_cast<Slot*>(detail::poolFor<Entry>().take(count * sizeof(Slot)));
+template <class T> T* ActionManager::PoolAllocator<T>::allocate(size_t count) {
+    return static_cast<T*>(detail::poolFor<Entry>().take(count * sizeof(T)));
 }
-void ActionManager::SlotAllocator::deallocate(Slot* slots, size_t count) {
-    detail::poolFor<Entry>().give(slots, count * sizeof(Slot));
+template <class T> void ActionManager::PoolAllocator<T>::deallocate(T* blocks, size_t count) {
+    detail::poolFor<Entry>().give(blocks, count * sizeof(T));
+}
+
+namespace {
+// Buckets for this many targets with actions at once are made with the manager, so the map
+// never grows them while a screen runs.
+constexpr size_t kTargetsAtOnce = 2048;
+}  // namespace
+
+ActionManager::ActionManager() {
+    entries_.reserve(kTargetsAtOnce);
+    order_.reserve(kTargetsAtOnce);
 }
 
 ActionManager::~ActionManager() {

@@ -265,13 +265,17 @@ void Scheduler::compact() {
     needsCompact_ = false;
     // Freeing a callback may run destructors of what it captured, and those may schedule or
     // unschedule; the vectors are settled before anything is freed.
+    // The lists of the dead are kept from one compaction to the next (taken out while in use,
+    // should a destructor bring us back here), so a timer ending mid-screen allocates nothing.
     std::vector<Timer*> deadTimers;
+    std::vector<Update*> deadUpdates;
+    deadTimers.swap(spareDeadTimers_);
+    deadUpdates.swap(spareDeadUpdates_);
     std::erase_if(timers_, [&deadTimers](Timer* timer) {
         if (!timer->retired) return false;
         deadTimers.push_back(timer);
         return true;
     });
-    std::vector<Update*> deadUpdates;
     std::erase_if(updates_, [&deadUpdates](Update* update) {
         if (!update->retired) return false;
         deadUpdates.push_back(update);
@@ -279,6 +283,10 @@ void Scheduler::compact() {
     });
     for (Timer* timer : deadTimers) delete timer;
     for (Update* update : deadUpdates) delete update;
+    deadTimers.clear();
+    deadUpdates.clear();
+    spareDeadTimers_.swap(deadTimers);
+    spareDeadUpdates_.swap(deadUpdates);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // like everything that uses it; the chunks live as long as the program.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -34,6 +35,9 @@ public:
             free_[cls].pop_back();
             return block;
         }
+        // The free list can hold every block of its class ever carved, so giving one back never
+        // grows it: an action dying in a frame in which nothing else changes allocates nothing.
+        if (++carved_[cls] > free_[cls].capacity()) free_[cls].reserve(std::max<size_t>(64, 2 * carved_[cls]));
         size_t bytes = cls * kGrain;
         if (left_ < bytes) {
             next_ = static_cast<char*>(::operator new(kChunk));
@@ -60,6 +64,7 @@ private:
     static constexpr size_t kClasses = 17;  // blocks up to 256 bytes
     static constexpr size_t kChunk = 64 * 1024;
     std::vector<void*> free_[kClasses];
+    size_t carved_[kClasses] = {};
     char* next_ = nullptr;
     size_t left_ = 0;
 };

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -158,6 +160,29 @@ void Label::disableShadow() {
     relayout();
 }
 
+void Label::warmDigits(const text::LayoutParams& params, int stroke64, int blur) const {
+    // A number that changes while a screen stands still (a countdown, a balance) then draws from
+    // glyphs already made: the first label with a digit in a font, size and look makes all ten,
+    // so a new digit never has FreeType rasterise (and allocate) in the middle of an idle screen.
+    using Key = std::tuple<const text::FontFile*, int, int, int, bool>;
+    static std::set<Key> warmed;
+    if (fonts_.empty()) return;
+    // Looked up before inserting: set::emplace would make a node even for a key it holds.
+    const Key key{fonts_.front(), params.size64, stroke64, blur, shadowEnabled_};
+    if (warmed.count(key)) return;
+    warmed.insert(key);
+    text::LayoutParams plain;
+    plain.size64 = params.size64;
+    static thread_local text::LayoutResult digits;
+    if (!text::TextLayouter::shared().layout("0123456789", fonts_, plain, digits)) return;
+    auto& atlas = text::GlyphAtlas::shared();
+    for (const auto& g : digits.glyphs) {
+        if (shadowEnabled_) atlas.find(g.font, g.glyph, text::GlyphLook::shadow(stroke64, blur));
+        if (stroke64 > 0) atlas.find(g.font, g.glyph, text::GlyphLook::ring(stroke64));
+        atlas.find(g.font, g.glyph, text::GlyphLook::fill());
+    }
+}
+
 void Label::relayout() {
     quads_.clear();
     lineCount_ = 0;
@@ -212,6 +237,8 @@ void Label::relayout() {
         q.line = g.line;
         quads_.push_back(q);
     };
+    if (std::any_of(text_.begin(), text_.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        warmDigits(params, stroke64, blur);
     quads_.reserve(layout.glyphs.size() * (1 + (stroke64 > 0) + shadowEnabled_));
     if (shadowEnabled_) {
         for (const auto& g : layout.glyphs) {

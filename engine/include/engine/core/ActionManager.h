@@ -27,7 +27,7 @@ class Node;
 
 class ActionManager {
 public:
-    ActionManager() = default;
+    ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
@@ -53,20 +53,20 @@ private:
         Action* action;  // null where an action was removed during update
         uint64_t frame;  // the frame it was added in (0: between frames)
     };
-    // Slot lists come from a pool (defined with the manager), so they lie beside their entries.
-    struct SlotAllocator {
-        using value_type = Slot;
-        SlotAllocator() = default;
-        Slot* allocate(size_t count);
-        void deallocate(Slot* slots, size_t count);
-        bool operator==(const SlotAllocator&) const { return true; }
-        template <class U> struct rebind {
-            using other = SlotAllocator;  // only ever asked for slots
-        };
+    // Slot lists and the map's nodes come from the entries' pool (defined with the manager), so
+    // they lie beside their entries and a target given its first action allocates nothing once
+    // the pool has blocks to spare.
+    template <class T> struct PoolAllocator {
+        using value_type = T;
+        PoolAllocator() = default;
+        template <class U> PoolAllocator(const PoolAllocator<U>&) {}
+        T* allocate(size_t count);
+        void deallocate(T* blocks, size_t count);
+        template <class U> bool operator==(const PoolAllocator<U>&) const { return true; }
     };
     struct Entry {
         Node* target = nullptr;
-        std::vector<Slot, SlotAllocator> slots;
+        std::vector<Slot, PoolAllocator<Slot>> slots;
         bool paused = false;
         bool holes = false;  // some slots are null
         bool dead = false;   // left the map; freed by compact()
@@ -80,7 +80,9 @@ private:
     void settle(Entry& entry);
     void compact();
 
-    std::unordered_map<const Node*, Entry*> entries_;
+    std::unordered_map<const Node*, Entry*, std::hash<const Node*>, std::equal_to<const Node*>,
+                       PoolAllocator<std::pair<const Node* const, Entry*>>>
+        entries_;
     std::vector<Entry*> order_;
     Action* stepping_ = nullptr;    // the action inside step(), if any
     bool steppingRemoved_ = false;  // it was removed during its own step; released after it

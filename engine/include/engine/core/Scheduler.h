@@ -102,6 +102,8 @@ private:
     std::vector<Timer*> timers_;           // live and retired timers, in order of scheduling
     std::vector<Update*> updates_;         // sorted by priority, stable
     std::vector<Update*> pendingUpdates_;  // added during update(); merged when it ends
+    std::vector<Timer*> spareDeadTimers_;  // compact()'s lists, kept for the next time
+    std::vector<Update*> spareDeadUpdates_;
     bool updating_ = false;
     bool needsCompact_ = false;
 };

@@ -20,6 +20,7 @@ namespace engine {
 
 namespace text {
 class FontFile;
+struct LayoutParams;
 }
 class GLProgram;
 class Texture2D;
@@ -145,6 +146,8 @@ private:
     };
     void resolveFonts();
     void relayout();
+    // Makes the ten digits in this label's font, size and look, once for each such combination.
+    void warmDigits(const text::LayoutParams& params, int stroke64, int blur) const;
 
     std::string text_;
     std::string fontName_;
