@@ -8,6 +8,9 @@
 namespace BottomRow {
 
 constexpr float kItemDx = 455;  // the items' distance from the screen's middle line
+constexpr float kItemY = 324;
+// The icon each queue offers now (the one a player drags): its distance from the middle line, its y.
+constexpr float kQueueDx = 125, kQueueY = 150;
 // The row spans the items' outer edges: 1146 units. A tall phone (945 wide) shows it scaled.
 constexpr float kSpan = 2 * (kItemDx + 110) + 16;
 

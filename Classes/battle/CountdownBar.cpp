@@ -37,8 +37,10 @@ bool CountdownBar::init() {
     const engine::Size stencilSize = stencil_->getContentSize();
     const float d = stencilSize.height / 2;
     e_ = d > 0 ? int(fillSize.height / d) : 0;
-    restScaleY_ = float(int(float(e_) * 0.34f));
-    endScaleY_ = float(int(float(e_) * 0.17f));
+    // The stencil's scale counts its half-heights: e_ / 2 covers the whole fill. The gauge is full
+    // while no turn runs and empty the moment the turn fires, so it always shows the time left.
+    restScaleY_ = float(e_) / 2;
+    endScaleY_ = 0;
     stencil_->setAnchorPoint(engine::Vec2(0.5f, 0));
     stencil_->setPosition(0, -fillSize.height / 2);
     stencil_->setScaleX(stencilSize.width > 0 ? float(int(fillSize.width / stencilSize.width)) : 1);
@@ -68,11 +70,7 @@ void CountdownBar::reset() {
     stencil_->setScaleY(restScaleY_);
 }
 
-void CountdownBar::setExtraTime(int seconds) {
-    extraTime_ = seconds;
-    const float fuller = seconds == 1 ? 0.41f : seconds == 2 ? 0.45f : 0.37f;
-    stencil_->setScaleY(float(e_) * fuller);
-}
+void CountdownBar::setExtraTime(int seconds) { extraTime_ = seconds; }
 
 void CountdownBar::describe(engine::NodeDump& dump) const {
     Node::describe(dump);

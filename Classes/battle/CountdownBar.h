@@ -1,6 +1,7 @@
-// The turn's countdown gauge beside the board: a tube whose glowing fill is cut by a stencil
-// that shrinks while the turn runs. Extra time from an item makes the next countdown start
-// fuller and run longer. Leans on the engine's sprites, clipping node and actions.
+// The turn's countdown gauge: a tube whose glowing fill is cut by a stencil that shrinks while
+// the turn runs, full when the first icon is dropped and empty when the turn fires. Extra time
+// from an item makes the next countdown run longer, the gauge emptying more slowly. Leans on the
+// engine's sprites, clipping node and actions.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -14,19 +15,22 @@ class CountdownBar : public engine::Node {
 public:
     static constexpr int kTagClipping = 2000;
     static constexpr float kTurnSeconds = 5;
+    // Where the battle puts the gauge (its plate's lower left corner), at the left edge of the
+    // enemy's view where every screen shape shows it, and the room it takes there: the plate and
+    // the clock badge standing half above its top edge.
+    static constexpr float kHomeX = 24, kHomeY = 1230;
+    static constexpr float kWidth = 140, kHeight = 510;
 
     ZV_CREATE_FUNC(CountdownBar)
     bool init() override;
     const char* getClassName() const override { return "CountdownBar"; }
     void describe(engine::NodeDump& dump) const override;
 
-    // The stencil shrinks to its end height over 5 s plus the pending extra seconds, which are
-    // used up by this.
+    // The gauge empties over 5 s plus the pending extra seconds, which are used up by this.
     void startCounting();
-    // Stops the gauge and fills it back to its resting height.
+    // Stops the gauge and fills it back up.
     void reset();
-    // Extra seconds for the next countdown; the gauge starts fuller (1 s and 2 s have their
-    // own heights, any other amount a third one).
+    // Extra seconds for the next countdown.
     void setExtraTime(int seconds);
     int getExtraTime() const { return extraTime_; }
 

@@ -20,6 +20,7 @@ constexpr float kTallPicture = 600;
 const engine::Rect kBarInsets(10, 0, 20, 40);
 constexpr int kZBar = 200;
 constexpr int kZLabel = 244;
+constexpr const char* kHpEaseKey = "Enemy::hpEase";
 
 engine::Scale9Sprite* bar(const char* frame) {
     engine::Scale9Sprite* sprite = engine::Scale9Sprite::createWithSpriteFrameName(frame, kBarInsets);
@@ -81,16 +82,28 @@ void Enemy::setupEnemyFromData(EnemyData* data) {
 bool Enemy::updateHpBarAndCheckIsDead(int damage) {
     const int64_t left = static_cast<int64_t>(currHp_) - damage;
     currHp_ = static_cast<int>(std::clamp<int64_t>(left, 0, maxHp_));
-    if (currHp_ == 0) {
-        currHpBar_->setVisible(false);
-    } else {
-        currHpBar_->setVisible(true);
-        const float full = emptyBar_->getContentSize().width;
-        currHpBar_->setPreferredSize(
-            engine::Size(float(currHp_) / float(maxHp_) * full, currHpBar_->getContentSize().height));
-    }
+    // The bar slides from what it shows now, so a second hit during the slide carries on from there.
+    hpEaseFrom_ = getShownHpWidth();
+    hpEaseTo_ = maxHp_ > 0 ? float(currHp_) / float(maxHp_) * emptyBar_->getContentSize().width : 0;
+    hpEaseTime_ = 0;
+    schedule([this](float dt) { easeHpBar(dt); }, 0, kHpEaseKey);
     updateLabel();
     return currHp_ == 0;
+}
+
+float Enemy::getShownHpWidth() const {
+    return currHpBar_->isVisible() ? currHpBar_->getPreferredSize().width : 0;
+}
+
+void Enemy::easeHpBar(float dt) {
+    hpEaseTime_ = std::min(kHpEaseSeconds, hpEaseTime_ + dt);
+    const float t = hpEaseTime_ / kHpEaseSeconds;
+    const float eased = 1 - (1 - t) * (1 - t);  // quick at first, settling on the new length
+    const float width = hpEaseFrom_ + (hpEaseTo_ - hpEaseFrom_) * eased;
+    // A bar of no length would still draw its caps.
+    currHpBar_->setVisible(width >= 1);
+    currHpBar_->setPreferredSize(engine::Size(std::max(width, 1.0f), currHpBar_->getContentSize().height));
+    if (t >= 1) unschedule(kHpEaseKey);
 }
 
 void Enemy::updateLabel() {

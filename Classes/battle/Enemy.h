@@ -31,6 +31,8 @@ public:
     static constexpr float kLabelFontSize = 40;
     static constexpr float kBarY = 350;  // above the picture's centre; lower for tall pictures
     static constexpr float kBarX = -200;
+    // The red part of the HP bar slides to its new length in this long after a hit.
+    static constexpr float kHpEaseSeconds = 0.4f;
     // Enemies with a picture id from here on live in the second enemy sheet.
     static constexpr int kFirstImageOfSecondSheet = 27;
 
@@ -66,11 +68,15 @@ public:
     static engine::Sprite* getWeaknessSpriteWithType(int weakness);
     static const char* weaknessFrameName(int weakness);
 
+    // The red part's length as drawn, which follows the HP left over kHpEaseSeconds.
+    float getShownHpWidth() const;
+
 protected:
     Enemy() = default;
 
 private:
     void setupEnemyFromData(EnemyData* data);
+    void easeHpBar(float dt);
 
     engine::Sprite* enemySprite_ = nullptr;      // child
     engine::Scale9Sprite* currHpBar_ = nullptr;  // child of the HP bar node
@@ -82,4 +88,5 @@ private:
     int currHp_ = 0;
     int weakness_ = ENEMY_WEAKNESS_NONE;
     std::string labelText_;
+    float hpEaseFrom_ = 0, hpEaseTo_ = 0, hpEaseTime_ = 0;
 };

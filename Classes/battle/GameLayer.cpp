@@ -34,6 +34,7 @@
 #include "engine/ui/Widget.h"
 #include "profile/PlayerInfo.h"
 #include "profile/PlayerItem.h"
+#include "text/StaticData.h"
 #include "tutorial/TutorialLayer.h"
 
 using engine::Rect;
@@ -43,23 +44,29 @@ namespace {
 
 constexpr int kSlotCount = 8;
 constexpr unsigned kQueueRestart = 100;
-constexpr float kCurrentDx = 125, kCurrentY = 150;
+constexpr float kCurrentDx = BottomRow::kQueueDx, kCurrentY = BottomRow::kQueueY;
 constexpr float kNextDx = 390, kNextY = 80;
 constexpr float kAfterDx = 425, kAfterEnterY = 350, kAfterDrop = 170, kAfterFrameY = 200;
 constexpr float kQueueScale = 0.6f;
 using BottomRow::kItemDx;
-constexpr float kItemY = 324;
+using BottomRow::kItemY;
 constexpr float kItemBox = 180;
 constexpr float kItemBoxY = 234;  // the item boxes: 180 units square, centred under the items
 constexpr float kWingDx = 580;
 constexpr float kDraggedScale = 2.0f;
-constexpr float kBarX = 24, kBarY = 1230;
 constexpr int kZBar = 1;
+// The turns left: a number under its word, in the 180 x 120 plate between the items.
+constexpr const char* kTurnsWordKey = "battle_turns_left";
+constexpr float kTurnsFontSize = 64, kTurnsY = 286;
+constexpr float kTurnsWordSize = 34, kTurnsWordY = 348, kTurnsWidth = 170;
 
 // Tutorial steps this layer moves on (the overlay's own numbering).
 constexpr int kStepFirstDrop = 4, kStepFirstCountdown = 6, kStepUseItem = 8, kStepResolved = 9;
-constexpr int kStepSecondDrop = 9, kStepThirdDrop = 12, kStepAfterSecondDrop = 10, kStepAfterDamage = 11;
+constexpr int kStepAfterSecondDrop = 10, kStepAfterDamage = 11;
 constexpr int kStepAfterItem = 35;
+
+// How long a hit shows after it lands: the bursts, and the damage number's jump and fade.
+constexpr float kHitEffectsSeconds = std::max(AnimationLayer::kHitShown, 2 * NewEnemyLayer::kDamageJumpSeconds);
 
 struct Side {
     int currentTag, nextTag, afterTag;
@@ -132,10 +139,9 @@ void GameLayer::takeEquippedItems() {
 }
 
 void GameLayer::layoutHud() {
-    // The gauge stands at the left edge of the enemy's view, where it is seen on every screen
-    // shape; beside the board there is no room on a narrow phone.
+    // Beside the board there is no room for the gauge on a narrow phone.
     bar_ = CountdownBar::create();
-    bar_->setPosition(kBarX, kBarY);
+    bar_->setPosition(CountdownBar::kHomeX, CountdownBar::kHomeY);
     addChild(bar_, kZBar);
 
     engine::Scale9Sprite* frame =
@@ -210,15 +216,24 @@ engine::Label* GameLayer::getTurnsLabel() const { return dynamic_cast<engine::La
 void GameLayer::showTurns() {
     char text[16];
     std::snprintf(text, sizeof text, "%d", attackTimesRemain_);
-    if (engine::Label* label = getTurnsLabel()) {
-        label->setString(text);
-        return;
+    engine::Label* label = getTurnsLabel();
+    if (!label) {
+        // The turns left, named, between the items: light on the machine's dark plate, the last
+        // turn in the warning colour.
+        label = Global::createDigitLabel(text, kTurnsFontSize);
+        if (!label) return;
+        label->enableStroke(engine::Color3B{20, 16, 40}, 6);
+        label->setPosition(vw_ / 2, kTurnsY);
+        addChild(label, kZTurnsLabel, kTagTurnsLabel);
+        if (engine::Label* word = Global::createLabel(StaticData::stringFromKey(kTurnsWordKey), kTurnsWordSize)) {
+            word->enableStroke(engine::Color3B{20, 16, 40}, 4);
+            word->setPosition(vw_ / 2, kTurnsWordY);
+            Global::fitLabelToWidth(word, kTurnsWidth);
+            addChild(word, kZTurnsLabel, kTagTurnsWord);
+        }
     }
-    engine::Label* label = Global::createDigitLabel(text, 60);
-    if (!label) return;
-    label->setColor(engine::Color3B{255, 0, 0});
-    label->setPosition(vw_ / 2, 304);
-    addChild(label, kZTurnsLabel, kTagTurnsLabel);
+    label->setString(text);
+    label->setColor(attackTimesRemain_ <= 1 ? engine::Color3B{255, 90, 70} : engine::Color3B{255, 255, 255});
 }
 
 void GameLayer::updateRemainAttTime(int turns) {
@@ -228,8 +243,9 @@ void GameLayer::updateRemainAttTime(int turns) {
 
 void GameLayer::onComeToForeground(engine::Ref*) {
     engine::log("come to foreground");
-    // The label's glyphs may have gone with the graphics context; it is made anew.
+    // The labels' glyphs may have gone with the graphics context; they are made anew.
     removeChildByTag(kTagTurnsLabel);
+    removeChildByTag(kTagTurnsWord);
     showTurns();
     if (GameSceneTTT* battle = scene())
         if (battle->getOutcome() == GameSceneTTT::Outcome::Fighting)
@@ -409,28 +425,23 @@ int GameLayer::readTutorialStep() {
     return tutorialIndex_;
 }
 
-void GameLayer::moveTutorialTo(int step) {
+void GameLayer::moveTutorialTo(int step, float piecesDelay) {
     GameSceneTTT* battle = scene();
     if (TutorialLayer* overlay = battle ? battle->getTutorialLayer() : nullptr)
-        overlay->setCurrentTutorialByIndex(step);
+        overlay->setCurrentTutorialByIndex(step, piecesDelay);
     tutorialIndex_ = step;
 }
 
-// The tutorial's drop steps put the icon on the cell they show, wherever it was let go; the
-// step moves on only once the drop is made.
+// The tutorial's drop steps put the icon on the cell their finger shows, wherever it was let
+// go; the step moves on only once the drop is made.
 Vec2 GameLayer::tutorialDropPoint(const Vec2& touched, int& nextStep) {
     nextStep = -1;
     if (!isTutorial_) return touched;
     const int step = readTutorialStep();
-    if (step == kStepFirstDrop) {
-        nextStep = kStepFirstCountdown;
-        return Vec2(vw_ / 2 - 300, 790);
-    }
-    if (step == kStepSecondDrop || step == kStepThirdDrop) {
-        nextStep = kStepAfterSecondDrop;
-        return Vec2(vw_ / 2, 790);
-    }
-    return touched;
+    const int cell = TutorialData::dropCellOf(step);
+    if (cell < 0) return touched;
+    nextStep = step == kStepFirstDrop ? kStepFirstCountdown : kStepAfterSecondDrop;
+    return board_->getCellPosition(cell);
 }
 
 // --- Countdown and resolution ----------------------------------------------------------------
@@ -482,12 +493,22 @@ void GameLayer::calCurrentReslut() {
     bar_->reset();
     boardTaps_ = 0;
     updateRemainAttTime(attackTimesRemain_ - 1);
-    if (isTutorial_ && readTutorialStep() == kStepFirstCountdown) moveTutorialTo(kStepResolved);
+    if (isTutorial_) {
+        // The turn fires: the text shown during the countdown gives way to the lines and the hit,
+        // and the next step speaks once the hit's burst and damage have gone.
+        if (battle && battle->getTutorialLayer()) battle->getTutorialLayer()->closeSpeechBox();
+        if (readTutorialStep() == kStepFirstCountdown)
+            moveTutorialTo(kStepResolved, turn.combos * AnimationLayer::kLineStep + kHitEffectsSeconds);
+    }
     board_->turnStart();
 }
 
 void GameLayer::doTutorial() {
-    if (isTutorial_ && readTutorialStep() == kStepAfterSecondDrop) moveTutorialTo(kStepAfterDamage);
+    if (!isTutorial_ || readTutorialStep() != kStepAfterSecondDrop) return;
+    // A hit that ended the battle leaves the step to the result.
+    GameSceneTTT* battle = scene();
+    if (battle && battle->getEnemyLayer() && battle->getEnemyLayer()->isAllKilled()) return;
+    moveTutorialTo(kStepAfterDamage, kHitEffectsSeconds);
 }
 
 // --- Items -----------------------------------------------------------------------------------
@@ -500,7 +521,9 @@ void GameLayer::useActiveItem(int side) {
         Ovantis::logEvent("activate_item", item->getItemId());
     item->setUsed();
     if (ItemActivePopup* banner = ItemActivePopup::create(item)) addChild(banner, kZItemBanner);
-    if (isTutorial_ && side == 0 && readTutorialStep() == kStepUseItem) moveTutorialTo(kStepAfterItem);
+    // The next step speaks once the item's banner and its hit have played.
+    if (isTutorial_ && side == 0 && readTutorialStep() == kStepUseItem)
+        moveTutorialTo(kStepAfterItem, std::max(ItemActivePopup::kSeconds, kHitEffectsSeconds));
 
     const int type = item->getActiveType();
     const int value = item->getActiveValue();

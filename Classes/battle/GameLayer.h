@@ -31,6 +31,7 @@ public:
     static constexpr int kTagLeftCurrent = 1001, kTagLeftNext = 1002, kTagLeftAfter = 1003;
     static constexpr int kTagRightCurrent = 1004, kTagRightNext = 1005, kTagRightAfter = 1006;
     static constexpr int kTagTurnsLabel = 1008;
+    static constexpr int kTagTurnsWord = 1009;  // the word over the number
     static constexpr int kTagMachineLights = 1024;
     static constexpr int kZBoard = 100;
     static constexpr int kZItemBanner = 300;  // the active item's banner
@@ -63,8 +64,9 @@ public:
     virtual void setTutorialIndex(int index) { tutorialIndex_ = index; }
     // The overlay's current step, read afresh (kept as the tutorial index); -1 without overlay.
     int readTutorialStep();
-    // Moves the overlay (and the tutorial index) to a step.
-    void moveTutorialTo(int step);
+    // Moves the overlay (and the tutorial index) to a step; with `piecesDelay` its text and
+    // pointers wait that long (the effects that led to it play uncovered).
+    void moveTutorialTo(int step, float piecesDelay = 0);
 
     // Touches from the touch layer.
     void onTouchStart(engine::Touch* touch);

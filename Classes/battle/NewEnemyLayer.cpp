@@ -16,12 +16,15 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "text/StaticData.h"
 
 using engine::Vec2;
 
 namespace {
 
 constexpr double kDeathShakeSeconds = 0.6;
+constexpr const char* kWaveKey = "battle_wave";
+constexpr float kWaveLabelY = 1310;
 constexpr double kDeathPause = 0.3;
 
 // The death shake: 20 units sideways and back, three times.
@@ -43,6 +46,7 @@ bool NewEnemyLayer::init() {
     w_ = float(int(engine::Director::getInstance()->getDesignResolutionSize().width));
     h_ = float(Global::designH);
     waveLabel_ = Global::createLabel("", kWaveLabelFontSize);
+    if (waveLabel_) waveLabel_->enableStroke(engine::Color3B{20, 16, 40}, 8);
     if (waveLabel_) {
         waveLabel_->setPosition(w_ / 2, h_ - 438);
         waveLabel_->setOpacity(0);
@@ -111,12 +115,15 @@ void NewEnemyLayer::announce() {
     if (!waveLabel_) return;
     const engine::Size visible = Global::getVisibleSize();
     const int count = static_cast<int>(enemys_.size());
-    char text[48];
-    std::snprintf(text, sizeof text, "Battle: %d/%d", count - nextIndex_, count);
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, " %d/%d", count - nextIndex_, count);
     waveLabel_->stopAllActions();
     waveLabel_->setOpacity(255);
-    waveLabel_->setPosition(visible.width * 0.25f, visible.height - 450);
-    waveLabel_->setString(text);
+    // Low in the enemy's view, over its feet rather than its face, and never wider than the view.
+    waveLabel_->setPosition(visible.width * 0.25f, kWaveLabelY);
+    waveLabel_->setString(StaticData::stringFromKey(kWaveKey) + numbers);
+    waveLabel_->setScale(1);
+    Global::fitLabelToWidth(waveLabel_, visible.width - 80);
     const Vec2 quarter(visible.width * 0.25f, 0);
     waveLabel_->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::MoveBy::create(1, quarter), engine::FadeIn::create(1)),
@@ -132,8 +139,9 @@ void NewEnemyLayer::showDamageNumber(int total) {
     number->setColor(engine::Color3B{255, 0, 0});
     number->setPosition(Global::getVisibleSize().width / 2 + 100, current_->getPositionY() + 100);
     addChild(number, kZDamageNumber);
-    number->runAction(engine::Sequence::create(engine::JumpBy::create(1, Vec2(200, -220), 50, 3),
-                                               engine::FadeOut::create(1), engine::RemoveSelf::create()));
+    number->runAction(engine::Sequence::create(engine::JumpBy::create(kDamageJumpSeconds, Vec2(200, -220), 50, 3),
+                                               engine::FadeOut::create(kDamageJumpSeconds),
+                                               engine::RemoveSelf::create()));
 }
 
 bool NewEnemyLayer::hitEnemyAndCheckIsAllKill(const BattleRules::DamageVector& damage) {

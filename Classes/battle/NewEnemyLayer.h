@@ -22,8 +22,10 @@ public:
     static constexpr int kZWeaknessBadge = 3000;
     static constexpr int kZWaveLabel = 3001;
     static constexpr int kZDamageNumber = 2000;
-    static constexpr float kWaveLabelFontSize = 150;
+    static constexpr float kWaveLabelFontSize = 110;
     static constexpr float kDamageFontSize = 120;
+    // The damage number jumps aside for this long, then fades out for as long again.
+    static constexpr float kDamageJumpSeconds = 1.0f;
 
     ZV_CREATE_FUNC(NewEnemyLayer)
     bool init() override;

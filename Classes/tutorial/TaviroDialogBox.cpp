@@ -84,8 +84,13 @@ void TaviroDialogBox::onEnter() {
 }
 
 void TaviroDialogBox::doExpandAction() {
-    middle_->runAction(engine::Sequence::create(engine::ScaleTo::create(kOpenSeconds, kMiddleStretch, 1.0f),
-                                                engine::CallFunc::create([this] { showText(); })));
+    // The text unfolds with the box, so the box is never seen empty.
+    if (label_) {
+        showText();
+        label_->setScaleX(kClosedMiddleScale);
+        label_->runAction(engine::ScaleTo::create(kOpenSeconds, 1.0f, 1.0f));
+    }
+    middle_->runAction(engine::ScaleTo::create(kOpenSeconds, kMiddleStretch, 1.0f));
     leftCap_->runAction(engine::MoveBy::create(kOpenSeconds, engine::Vec2(-kCapTravel, 0)));
     rightCap_->runAction(engine::MoveBy::create(kOpenSeconds, engine::Vec2(kCapTravel, 0)));
 }

@@ -38,7 +38,7 @@ public:
     void setBoxText(const std::string& text);
     void showText();
     void hideText();
-    // The opening: the middle stretches and the caps move out, then the text shows.
+    // The opening: the middle stretches and the caps move out, the text unfolding with them.
     void doExpandAction();
     // The closing: the reverse, then the box removes itself.
     void collapesAndRemoveSelf();

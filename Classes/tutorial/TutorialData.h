@@ -51,6 +51,21 @@ public:
     // The step a tap on the overlay leads to, or kNoStep when only a game event leaves it.
     static TUTORIAL_INDEX tapTransition(TUTORIAL_INDEX index);
 
+    // What the step shows the player to do, in design units for a visible area: the finger's drag
+    // (its tip goes from `from` to `to`), a tap on what the arrow or the frame marks (or on the
+    // speech box, for a step any tap moves on), or nothing (a step the game moves on by itself).
+    struct Gesture {
+        enum class Kind { None, Tap, Drag };
+        Kind kind = Kind::None;
+        engine::Vec2 from, to;  // a tap: both the same point
+    };
+    static Gesture gestureOf(TUTORIAL_INDEX index, const engine::Size& visible);
+    // The board cell (0-8, row by row from the top left) a drop step's finger ends on; a drop
+    // made during that step lands there wherever it was let go. -1 for the other steps.
+    static int dropCellOf(TUTORIAL_INDEX index);
+    // The speech box's centre x (most steps: the middle of the screen).
+    static float textBoxPosXOf(TUTORIAL_INDEX index, const engine::Size& visible);
+
 protected:
     TutorialData() = default;
 

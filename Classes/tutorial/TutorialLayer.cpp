@@ -14,19 +14,14 @@
 
 namespace {
 
-// The finger of the drag steps: from (vw/2 + c, 0) by (d, 670) in 2 s, back at once, for ever.
-struct DragFinger {
-    TutorialData::TUTORIAL_INDEX index;
-    float c, d;
-};
-constexpr DragFinger kDragFingers[] = {{4, 60, -185}, {9, 60, 185}, {12, 360, -180}};
-constexpr float kDragRise = 670;
-constexpr float kDragSeconds = 2.0f;
-constexpr float kDragReturnSeconds = 0.1f;
-// The finger of the inventory step: from the top of the list down to the equipment panel.
+// The finger's drags: its tip runs the step's gesture, then jumps back, for ever. The drops of the
+// battle take 2 s, the inventory's longer way 2.5 s.
 constexpr TutorialData::TUTORIAL_INDEX kEquipStep = 18;
-constexpr float kEquipSeconds = 2.5f;
-constexpr float kEquipReturnSeconds = 0.2f;
+constexpr float kDragSeconds = 2.0f, kDragReturnSeconds = 0.1f;
+constexpr float kEquipSeconds = 2.5f, kEquipReturnSeconds = 0.2f;
+// The pointing tip of the finger picture, as a fraction of its size from the lower left.
+const engine::Vec2 kFingerTip(0.36f, 0.97f);
+constexpr const char* kPiecesKey = "TutorialLayer::pieces";
 
 }  // namespace
 
@@ -40,23 +35,45 @@ bool TutorialLayer::init() {
     return true;
 }
 
-void TutorialLayer::setCurrentTutorialByIndex(TutorialData::TUTORIAL_INDEX index) {
+void TutorialLayer::setCurrentTutorialByIndex(TutorialData::TUTORIAL_INDEX index, float piecesDelay) {
+    unschedule(kPiecesKey);
     removeAllChildrenWithCleanup(true);
     current_ = TutorialData::getTutorialDataByIndex(index);
+    currentIndex_ = index;
+    piecesPending_ = piecesDelay > 0;
+    if (piecesPending_)
+        scheduleOnce([this](float) { showPieces(); }, piecesDelay, kPiecesKey);
+    else
+        showPieces();
+    if (index == kLastStep) finishTutorial();
+}
 
-    if (engine::Node* box = current_->getHighlightBox()) addChild(box);
-    if (engine::Node* box = current_->getHighlightBox2()) addChild(box);
-    if (engine::Node* arrow = current_->getArrow()) addChild(arrow);
+void TutorialLayer::showPieces() {
+    piecesPending_ = false;
+    for (engine::Node* box : {static_cast<engine::Node*>(current_->getHighlightBox()),
+                              static_cast<engine::Node*>(current_->getHighlightBox2())}) {
+        if (!box) continue;
+        box->setName(kHighlightName);
+        addChild(box);
+    }
+    if (engine::Node* arrow = current_->getArrow()) {
+        arrow->setName(kArrowName);
+        addChild(arrow);
+    }
     if (const std::string* text = current_->getText()) {
         if (TaviroDialogBox* dialog = TaviroDialogBox::create(*text)) {
-            dialog->setPosition(
-                engine::Vec2(Global::getVisibleSize().width / 2, static_cast<float>(current_->getTextBoxPosY())));
+            const engine::Size visible = Global::getVisibleSize();
+            dialog->setPosition(engine::Vec2(TutorialData::textBoxPosXOf(currentIndex_, visible),
+                                             static_cast<float>(current_->getTextBoxPosY())));
             addChild(dialog, kDialogZ);
         }
     }
-    addFinger(index);
-    currentIndex_ = index;
-    if (index == kLastStep) finishTutorial();
+    addFinger(currentIndex_);
+}
+
+void TutorialLayer::closeSpeechBox() {
+    for (engine::Node* child : getChildren())
+        if (auto* dialog = dynamic_cast<TaviroDialogBox*>(child)) dialog->collapesAndRemoveSelf();
 }
 
 void TutorialLayer::scaleTargetsAbout(const engine::Vec2& pivot, float scale) {
@@ -74,26 +91,17 @@ void TutorialLayer::scaleTargetsAbout(const engine::Vec2& pivot, float scale) {
 }
 
 void TutorialLayer::addFinger(TutorialData::TUTORIAL_INDEX index) {
-    const engine::Size visible = Global::getVisibleSize();
-    engine::FiniteTimeAction* there = nullptr;
-    engine::FiniteTimeAction* back = nullptr;
-    engine::Vec2 start;
-    for (const DragFinger& finger : kDragFingers) {
-        if (finger.index != index) continue;
-        start = engine::Vec2(visible.width / 2 + finger.c, 0);
-        there = engine::MoveBy::create(kDragSeconds, engine::Vec2(finger.d, kDragRise));
-        back = engine::MoveBy::create(kDragReturnSeconds, engine::Vec2(-finger.d, -kDragRise));
-    }
-    if (index == kEquipStep) {
-        start = engine::Vec2(visible.width / 2 + 520, visible.height - 300);
-        there = engine::MoveTo::create(kEquipSeconds, engine::Vec2(visible.width - 200, 280));
-        back = engine::MoveTo::create(kEquipReturnSeconds, start);
-    }
-    if (!there || !back) return;
+    const TutorialData::Gesture gesture = TutorialData::gestureOf(index, Global::getVisibleSize());
+    if (gesture.kind != TutorialData::Gesture::Kind::Drag) return;
     engine::Sprite* finger = engine::Sprite::createWithSpriteFrameName(TutorialData::kFingerFrame);
     if (!finger) return;
-    finger->setPosition(start);
-    finger->runAction(engine::RepeatForever::create(engine::Sequence::create(there, back)));
+    const bool equip = index == kEquipStep;
+    finger->setName(kFingerName);
+    finger->setAnchorPoint(kFingerTip);
+    finger->setPosition(gesture.from);
+    finger->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::MoveTo::create(equip ? kEquipSeconds : kDragSeconds, gesture.to),
+                                 engine::MoveTo::create(equip ? kEquipReturnSeconds : kDragReturnSeconds, gesture.from))));
     addChild(finger);
 }
 
@@ -112,6 +120,8 @@ void TutorialLayer::describe(engine::NodeDump& dump) const {
 
 bool TutorialLayer::onTouchBegan(engine::Touch* touch) {
     if (current_ && current_->getTouchEnableRect().containsPoint(touch->getLocation())) return false;
+    // The step's text is not shown yet: a tap must not skip it unread.
+    if (piecesPending_) return true;
     const TutorialData::TUTORIAL_INDEX next = TutorialData::tapTransition(currentIndex_);
     if (next == TutorialData::kNoStep) {
         engine::log("Unhandled tutorial %d", currentIndex_);

@@ -19,8 +19,17 @@ public:
     bool init() override;
     const char* getClassName() const override { return "TutorialLayer"; }
 
-    // Shows step `index` in place of the current one.
-    void setCurrentTutorialByIndex(TutorialData::TUTORIAL_INDEX index);
+    // Names of the overlay's pieces in scene dumps.
+    static constexpr const char* kArrowName = "arrow";
+    static constexpr const char* kFingerName = "finger";
+    static constexpr const char* kHighlightName = "highlight";
+
+    // Shows step `index` in place of the current one. With `piecesDelay` the step begins at once
+    // (its number, its pass rectangle) but its frames, arrow, finger and speech box wait that
+    // long, so the effects that led to it play uncovered; a tap meanwhile moves nothing on.
+    void setCurrentTutorialByIndex(TutorialData::TUTORIAL_INDEX index, float piecesDelay = 0);
+    // The speech box closes and the step stays: the turn fires, and the box must not hide it.
+    void closeSpeechBox();
     // The current step's highlight frames and pass rectangle scaled by `scale` about `pivot`: a
     // screen that shows its content scaled down to fit a narrow phone keeps them on their targets.
     void scaleTargetsAbout(const engine::Vec2& pivot, float scale);
@@ -35,9 +44,11 @@ protected:
     TutorialLayer() = default;
 
 private:
+    void showPieces();
     void addFinger(TutorialData::TUTORIAL_INDEX index);
     void finishTutorial();
 
     engine::RefPtr<TutorialData> current_;
     TutorialData::TUTORIAL_INDEX currentIndex_ = TutorialData::kNoStep;
+    bool piecesPending_ = false;
 };

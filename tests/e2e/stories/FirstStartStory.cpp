@@ -51,7 +51,7 @@ const std::vector<TutorialBeat> kPlay = {
     {"tap 576 1000", "StageSelectScene", 33},     // outside the mission row: swallowed
     {"tap 576 1700\nwait 4", "GameSceneTTT", 7},  // the row starts stage 2 at once
     {"tap 576 1000", "GameSceneTTT", 8},
-    {"tap 121 324", "GameSceneTTT", 35},  // the left item is used
+    {"tap 121 324\nwait 2.5", "GameSceneTTT", 35},  // the left item is used; its power plays before the text
     {"tap 576 1000", "GameSceneTTT", 36},
     {"tap 576 1000", "GameSceneTTT", 10},
     {"tap 576 1000", "GameSceneTTT", 31},  // a tap in step 10 leads to free play

@@ -60,13 +60,14 @@ TEST_F(ActiveItemTest, ExtraTimeMakesTheNextCountdownLongerAndOnlyThatOne) {
     const float rest = bar->getStencil()->getScaleY();
     tap(kLeftItem);
     EXPECT_EQ(bar->getExtraTime(), 1);
-    EXPECT_GT(bar->getStencil()->getScaleY(), rest);
 
     drop(LEFT, 0);
     EXPECT_NEAR(play()->getCountdownRemaining(), 6.0f, 0.11f);
     EXPECT_EQ(bar->getExtraTime(), 0);
     seconds(5.4);
     EXPECT_EQ(play()->getResolvedTurns(), 0);  // a plain turn would have ended by now
+    // The gauge empties over the whole longer turn: a tenth of it is left.
+    EXPECT_NEAR(bar->getStencil()->getScaleY() / rest, 0.1f, 0.03f);
     seconds(0.8);
     EXPECT_EQ(play()->getResolvedTurns(), 1);
     EXPECT_FLOAT_EQ(bar->getStencil()->getScaleY(), rest);

@@ -58,12 +58,18 @@ TEST_F(BattleTest, TheFirstDropStartsAFiveSecondCountdownThatLaterDropsDoNotRest
     drop(LEFT, 0);
     EXPECT_TRUE(play()->isCounting());
     EXPECT_NEAR(play()->getCountdownRemaining(), 5.0f, 0.11f);
+    // The gauge shows the time left: full at the drop, then emptying with the countdown.
+    CountdownBar* bar = play()->getCountdownBar();
+    const float full = bar->getRestScaleY();
+    EXPECT_NEAR(bar->getStencil()->getScaleY() / full, 1, 0.01f);
     seconds(2);
     drop(RIGHT, 8);
     EXPECT_NEAR(play()->getCountdownRemaining(), 3.0f, 0.15f);
+    EXPECT_NEAR(bar->getStencil()->getScaleY() / full, 3.0f / 5, 0.03f);
     const int turns = play()->getAttackTimesRemain();
     seconds(2.7);
     EXPECT_EQ(play()->getResolvedTurns(), 0);
+    EXPECT_LT(bar->getStencil()->getScaleY() / full, 0.07f);  // all but empty as the turn fires
     seconds(0.4);
     EXPECT_EQ(play()->getResolvedTurns(), 1);
     EXPECT_FALSE(play()->isCounting());

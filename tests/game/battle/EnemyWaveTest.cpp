@@ -1,6 +1,6 @@
-// The enemy wave in a played battle: the "Battle: n/N" announcements, damage that stops at the
-// enemy it killed, a weakness changed by an item lasting only for that enemy, the HP bar, and
-// the result only after the last enemy.
+// The enemy wave in a played battle: the "Battle n/N" announcements in the player's language, damage that stops at the
+// enemy it killed, a weakness changed by an item lasting only for that enemy, the HP bar sliding
+// to each new length, and the result only after the last enemy.
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
@@ -32,8 +32,8 @@ protected:
 
 TEST_F(EnemyWaveTest, ThreeEnemiesAreAnnouncedInTurnAndTheResultFollowsOnlyTheThird) {
     start(addStage(kOneEarthLine, {{10}, {10}, {10}}));
-    EXPECT_EQ(waveText(), "Battle: 1/3");
-    for (const char* next : {"Battle: 2/3", "Battle: 3/3"}) {
+    EXPECT_EQ(waveText(), "Battle 1/3");
+    for (const char* next : {"Battle 2/3", "Battle 3/3"}) {
         drop(LEFT, 8);
         resolveTurn();
         EXPECT_EQ(waveText(), next);
@@ -97,7 +97,27 @@ TEST_F(EnemyWaveTest, AnEnemyTallerThanSixHundredUnitsHasItsBarLower) {
     EXPECT_EQ(standing->getCurrHp(), 10);
     EXPECT_TRUE(standing->updateHpBarAndCheckIsDead(2147483647));
     EXPECT_EQ(standing->getCurrHp(), 0);
+    seconds(Enemy::kHpEaseSeconds + 0.1);
     EXPECT_FALSE(standing->getCurrHpBar()->isVisible());
+}
+
+TEST_F(EnemyWaveTest, TheHpBarSlidesToItsNewLengthAndASecondHitCarriesOnFromWhereItIs) {
+    start(addStage(kOneEarthLine, {{100}}));
+    Enemy* standing = enemy();
+    const float full = standing->getShownHpWidth();
+    standing->updateHpBarAndCheckIsDead(50);
+    EXPECT_EQ(standing->getCurrHp(), 50);  // the HP and its label change at once
+    EXPECT_FLOAT_EQ(standing->getShownHpWidth(), full);
+    seconds(Enemy::kHpEaseSeconds / 2);
+    const float midway = standing->getShownHpWidth();
+    EXPECT_LT(midway, full);
+    EXPECT_GT(midway, full / 2);
+    standing->updateHpBarAndCheckIsDead(25);
+    seconds(0.02);
+    EXPECT_LE(standing->getShownHpWidth(), midway);
+    EXPECT_GT(standing->getShownHpWidth(), full / 4);
+    seconds(Enemy::kHpEaseSeconds);
+    EXPECT_NEAR(standing->getShownHpWidth(), full / 4, 0.5f);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // fingers, the end of the tutorial in the store, and the speech box's tap versus drag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/storage/UserDefault.h"
 #include "game/data/GameDataFixture.h"
+#include "battle/BottomRow.h"
+#include "battle/rules/LineRules.h"
 #include "tutorial/TaviroDialogBox.h"
 #include "tutorial/TutorialLayer.h"
 
@@ -188,19 +192,89 @@ TEST_F(TutorialTest, StepsLayOutTheirPieces) {
     }
 }
 
-TEST_F(TutorialTest, DragStepsShowAFingerThatRisesAndComesBack) {
-    overlay_->setCurrentTutorialByIndex(9);
-    auto sprites = childrenOf<engine::Sprite>();
-    ASSERT_EQ(sprites.size(), 1u);
-    engine::Sprite* finger = sprites[0];
-    EXPECT_EQ(finger->getSpriteFrameName(), "vkr_finger2.png");
-    EXPECT_FLOAT_EQ(finger->getPositionX(), kVw / 2 + 60);
-    EXPECT_FLOAT_EQ(finger->getPositionY(), 0);
-    frames(1.0);
-    EXPECT_NEAR(finger->getPositionX(), kVw / 2 + 60 + 92.5f, 2);
-    EXPECT_NEAR(finger->getPositionY(), 335, 6);
-    frames(1.1);  // up in 2 s, back in 0.1 s
-    EXPECT_NEAR(finger->getPositionY(), 0, 6);
+TEST_F(TutorialTest, DragStepsShowAFingerWhoseTipRunsTheGestureAndComesBack) {
+    for (int step : {4, 9, 12, 18}) {
+        overlay_->setCurrentTutorialByIndex(step);
+        const TutorialData::Gesture gesture = TutorialData::gestureOf(step, engine::Size(kVw, kVh));
+        ASSERT_EQ(gesture.kind, TutorialData::Gesture::Kind::Drag) << step;
+        auto sprites = childrenOf<engine::Sprite>();
+        ASSERT_EQ(sprites.size(), 1u) << step;
+        engine::Sprite* finger = sprites[0];
+        EXPECT_EQ(finger->getSpriteFrameName(), "vkr_finger2.png");
+        // The picture's fingertip stands on the gesture: it is the point the anchor names.
+        EXPECT_NEAR(finger->getAnchorPoint().y, 0.97f, 0.01f);
+        EXPECT_FLOAT_EQ(finger->getPositionX(), gesture.from.x) << step;
+        EXPECT_FLOAT_EQ(finger->getPositionY(), gesture.from.y) << step;
+        const double there = step == 18 ? 2.5 : 2.0;
+        frames(there);
+        EXPECT_NEAR(finger->getPositionX(), gesture.to.x, 6) << step;
+        EXPECT_NEAR(finger->getPositionY(), gesture.to.y, 6) << step;
+        frames(step == 18 ? 0.2 : 0.1);  // and back at once
+        EXPECT_NEAR(finger->getPositionY(), gesture.from.y, 12) << step;
+    }
+}
+
+// Every step of the script, on the three screen shapes the pictures are taken at: doing what
+// the step shows reaches what it must. A drag starts where touches pass to the battle and ends on
+// the cell the drop is put on; a tap on a step that a tap moves on is taken by the overlay, a tap
+// on a step that the screen moves on reaches the screen; an arrow points at the tapped place
+// (from above it, or from below when turned over) and a frame holds it.
+TEST_F(TutorialTest, WhatEachStepShowsIsWhatMovesItOn) {
+    const int steps[] = {0, 41, 42, 1, 43, 2, 44, 4, 6, 9, 10, 31, 11, 40, 12, 7, 8,
+                         35, 36, 16, 32, 33, 37, 17, 18, 19, 21, 23, 24, 25, 26};
+    // The battle's steps on every shape; the menus lay themselves out for the common phone and
+    // fit other shapes by scaling, which moves the overlay's targets with them.
+    const std::vector<engine::Size> shapes = {{945, 2048}, {1152, 2048}, {1536, 2048}};
+    const std::vector<int> menuSteps = {16, 32, 33, 37, 17, 18, 19, 21, 23, 24, 25, 26};
+    using Kind = TutorialData::Gesture::Kind;
+    for (const engine::Size& visible : shapes) {
+        engine::Director::getInstance()->setFrameSize(engine::Size(visible.width / 1.6f, 1280));
+        engine::Director::getInstance()->setDesignResolutionFixedHeight(2048);
+        ASSERT_NEAR(engine::Director::getInstance()->getVisibleSize().width, visible.width, 1);
+        const engine::Size seen = engine::Director::getInstance()->getVisibleSize();
+        const engine::Rect screen(0, 0, seen.width, seen.height);
+        for (int step : steps) {
+            const bool menu = std::find(menuSteps.begin(), menuSteps.end(), step) != menuSteps.end();
+            if (menu && visible.width != 1152) continue;
+            const std::string where = "step " + std::to_string(step) + " at " + std::to_string(int(seen.width));
+            engine::RefPtr<TutorialData> data = TutorialData::getTutorialDataByIndex(step);
+            const TutorialData::Gesture gesture = TutorialData::gestureOf(step, seen);
+            const engine::Rect& pass = data->getTouchEnableRect();
+            const bool byTap = TutorialData::tapTransition(step) != TutorialData::kNoStep;
+            if (byTap) {
+                EXPECT_EQ(gesture.kind, Kind::Tap) << where << ": a tap moves it on, and it shows one";
+            }
+            if (gesture.kind == Kind::None) continue;
+            EXPECT_TRUE(screen.containsPoint(gesture.from) && screen.containsPoint(gesture.to)) << where;
+            if (gesture.kind == Kind::Drag) {
+                EXPECT_TRUE(pass.containsPoint(gesture.from)) << where << ": the drag starts where touches pass";
+                const int cell = TutorialData::dropCellOf(step);
+                if (cell >= 0) {
+                    EXPECT_EQ(BattleRules::cellAtPoint(gesture.to.x, gesture.to.y, seen.width / 2), cell) << where;
+                    // The drag picks up the icon it starts on (the queue's current icon, left or right).
+                    const float fromMiddle = gesture.from.x - seen.width / 2;
+                    EXPECT_NEAR(std::abs(fromMiddle), BottomRow::kQueueDx * BottomRow::scaleFor(seen.width), 1)
+                        << where;
+                    EXPECT_FLOAT_EQ(gesture.from.y, BottomRow::kQueueY) << where;
+                }
+                continue;
+            }
+            EXPECT_EQ(pass.containsPoint(gesture.from), !byTap)
+                << where << (byTap ? ": the overlay must take the tap" : ": the tap must reach the screen");
+            if (engine::Sprite* arrow = data->getArrow()) {
+                const float towards = arrow->getRotation() == 180 ? 1 : -1;  // the tip's side
+                EXPECT_NEAR(arrow->getPositionX(), gesture.from.x, 60) << where << ": the arrow stands over it";
+                EXPECT_GT((gesture.from.y - arrow->getPositionY()) * towards, 0) << where << ": the arrow points at it";
+            }
+            const bool tapsTheBox = gesture.from == engine::Vec2(seen.width / 2, float(data->getTextBoxPosY()));
+            if (engine::Scale9Sprite* box = data->getHighlightBox(); box && !tapsTheBox) {
+                const engine::Size size = box->getPreferredSize();
+                const engine::Rect frame(box->getPositionX() - size.width / 2, box->getPositionY() - size.height / 2,
+                                         size.width, size.height);
+                EXPECT_TRUE(frame.containsPoint(gesture.from)) << where << ": the frame holds it";
+            }
+        }
+    }
 }
 
 TEST_F(TutorialTest, TheLastStepEndsTheTutorialInTheStore) {
@@ -217,9 +291,13 @@ TEST_F(TutorialTest, SpeechBoxOpensClosesOnATapAndStaysOnADrag) {
     TaviroDialogBox* box = dialog();  // step 0 shows its text
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->getLabel(), nullptr);
-    EXPECT_FALSE(box->getLabel()->isVisible());
+    // The text unfolds with the box: shown from the first frame, at full width once open.
+    frame();
+    EXPECT_TRUE(box->getLabel()->isVisible());
+    EXPECT_LT(box->getLabel()->getScaleX(), 0.5f);
     frames(0.3);
     EXPECT_TRUE(box->getLabel()->isVisible());
+    EXPECT_FLOAT_EQ(box->getLabel()->getScaleX(), 1.0f);
     engine::Node* leftCap = box->getChildren().at(1);
     EXPECT_FLOAT_EQ(leftCap->getPositionX(), -40 - 275);
 
