@@ -26,6 +26,7 @@ inline constexpr const char* kReferralCocoa3 = "referral_cocoa3";  // bool: tier
 
 // --- Game flags -----------------------------------------------------------------------------
 inline constexpr const char* kIsNewUser = "is_new_user";                     // bool, true until the tutorial ends
+inline constexpr const char* kFirstBattleHintShown = "first_battle_hint_shown";  // bool, once the hint was given
 inline constexpr const char* kCurrentLang = "current_lang";                  // int, 1 (English)
 inline constexpr const char* kFirstLang = "first_lang";                      // int, 0 until the language was chosen
 inline constexpr const char* kIsSoundOn = "isSoundOn";                       // bool, true

@@ -150,8 +150,10 @@ void AnimationLayer::playAnimationById(engine::Node*, int line) {
 }
 
 void AnimationLayer::showComboCount(engine::Node*, int n) {
-    comboTitle_->setVisible(true);
-    for (int k = 1; k <= BattleRules::kLineCount; ++k) comboDigits_[k - 1]->setVisible(k == n);
+    // One line is a plain hit: the counter speaks from the second line on, as the combo bonus does.
+    const bool combo = n >= kFirstCombo;
+    comboTitle_->setVisible(combo);
+    for (int k = 1; k <= BattleRules::kLineCount; ++k) comboDigits_[k - 1]->setVisible(combo && k == n);
 }
 
 void AnimationLayer::disableAnimationByIndex(engine::Node*, int line) {

@@ -31,6 +31,7 @@ public:
     static constexpr float kHitShown = 1.1f;   // how long the hit bursts and the counter stay
     static constexpr float kCutInWait = 2.0f;
     static constexpr int kCutInLines = 6;  // lines needed for the cut-in
+    static constexpr int kFirstCombo = 2;  // lines the combo counter starts at
 
     ZV_CREATE_FUNC(AnimationLayer)
     bool init() override;

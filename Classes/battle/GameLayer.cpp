@@ -493,6 +493,7 @@ void GameLayer::calCurrentReslut() {
     bar_->reset();
     boardTaps_ = 0;
     updateRemainAttTime(attackTimesRemain_ - 1);
+    if (battle) battle->closeFirstBattleHint();
     if (isTutorial_) {
         // The turn fires: the text shown during the countdown gives way to the lines and the hit,
         // and the next step speaks once the hit's burst and damage have gone.

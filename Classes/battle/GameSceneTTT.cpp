@@ -26,6 +26,8 @@
 #include "engine/storage/UserDefault.h"
 #include "profile/PlayerInfo.h"
 #include "shop/PurchasePopupLayer.h"
+#include "text/StaticData.h"
+#include "tutorial/TaviroDialogBox.h"
 #include "tutorial/TutorialLayer.h"
 
 namespace {
@@ -34,6 +36,8 @@ constexpr int kTutorialStepStage2 = 7;
 constexpr int kTutorialStepStage3 = 11;
 constexpr int kTutorialStepVictory = 16;
 constexpr int kTutorialStepFreePlay = 31;
+constexpr const char* kFirstBattleHintKey = "battle_first_hint";
+constexpr float kFirstBattleHintY = 1560;  // over the enemy's view, clear of the board
 }  // namespace
 
 bool GameSceneTTT::init() {
@@ -91,9 +95,31 @@ bool GameSceneTTT::loadStageDataWithId(int stageId) {
             addChild(tutorial_, kZTutorial);
         }
     }
+    if (!tutorial_) showFirstBattleHint();
     Sound::changeTo(Sound::STAGE_BATTLE);
     engine::log("battle: stage %d (%s mode)", stageId, PlayerInfo::hardMode ? "hard" : "normal");
     return true;
+}
+
+void GameSceneTTT::showFirstBattleHint() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (store->getBoolForKey(SettingsKeys::kIsNewUser, true) ||
+        store->getBoolForKey(SettingsKeys::kFirstBattleHintShown, false))
+        return;
+    hint_ = TaviroDialogBox::create(StaticData::stringFromKey(kFirstBattleHintKey));
+    if (!hint_) return;
+    // It only speaks: the battle takes every touch under it, so the player can try it at once.
+    hint_->setTouchEnabled(false);
+    hint_->setPosition(Global::getVisibleSize().width / 2, kFirstBattleHintY);
+    addChild(hint_, kZTutorial);
+    store->setBoolForKey(SettingsKeys::kFirstBattleHintShown, true);
+    store->flush();
+}
+
+void GameSceneTTT::closeFirstBattleHint() {
+    if (!hint_) return;
+    hint_->collapesAndRemoveSelf();
+    hint_ = nullptr;
 }
 
 void GameSceneTTT::hitEnemyWithSeparatedDamage(engine::Node*, const BattleRules::DamageVector& damage) {

@@ -23,6 +23,7 @@ class GameLayer;
 class NewEnemyLayer;
 class NewTouchLayer;
 class PanelLayer;
+class TaviroDialogBox;
 class TutorialLayer;
 
 class GameSceneTTT : public engine::Scene {
@@ -56,6 +57,12 @@ public:
     // The tutorial overlay of the first three stages; none in other battles.
     virtual TutorialLayer* getTutorialLayer() const { return tutorial_; }
     virtual bool getIsTutorial() const { return isTutorial_; }
+    // The hint of the first battle after the tutorial (several icons may be dropped in one
+    // countdown, two taps on the board end it), over the enemy's view until the first turn fires;
+    // none in other battles.
+    TaviroDialogBox* getFirstBattleHint() const { return hint_; }
+    // The turn fires: the hint closes, so it hides no hit.
+    void closeFirstBattleHint();
 
     // Sets the whole battle up for a stage of the current mode (PlayerInfo::hardMode): backdrop,
     // enemies, board, battle music, and for a new player's first three stages the tutorial
@@ -106,7 +113,10 @@ private:
     NewTouchLayer* touch_ = nullptr;
     AnimationLayer* effects_ = nullptr;
     PanelLayer* panel_ = nullptr;
+    void showFirstBattleHint();
+
     TutorialLayer* tutorial_ = nullptr;  // child when present
+    TaviroDialogBox* hint_ = nullptr;    // child while shown
     bool isTutorial_ = false;
     bool paused_ = false;
     int stageId_ = 0;

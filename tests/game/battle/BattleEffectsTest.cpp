@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(BattleEffectsTest, LinesOneAndSixPlayThreeTenthsApartWithTheCounter) {
+TEST_F(BattleEffectsTest, LinesOneAndSixPlayThreeTenthsApartWithTheCounterFromTheSecond) {
     // Fire on cells 0, 3, 4, 5 and 8: the middle row (line 1) and the diagonal (line 6).
     start(addStage({7, 0, 0, 7, 7, 7, 0, 0, 7}, {{100000}}));
     drop(LEFT, 2);  // the left queue starts with earth, which completes nothing more
@@ -43,10 +43,13 @@ TEST_F(BattleEffectsTest, LinesOneAndSixPlayThreeTenthsApartWithTheCounter) {
     frame();
     EXPECT_TRUE(lineShown(1));
     EXPECT_FALSE(lineShown(6));
-    EXPECT_EQ(comboShown(), 1);
+    // One line is no combo yet: the counter waits for the second.
+    EXPECT_EQ(comboShown(), 0);
+    EXPECT_FALSE(effects()->getComboTitle()->isVisible());
     seconds(0.3);
     EXPECT_TRUE(lineShown(6));
     EXPECT_EQ(comboShown(), 2);
+    EXPECT_TRUE(effects()->getComboTitle()->isVisible());
     seconds(0.2);
     EXPECT_FALSE(lineShown(1));
     seconds(0.3);

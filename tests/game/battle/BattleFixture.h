@@ -58,6 +58,8 @@ protected:
         ScreenTest::SetUp();
         engine::AudioEngine::useNull();
         engine::UserDefault::getInstance()->setBoolForKey(SettingsKeys::kIsNewUser, false);
+        // A player past the first battle after the tutorial, whose hint was given then.
+        engine::UserDefault::getInstance()->setBoolForKey(SettingsKeys::kFirstBattleHintShown, true);
         PlayerInfo::hardMode = false;
         GameRandom::seed(7);
     }

@@ -1,9 +1,13 @@
 // The battle loop played by touches: the countdown and its early end, a turn's cost and regained
-// turns, defeat after the last turn, the score, and the way into the battle.
+// turns, defeat after the last turn, the score, the way into the battle, and the hint of the
+// first battle after the tutorial.
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
 #include "battle/rules/ScoreRules.h"
+#include "engine/nodes/Label.h"
+#include "text/StaticData.h"
+#include "tutorial/TaviroDialogBox.h"
 
 namespace {
 
@@ -74,6 +78,33 @@ TEST_F(BattleTest, TheFirstDropStartsAFiveSecondCountdownThatLaterDropsDoNotRest
     EXPECT_EQ(play()->getResolvedTurns(), 1);
     EXPECT_FALSE(play()->isCounting());
     EXPECT_EQ(play()->getAttackTimesRemain(), turns - 1);
+}
+
+TEST_F(BattleTest, TheFirstBattleAfterTheTutorialHintsOnceAtManyDropsAndTheDoubleTap) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setBoolForKey(SettingsKeys::kFirstBattleHintShown, false);
+    store->setBoolForKey(SettingsKeys::kIsNewUser, true);  // still in the tutorial: no hint
+    start(addStage(kEmptyBoard, {{1000}}));
+    EXPECT_EQ(battle->getFirstBattleHint(), nullptr);
+
+    store->setBoolForKey(SettingsKeys::kIsNewUser, false);
+    start(addStage(kEmptyBoard, {{1000}}));
+    TaviroDialogBox* hint = battle->getFirstBattleHint();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->getLabel(), nullptr);
+    EXPECT_EQ(hint->getLabel()->getString(), StaticData::stringFromKey("battle_first_hint"));
+    EXPECT_TRUE(store->getBoolForKey(SettingsKeys::kFirstBattleHintShown, false));
+    // The hint takes no touch: drops and the double tap work under it, and it stays until the
+    // turn fires.
+    drop(LEFT, 0);
+    drop(RIGHT, 8);
+    EXPECT_EQ(battle->getFirstBattleHint(), hint);
+    resolveTurn();
+    EXPECT_EQ(battle->getFirstBattleHint(), nullptr);
+    EXPECT_EQ(play()->getResolvedTurns(), 1);
+
+    start(addStage(kEmptyBoard, {{1000}}));  // the next battle: given once only
+    EXPECT_EQ(battle->getFirstBattleHint(), nullptr);
 }
 
 TEST_F(BattleTest, TwoTapsOnTheBoardEndTheCountdownAndOneOnlyBlinks) {
