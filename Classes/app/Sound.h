@@ -1,6 +1,8 @@
 // Which background music plays and the sound effects. The music follows the stage the game last
 // switched to: menu screens share one looping track that is never restarted between them, every
 // change into a battle restarts the battle track, and sound switched off silences everything.
+// The splash, the language choice and the title start no music on purpose: the game stays quiet
+// until the hub's player bar starts the menu track or a battle starts its own.
 // Leans on engine::AudioEngine and on Global for the sound switch.
 #pragma once
 

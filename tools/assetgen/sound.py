@@ -1,8 +1,10 @@
 # The game's sounds, synthesised note by note in plain Python (soft sine and triangle voices with
 # gentle envelopes) into 22050 Hz mono WAV files, then encoded to MP3 by lame. The five effects
-# are short and soft; the three music tracks are loops whose first and last moments are silent,
-# so the loop point never clicks (the encoder's padding then only adds a hush). The synthesis is
-# deterministic; lame gives the same bytes for the same input.
+# are short and soft, faded in and out. The three music tracks are loops exactly as long as their
+# bars: a note still sounding at the end of the last bar rings on into the start of the first, so
+# the end flows into the start with no rest at the seam (lame's gapless tag lets the player drop
+# the encoder's own delay and padding). The synthesis is deterministic; lame gives the same bytes
+# for the same input.
 import math
 import os
 import shutil
@@ -23,8 +25,10 @@ def freq(note):
 
 
 class Track:
-    def __init__(self, seconds):
-        self.buf = [0.0] * int(seconds * RATE)
+    def __init__(self, seconds, loop=False):
+        self.buf = [0.0] * int(round(seconds * RATE))
+        # A loop's buffer is a circle: what passes its end sounds again from its start.
+        self.loop = loop
 
     def note(self, start, length, f, amp=0.2, attack=0.01, release=0.12, voice="sine", glide=0.0):
         n0 = int(start * RATE)
@@ -36,7 +40,9 @@ class Track:
         for i in range(n):
             k = n0 + i
             if k >= len(self.buf):
-                break
+                if not self.loop:
+                    break
+                k %= len(self.buf)
             env = i / a if i < a else (1.0 if i < sustain_end else max(0.0, (n - i) / r))
             env *= math.exp(-1.5 * i / RATE)  # a soft natural decay
             f_now = f * (1 + glide * i / n)
@@ -59,18 +65,24 @@ class Track:
             v = state / 0x3FFFFFFF - 1.0
             y += lowpass * (v - y)
             env = math.sin(math.pi * i / n) ** 2
-            if n0 + i < len(self.buf):
-                self.buf[n0 + i] += amp * env * y
+            k = n0 + i
+            if self.loop:
+                k %= len(self.buf)
+            if k < len(self.buf):
+                self.buf[k] += amp * env * y
 
     def write(self, path, fade=0.02):
-        f = int(fade * RATE)
+        # A loop is not faded: its end leads straight back into its start.
+        f = 0 if self.loop else int(fade * RATE)
         total = len(self.buf)
         peak = max(1e-9, max(abs(v) for v in self.buf))
         gain = 0.55 / peak  # every sound peaks at the same soft level
         pcm = array("h")
         for i, v in enumerate(self.buf):
             e = 1.0
-            if i < f:
+            if not f:
+                pass
+            elif i < f:
                 e = i / f
             elif i >= total - f:
                 e = (total - 1 - i) / f
@@ -118,11 +130,12 @@ def effect_split():
 
 
 def music(chords, bar, melody, bass_voice="sine", lead_voice="bell", tempo_notes=0.25, lead_amp=0.13, beat=None):
-    """A loop of chord bars with a melody over them; everything ends before the loop does.
-    `beat` adds a soft pulse: a low thump on each bar and a brush of noise on every beat."""
-    seconds = bar * len(chords) + 0.3
-    t = Track(seconds)
-    start = 0.05
+    """A loop of chord bars with a melody over them, as long as its bars: the last bar's notes ring
+    on into the first. `beat` adds a soft pulse: a low thump on each bar and a brush of noise on
+    every beat."""
+    seconds = bar * len(chords)
+    t = Track(seconds, loop=True)
+    start = 0.0
     if beat:
         steps = int(round(bar * len(chords) / beat))
         for i in range(steps):
