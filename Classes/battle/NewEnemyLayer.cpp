@@ -1,6 +1,7 @@
 // The enemy wave: order, announcements, damage numbers and death sequences.
 #include "battle/NewEnemyLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Global.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr double kDeathShakeSeconds = 0.6;
 constexpr const char* kWaveKey = "battle_wave";
 constexpr float kWaveLabelY = 1310;
+constexpr float kWaveLabelMargin = 40;
 constexpr double kDeathPause = 0.3;
 
 // The death shake: 20 units sideways and back, three times.
@@ -120,15 +122,19 @@ void NewEnemyLayer::announce() {
     waveLabel_->stopAllActions();
     waveLabel_->setOpacity(255);
     // Low in the enemy's view, over its feet rather than its face, and never wider than the view.
-    waveLabel_->setPosition(visible.width * 0.25f, kWaveLabelY);
     waveLabel_->setString(StaticData::stringFromKey(kWaveKey) + numbers);
     waveLabel_->setScale(1);
-    Global::fitLabelToWidth(waveLabel_, visible.width - 80);
-    const Vec2 quarter(visible.width * 0.25f, 0);
+    Global::fitLabelToWidth(waveLabel_, visible.width - 2 * kWaveLabelMargin);
+    // It slides in from the left quarter to the middle and on to the right quarter, each end moved
+    // in as far as a long word needs to stay whole on the screen.
+    const float half = waveLabel_->getContentSize().width * waveLabel_->getScaleX() / 2 + kWaveLabelMargin;
+    const float left = std::min(visible.width / 2, std::max(visible.width * 0.25f, half));
+    const float right = std::max(visible.width / 2, std::min(visible.width * 0.75f, visible.width - half));
+    waveLabel_->setPosition(left, kWaveLabelY);
     waveLabel_->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveBy::create(1, quarter), engine::FadeIn::create(1)),
+        engine::Spawn::create(engine::MoveTo::create(1, Vec2(visible.width / 2, kWaveLabelY)), engine::FadeIn::create(1)),
         engine::DelayTime::create(1),
-        engine::Spawn::create(engine::MoveBy::create(1, quarter), engine::FadeOut::create(1))));
+        engine::Spawn::create(engine::MoveTo::create(1, Vec2(right, kWaveLabelY)), engine::FadeOut::create(1))));
 }
 
 void NewEnemyLayer::showDamageNumber(int total) {
