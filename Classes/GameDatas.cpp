@@ -15,12 +15,12 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/storage/FileUtils.h"
 
-std::map<int, ItemData*> GameData::itemDataMap;
-std::map<int, EnemyData*> GameData::enemyDataMap1;
-std::map<int, EnemyData*> GameData::enemyDataMap2;
-std::map<int, StageData*> GameData::stageDataMap1;
-std::map<int, StageData*> GameData::stageDataMap2;
-std::map<int, PlayerLevelData*> GameData::playerLevelDataMap1;
+RecordTable<ItemData> GameData::itemDataMap;
+RecordTable<EnemyData> GameData::enemyDataMap1;
+RecordTable<EnemyData> GameData::enemyDataMap2;
+RecordTable<StageData> GameData::stageDataMap1;
+RecordTable<StageData> GameData::stageDataMap2;
+RecordTable<PlayerLevelData> GameData::playerLevelDataMap1;
 bool GameData::bExitBlock = false;
 bool GameData::bRedeemCode = true;
 std::string GameData::deviceid;
@@ -75,23 +75,17 @@ std::string readFile(const char* name) {
     return bytes;
 }
 
-template <class Record> bool insertFirst(std::map<int, Record*>& table, int key, Record* record, const char* what) {
+template <class Record> bool insertFirst(RecordTable<Record>& table, int key, Record* record, const char* what) {
     if (!table.emplace(key, record).second) {
         engine::log("data %s: duplicate id %d, keeping the first record", what, key);
         return false;
     }
-    record->retain();
     return true;
-}
-
-template <class Record> void clearTable(std::map<int, Record*>& table) {
-    for (auto& entry : table) entry.second->release();
-    table.clear();
 }
 
 }  // namespace
 
-void GameData::readItems(const std::string& xml, std::map<int, ItemData*>& table) {
+void GameData::readItems(const std::string& xml, RecordTable<ItemData>& table) {
     pugi::xml_document document;
     parse(xml, document, "item.xml");
     static const char* const kSlots[8] = {"Slot1", "Slot2", "Slot3", "Slot4", "Slot5", "Slot6", "Slot7", "Slot8"};
@@ -117,7 +111,7 @@ void GameData::readItems(const std::string& xml, std::map<int, ItemData*>& table
     }
 }
 
-void GameData::readEnemies(const std::string& xml, std::map<int, EnemyData*>& table) {
+void GameData::readEnemies(const std::string& xml, RecordTable<EnemyData>& table) {
     pugi::xml_document document;
     parse(xml, document, "enemies");
     for (pugi::xml_node node : document.child("root").children("Enemy")) {
@@ -130,7 +124,7 @@ void GameData::readEnemies(const std::string& xml, std::map<int, EnemyData*>& ta
     }
 }
 
-void GameData::readPlayerLevels(const std::string& xml, std::map<int, PlayerLevelData*>& table) {
+void GameData::readPlayerLevels(const std::string& xml, RecordTable<PlayerLevelData>& table) {
     pugi::xml_document document;
     parse(xml, document, "PlayerLevel.xml");
     for (pugi::xml_node node : document.child("root").children("playerLevel")) {
@@ -145,8 +139,8 @@ void GameData::readPlayerLevels(const std::string& xml, std::map<int, PlayerLeve
     }
 }
 
-bool GameData::readStages(const std::string& xml, bool hardMode, const std::map<int, EnemyData*>& enemies,
-                          std::map<int, StageData*>& table) {
+bool GameData::readStages(const std::string& xml, bool hardMode, const RecordTable<EnemyData>& enemies,
+                          RecordTable<StageData>& table) {
     const char* what = hardMode ? "Stage2.xml" : "Stage.xml";
     pugi::xml_document document;
     parse(xml, document, what);
@@ -225,10 +219,10 @@ void GameData::loadData() {
 
 void GameData::clearData() {
     // Stages hold enemies, so they go first; releasing in any order would be safe anyway.
-    clearTable(stageDataMap1);
-    clearTable(stageDataMap2);
-    clearTable(enemyDataMap1);
-    clearTable(enemyDataMap2);
-    clearTable(itemDataMap);
-    clearTable(playerLevelDataMap1);
+    stageDataMap1.clear();
+    stageDataMap2.clear();
+    enemyDataMap1.clear();
+    enemyDataMap2.clear();
+    itemDataMap.clear();
+    playerLevelDataMap1.clear();
 }

@@ -10,6 +10,10 @@
 #include "data/ItemData.h"
 #include "data/PlayerLevelData.h"
 #include "data/StageData.h"
+#include "engine/base/RefPtr.h"
+
+// A table of records by id; the table holds each record.
+template <class Record> using RecordTable = std::map<int, engine::RefPtr<Record>>;
 
 class GameData {
 public:
@@ -27,19 +31,19 @@ public:
 
     // Parsing from memory, so the loaders can be driven without files (fuzzing, benchmarks).
     // Each fills the given table(s), keeping the first record of a duplicate key.
-    static void readItems(const std::string& xml, std::map<int, ItemData*>& table);
-    static void readEnemies(const std::string& xml, std::map<int, EnemyData*>& table);
-    static void readPlayerLevels(const std::string& xml, std::map<int, PlayerLevelData*>& table);
+    static void readItems(const std::string& xml, RecordTable<ItemData>& table);
+    static void readEnemies(const std::string& xml, RecordTable<EnemyData>& table);
+    static void readPlayerLevels(const std::string& xml, RecordTable<PlayerLevelData>& table);
     // Returns false when the walk ended early at a stage naming no enemy at all.
-    static bool readStages(const std::string& xml, bool hardMode, const std::map<int, EnemyData*>& enemies,
-                           std::map<int, StageData*>& table);
+    static bool readStages(const std::string& xml, bool hardMode, const RecordTable<EnemyData>& enemies,
+                           RecordTable<StageData>& table);
 
-    static std::map<int, ItemData*> itemDataMap;
-    static std::map<int, EnemyData*> enemyDataMap1;  // normal mode
-    static std::map<int, EnemyData*> enemyDataMap2;  // hard mode
-    static std::map<int, StageData*> stageDataMap1;  // normal mode
-    static std::map<int, StageData*> stageDataMap2;  // hard mode
-    static std::map<int, PlayerLevelData*> playerLevelDataMap1;
+    static RecordTable<ItemData> itemDataMap;
+    static RecordTable<EnemyData> enemyDataMap1;  // normal mode
+    static RecordTable<EnemyData> enemyDataMap2;  // hard mode
+    static RecordTable<StageData> stageDataMap1;  // normal mode
+    static RecordTable<StageData> stageDataMap2;  // hard mode
+    static RecordTable<PlayerLevelData> playerLevelDataMap1;
 
     // A popup or overlay is open: the screens' back keys do nothing.
     static bool bExitBlock;

@@ -20,11 +20,6 @@ namespace {
 
 void quiet(const std::string&, void*) {}
 
-template <class Record> void releaseAll(std::map<int, Record*>& table) {
-    for (auto& entry : table) entry.second->release();
-    table.clear();
-}
-
 // A small enemy table for the stage readers, and an item table for item list texts.
 void prepareTables() {
     static bool ready = false;
@@ -48,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 7) {
         case 0: {
-            std::map<int, ItemData*> items;
+            RecordTable<ItemData> items;
             GameData::readItems(text, items);
             for (auto& entry : items) {
                 std::string out;
@@ -58,31 +53,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 entry.second->getActiveFramename(out);
                 entry.second->getPassiveFramename(out);
             }
-            releaseAll(items);
             break;
         }
         case 1: {
-            std::map<int, EnemyData*> enemies;
+            RecordTable<EnemyData> enemies;
             GameData::readEnemies(text, enemies);
-            releaseAll(enemies);
             break;
         }
         case 2: {
-            std::map<int, PlayerLevelData*> levels;
+            RecordTable<PlayerLevelData> levels;
             GameData::readPlayerLevels(text, levels);
-            releaseAll(levels);
             break;
         }
         case 3:
         case 4: {
             const bool hard = data[0] % 7 == 4;
-            std::map<int, StageData*> stages;
+            RecordTable<StageData> stages;
             GameData::readStages(text, hard, hard ? GameData::enemyDataMap2 : GameData::enemyDataMap1, stages);
             for (auto& entry : stages) {
                 volatile size_t enemies = entry.second->getEnemys().size();
                 (void)enemies;
             }
-            releaseAll(stages);
             break;
         }
         case 5: {

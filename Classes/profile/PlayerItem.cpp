@@ -72,16 +72,14 @@ PlayerItem* PlayerItem::create(ItemData* data) {
     return item;
 }
 
-PlayerItem::~PlayerItem() {
-    if (itemData_) itemData_->release();
-}
+PlayerItem::~PlayerItem() = default;
 
 bool PlayerItem::initWithData(ItemData* data) {
     if (!data) {
         engine::log("an item needs a record of the item table");
         return false;
     }
-    engine::assignRetained(itemData_, data);
+    itemData_ = data;
     itemId_ = data->getItemId();
     rarity_ = data->getRarity() != 0;
     slotOrder_ = &data->getSlotOrder();

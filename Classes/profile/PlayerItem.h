@@ -91,7 +91,7 @@ private:
     PlayerItem() = default;
     void setupSprite();
 
-    ItemData* itemData_ = nullptr;
+    engine::RefPtr<ItemData> itemData_;
     int itemId_ = 0;
     bool rarity_ = false;
     bool useable_ = true;

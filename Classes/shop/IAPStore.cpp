@@ -23,8 +23,7 @@ IAPStore* IAPStore::create() {
 }
 
 bool IAPStore::init() {
-    engine::Array** arrays[] = {&currencies_, &packs_, &goods_, &categories_, &nonConsumables_};
-    for (engine::Array** array : arrays) engine::assignRetained(*array, engine::Array::create());
+    for (auto* array : {&currencies_, &packs_, &goods_, &categories_, &nonConsumables_}) *array = engine::Array::create();
     currencies_->addObject(platform::iap::VirtualCurrency::create(kCurrencyName, "", kCurrencyItemId));
     for (int i = 0; i < kPackCount; ++i) {
         auto* market = platform::iap::MarketItem::create(item_shopCodes[i], item_prices[i]);
@@ -34,9 +33,6 @@ bool IAPStore::init() {
     return true;
 }
 
-IAPStore::~IAPStore() {
-    engine::Array** arrays[] = {&currencies_, &packs_, &goods_, &categories_, &nonConsumables_};
-    for (engine::Array** array : arrays) engine::assignRetained<engine::Array>(*array, nullptr);
-}
+IAPStore::~IAPStore() = default;
 
 int IAPStore::getVersion() { return Version::getBuild() + 1; }

@@ -3,6 +3,8 @@
 // non-consumable items. The version follows the game's build. Leans on platform/iap and Version.
 #pragma once
 
+#include "engine/base/RefPtr.h"
+#include "engine/base/Values.h"
 #include "platform/iap/StoreAssets.h"
 
 class IAPStore : public platform::iap::StoreAssets {
@@ -32,9 +34,9 @@ public:
 
 private:
     IAPStore() = default;
-    engine::Array* currencies_ = nullptr;
-    engine::Array* packs_ = nullptr;
-    engine::Array* goods_ = nullptr;
-    engine::Array* categories_ = nullptr;
-    engine::Array* nonConsumables_ = nullptr;
+    engine::RefPtr<engine::Array> currencies_;
+    engine::RefPtr<engine::Array> packs_;
+    engine::RefPtr<engine::Array> goods_;
+    engine::RefPtr<engine::Array> categories_;
+    engine::RefPtr<engine::Array> nonConsumables_;
 };

@@ -43,8 +43,8 @@ TEST_F(DataFiles, EveryRecordOfEveryFileIsLoaded) {
 TEST_F(DataFiles, StagesNameExistingEnemiesAndRewards) {
     struct Mode {
         const char* name;
-        const std::map<int, StageData*>* stages;
-        const std::map<int, EnemyData*>* enemies;
+        const RecordTable<StageData>* stages;
+        const RecordTable<EnemyData>* enemies;
     };
     for (const Mode& mode : {Mode{"normal", &GameData::stageDataMap1, &GameData::enemyDataMap1},
                              Mode{"hard", &GameData::stageDataMap2, &GameData::enemyDataMap2}}) {

@@ -110,7 +110,7 @@ TEST_F(GameDataTest, PlayerLevels) {
 }
 
 TEST(GameDataReaders, HardStagesStartAtTheHighestIdOfOneOrMore) {
-    std::map<int, EnemyData*> enemies;
+    RecordTable<EnemyData> enemies;
     GameData::readEnemies("<root><Enemy><ID>0</ID></Enemy><Enemy><ID>1</ID></Enemy><Enemy><ID>2</ID></Enemy></root>",
                           enemies);
     struct Case {
@@ -124,28 +124,26 @@ TEST(GameDataReaders, HardStagesStartAtTheHighestIdOfOneOrMore) {
         {"<enemy1>2</enemy1><enemy2>0</enemy2><enemy3>1</enemy3>", {1, 0, 2}},
     };
     for (const Case& c : cases) {
-        std::map<int, StageData*> stages;
+        RecordTable<StageData> stages;
         std::string xml = std::string("<root><stage><ID>4</ID>") + c.enemyElements + "</stage></root>";
         EXPECT_TRUE(GameData::readStages(xml, true, enemies, stages));
         ASSERT_EQ(stages.size(), 1u) << c.enemyElements;
         EXPECT_EQ(enemyIds(stages.at(4)), c.expected) << c.enemyElements;
-        for (auto& s : stages) s.second->release();
     }
     // Only zeros and blanks: no enemy, the walk ends.
-    std::map<int, StageData*> stages;
+    RecordTable<StageData> stages;
     EXPECT_FALSE(
         GameData::readStages("<root><stage><ID>1</ID><enemy1>0</enemy1><enemy2></enemy2></stage>"
                              "<stage><ID>2</ID><enemy1>1</enemy1></stage></root>",
                              true, enemies, stages));
     EXPECT_TRUE(stages.empty());
-    for (auto& e : enemies) e.second->release();
 }
 
 TEST(GameDataReaders, NormalStageWithOnlyEnemyOneWritten) {
     // Absent enemy elements count as empty, so a stage naming just enemy1 meets just it.
-    std::map<int, EnemyData*> enemies;
+    RecordTable<EnemyData> enemies;
     GameData::readEnemies("<root><Enemy><ID>0</ID></Enemy><Enemy><ID>4</ID></Enemy></root>", enemies);
-    std::map<int, StageData*> stages;
+    RecordTable<StageData> stages;
     EXPECT_TRUE(
         GameData::readStages("<root><stage><ID>1</ID><enemy1>4</enemy1></stage>"
                              "<stage><ID>2</ID><enemy1>0</enemy1></stage></root>",
@@ -153,8 +151,6 @@ TEST(GameDataReaders, NormalStageWithOnlyEnemyOneWritten) {
     ASSERT_EQ(stages.size(), 2u);
     EXPECT_EQ(enemyIds(stages.at(1)), std::vector<int>{4});
     EXPECT_EQ(enemyIds(stages.at(2)), std::vector<int>{0});  // in normal mode 0 is an enemy id
-    for (auto& s : stages) s.second->release();
-    for (auto& e : enemies) e.second->release();
 }
 
 TEST(GameDataReaders, BrokenDocumentsNeverCrashAndKeepWhatWasReadBefore) {
@@ -176,35 +172,32 @@ TEST(GameDataReaders, BrokenDocumentsNeverCrashAndKeepWhatWasReadBefore) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        std::map<int, ItemData*> items;
+        RecordTable<ItemData> items;
         GameData::readItems(c.xml, items);
         EXPECT_LE(items.size(), c.items + 1) << c.name;
         EXPECT_GE(items.size(), c.items) << c.name;
         if (c.items == 2) {
             EXPECT_EQ(items.at(2)->getRarity(), 2) << c.name;
         }
-        for (auto& i : items) i.second->release();
     }
 }
 
 TEST(GameDataReaders, LongNamesAreCutAtOneHundredCharacters) {
     std::string longName;
     for (int i = 0; i < 120; ++i) longName += "\xc3\xa9";  // 'é', two bytes each
-    std::map<int, ItemData*> items;
+    RecordTable<ItemData> items;
     GameData::readItems("<root><Item><ID>1</ID><Name>" + longName + "</Name></Item></root>", items);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items.at(1)->getName(), longName.substr(0, 200));
-    for (auto& i : items) i.second->release();
 }
 
 TEST(GameDataReaders, ValuesBeyondThirtyTwoBitsSaturate) {
-    std::map<int, EnemyData*> enemies;
+    RecordTable<EnemyData> enemies;
     GameData::readEnemies("<root><Enemy><ID>1</ID><HP>99999999999999999999</HP><Img>-99999999999</Img></Enemy></root>",
                           enemies);
     ASSERT_EQ(enemies.size(), 1u);
     EXPECT_EQ(enemies.at(1)->getMaxHp(), 2147483647);
     EXPECT_EQ(enemies.at(1)->getImgId(), -2147483647 - 1);
-    for (auto& e : enemies) e.second->release();
 }
 
 TEST(GameDataFiles, MissingFilesGiveEmptyTables) {
