@@ -85,7 +85,6 @@ protected:
             enemy->setWeaknessType(foe->weakness);
             stage->addEnemy(enemy);
         }
-        stage->retain();  // the table holds it until GameData::clearData
         GameData::stageDataMap1[id] = stage;
         return id;
     }

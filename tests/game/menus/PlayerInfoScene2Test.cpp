@@ -97,7 +97,6 @@ TEST_F(PlayerInfoScene2Test, AnItemWithOnlyAnActiveSkillLeavesItsPassiveColumnEm
     record->setRarity(1);
     record->setActiveType(1);
     record->setValueActive(3);
-    record->retain();  // the table holds its records
     GameData::itemDataMap[99] = record;
 
     PlayerInfoScene2* status = show("99");
