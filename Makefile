@@ -1,7 +1,8 @@
 # The two everyday commands: `make run` plays the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-asan bench fuzz screenshots setup build-debug build-release build-asan build-fuzz clean
+.PHONY: run test test-asan bench fuzz screenshots setup build-debug build-release build-asan build-fuzz clean \
+        web web-run test-web
 
 setup:
 	@./scripts/setup
@@ -39,6 +40,16 @@ screenshots: build-release
 
 fuzz: build-fuzz
 	@./scripts/run-fuzzers build/fuzz
+
+# The game in a browser: `make web` builds the page into build/web/page (and the headless driver
+# for Node), `make web-run` serves it on localhost with the services emulator and prints the
+# address, `make test-web` checks the web build against the native one (Node and Chromium).
+web: setup
+	@./scripts/build-web
+web-run: web
+	@./scripts/serve-web
+test-web: web build-release
+	@./tests/web/run
 
 clean:
 	rm -rf build

@@ -18,6 +18,7 @@
 #include "engine/backend/DesktopWindow.h"
 #include "engine/backend/EglHeadless.h"
 #include "engine/backend/HeadlessDriver.h"
+#include "engine/backend/WebPage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -143,6 +144,22 @@ int runHeadless(const std::vector<std::string>& args) {
     return code;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page: the data directory is the page's store (kept in the browser's IndexedDB, mounted
+// there by the page before main), the resources are the page's packed data.
+int runPage() {
+    if (!prepareRun("/Resources", "/data", true)) return 2;
+    engine::AudioEngine::useMixer();
+    static AppDelegate app;  // the page outlives main
+    return engine::runWebPage([] {
+        if (!app.applicationDidFinishLaunching()) return false;
+        std::string flagError;
+        if (ProgramFlags::applyAfterLaunch(flagError)) return true;
+        std::fprintf(stderr, "zolvara: %s\n", flagError.c_str());
+        return false;
+    });
+}
+#else
 int runDesktop(const std::vector<std::string>& args) {
     engine::DesktopOptions options;
     options.title = "Zol Vara";
@@ -162,6 +179,7 @@ int runDesktop(const std::vector<std::string>& args) {
         return false;
     });
 }
+#endif
 
 }  // namespace
 
@@ -177,5 +195,9 @@ int main(int argc, char** argv) {
     GameSceneTTT::registerScriptStep();
     for (const std::string& arg : args)
         if (arg == "--headless") return runHeadless(args);
+#ifdef __EMSCRIPTEN__
+    return runPage();
+#else
     return runDesktop(args);
+#endif
 }

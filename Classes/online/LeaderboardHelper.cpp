@@ -113,10 +113,6 @@ void LeaderboardHelper::submitScore(const std::string& leaderboard, int score, c
         return;
     }
     UrlEscaper escaper;
-    if (!escaper.ok()) {
-        postResponse(Notifications::kLeaderboardPostScore, OVCSResponse::kRefused);
-        return;
-    }
     std::string pushId = fitEscaped(
         Utils::urlEncode(engine::UserDefault::getInstance()->getStringForKey(SettingsKeys::kServerPushDeviceId)), 200);
     std::string body = "game=" + escaper.escape(gameCode_, 100) + "&leaderboard=" + escaper.escape(leaderboard, 200) +
@@ -136,10 +132,6 @@ void LeaderboardHelper::submitScoreAndLinkToFacebook(const std::string& leaderbo
                                                      bool highToLow) {
     if (!accessToken || !*accessToken) return;
     UrlEscaper escaper;
-    if (!escaper.ok()) {
-        postResponse(Notifications::kLeaderboardPostScore, OVCSResponse::kRefused);
-        return;
-    }
     std::string body = "game=" + escaper.escape(gameCode_, 100) + "&leaderboard=" + escaper.escape(leaderboard, 200) +
                        "&score=" + number(score) + "&accesstoken=" + escaper.escape(accessToken, 500) +
                        "&user=" + escaper.escape(deviceName_, 200) + "&highToLow=" + flag(highToLow);
@@ -150,10 +142,6 @@ void LeaderboardHelper::submitScoreAndLinkToFacebook(const std::string& leaderbo
 void LeaderboardHelper::getHighScore(const std::string& leaderboard, int numOfRecords, bool highToLow,
                                      const char* accessToken, const std::string& eventId) {
     UrlEscaper escaper;
-    if (!escaper.ok()) {
-        postResponse(Notifications::kLeaderboardHighScore, OVCSResponse::kRefused);
-        return;
-    }
     std::string query = "?func=bestHighScore&game=" + escaper.escape(gameCode_, 100) +
                         "&leaderboard=" + escaper.escape(leaderboard, 100) + "&numOfRecords=" + number(numOfRecords) +
                         "&highToLow=" + flag(highToLow) + "&event_id=" + escaper.escape(eventId, 200);
@@ -168,10 +156,6 @@ void LeaderboardHelper::getHighScore(const std::string& leaderboard, int numOfRe
 
 void LeaderboardHelper::getRank(const std::string& leaderboard, int score, bool highToLow, const std::string& eventId) {
     UrlEscaper escaper;
-    if (!escaper.ok()) {
-        postResponse(Notifications::kLeaderboardRank, OVCSResponse::kRefused);
-        return;
-    }
     std::string device = escaper.escape(deviceName_, 200);
     std::string query = "?func=rank&game=" + escaper.escape(gameCode_, 100) +
                         "&leaderboard=" + escaper.escape(leaderboard, 200) + "&score=" + number(score) +
@@ -184,10 +168,6 @@ void LeaderboardHelper::getRank(const std::string& leaderboard, int score, bool 
 
 void LeaderboardHelper::getVersionNum(const std::string& appId) {
     UrlEscaper escaper;
-    if (!escaper.ok()) {
-        postResponse(Notifications::kLeaderboardAppVersion, OVCSResponse::kRefused);
-        return;
-    }
     std::string url =
         Endpoints::api() + "/ovantisgames/getNewestVersionNumAndroid.php?appid=" + escaper.escape(appId, 100);
     sendServiceRequest(url, engine::HttpRequest::Type::POST, "", FormHeader::kNone, this,
@@ -196,10 +176,6 @@ void LeaderboardHelper::getVersionNum(const std::string& appId) {
 
 void LeaderboardHelper::getMassiveEventProgress(const std::string& leaderboard, const std::string& eventId) {
     UrlEscaper escaper;
-    if (!escaper.ok()) {
-        postResponse(Notifications::kLeaderboardEventProgress, OVCSResponse::kRefused);
-        return;
-    }
     std::string query = "?func=rank&game=" + escaper.escape(gameCode_, 100) +
                         "&leaderboard=" + escaper.escape(leaderboard, 100) +
                         "&event_id=" + escaper.escape(eventId, 200);

@@ -85,10 +85,6 @@ void RedeemCodeHelper::submit(const char* code, std::string id) {
     std::string escapedId = appId;
     if (!id.empty()) {
         UrlEscaper escaper;
-        if (!escaper.ok()) {
-            post(RedeemCodeResponse::create(RedeemCodeResponse::kRejected, ""));
-            return;
-        }
         escapedId = escaper.escape(id, 500);
     }
     std::string data = "appID=" + appId + "&id=" + escapedId + "&code=" + escapedCode +

@@ -52,13 +52,9 @@ void UserProfileHelper::post(const char* path, const std::string& body, const ch
                        handler);
 }
 
-// Every request starts "appID=<game code>&userID=<device id>"; none when no escaping handle exists.
+// Every request starts "appID=<game code>&userID=<device id>".
 #define ZV_PROFILE_PREFIX(notification)                     \
     UrlEscaper escaper;                                     \
-    if (!escaper.ok()) {                                    \
-        postResponse(notification, OVCSResponse::kRefused); \
-        return;                                             \
-    }                                                       \
     std::string prefix =                                    \
         "appID=" + escaper.escape(gameCode_, 100) + "&userID=" + escaper.escape(ServiceHost::udid(), 20)
 

@@ -1,7 +1,6 @@
 // Utils: random draws, duration texts, clocks, metrics and URL escaping of the online layer.
 #include "online/Utils.h"
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -235,17 +234,20 @@ engine::Vec2 Utils::getVisibleCenter() {
 }
 void Utils::exit() { engine::Director::getInstance()->end(); }
 
-UrlEscaper::UrlEscaper() : handle_(curl_easy_init()) {}
-UrlEscaper::~UrlEscaper() {
-    if (handle_) curl_easy_cleanup(handle_);
-}
-
 std::string UrlEscaper::escape(const std::string& text, size_t fieldSize) const {
-    if (!handle_) return "";
-    char* escaped = curl_easy_escape(handle_, text.data(), static_cast<int>(text.size()));
-    if (!escaped) return "";
-    std::string out(escaped);
-    curl_free(escaped);
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        bool letter = static_cast<unsigned>((c & ~0x20u) - 65u) <= 25u;
+        if (letter || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
     return fitEscaped(out, fieldSize);
 }
 

@@ -2,10 +2,10 @@
 // (Ovantis::Utils and the developer namespace's Quorv::QuorvUtils): random draws of the drand48
 // family, duration texts, the 2000-based clock, screen metrics, sprites from image bytes,
 // armatures, sprites playing cached frame animations, and the two URL escapings:
-//   rule A (UrlEscaper, libcurl's escape): unreserved A-Z a-z 0-9 - . _ ~ kept, every other byte
+//   rule A (UrlEscaper, as libcurl escapes): unreserved A-Z a-z 0-9 - . _ ~ kept, every other byte
 //          as %XX with upper-case hex;
 //   rule B (urlEncode): the same set kept, every other byte as %xx with lower-case hex.
-// Times come from engine::Clock. Leans on libcurl (rule A), the director (metrics), the render
+// Times come from engine::Clock. Leans on the director (metrics), the render
 // module (images, textures, sprites), the armature module and the animation cache.
 #pragma once
 
@@ -15,7 +15,6 @@
 
 #include "engine/base/Geometry.h"
 
-typedef void CURL;
 
 namespace engine {
 class Armature;
@@ -89,20 +88,11 @@ public:
     static void exit();
 };
 
-// Rule A through the HTTP library's own escaping. A handle that cannot be made (`ok()` false)
-// means the request must be refused (error code 2) and nothing sent.
+// Rule A, the escaping the HTTP library itself uses for form fields.
 class UrlEscaper {
 public:
-    UrlEscaper();
-    ~UrlEscaper();
-    UrlEscaper(const UrlEscaper&) = delete;
-    UrlEscaper& operator=(const UrlEscaper&) = delete;
-    bool ok() const { return handle_ != nullptr; }
     // The escaped text cut to at most `fieldSize` characters, never in the middle of a %XX.
     std::string escape(const std::string& text, size_t fieldSize) const;
-
-private:
-    CURL* handle_;
 };
 
 // Cuts `text` to `fieldSize` characters (the clients' fixed-size fields).

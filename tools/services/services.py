@@ -106,6 +106,41 @@ class Handler(BaseHTTPRequestHandler):
     def do_DELETE(self):
         self.handle_any("DELETE")
 
+    # --- the game's page in a browser (CORS) --------------------------------------------------
+    # Only the origins named with --allow-origin are let in, each answered with its own name
+    # (never "*"); the test hooks under /__ are never opened to a page. Requests carry no
+    # credentials, so none are allowed.
+
+    def page_origin(self):
+        origin = self.headers.get("Origin")
+        path = urllib.parse.urlsplit(self.path).path
+        if origin and origin in self.server.allowed_origins and not path.startswith("/__"):
+            return origin
+        return None
+
+    def end_headers(self):
+        origin = self.page_origin()
+        if origin:
+            self.send_header("Access-Control-Allow-Origin", origin)
+            self.send_header("Vary", "Origin")
+        super().end_headers()
+
+    def do_OPTIONS(self):
+        origin = self.page_origin()
+        if not origin:
+            self.send_response(403)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        self.send_response(204)
+        self.send_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE")
+        wanted = self.headers.get("Access-Control-Request-Headers")
+        if wanted:
+            self.send_header("Access-Control-Allow-Headers", wanted)
+        self.send_header("Access-Control-Max-Age", "600")
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
     def handle_any(self, method):
         state = self.server.state
         url = urllib.parse.urlsplit(self.path)
@@ -590,6 +625,8 @@ def main():
     parser.add_argument("--tls-port", type=int, default=None, help="https port (default: port + 1, or any when 0)")
     parser.add_argument("--state", required=True, help="directory for the database and certificates")
     parser.add_argument("--ready-file", help="write the JSON info here once both ports listen")
+    parser.add_argument("--allow-origin", action="append", default=[],
+                        help="a page origin allowed to call the services (CORS), e.g. http://127.0.0.1:8000; repeatable")
     args = parser.parse_args()
 
     os.makedirs(args.state, exist_ok=True)
@@ -612,6 +649,7 @@ def main():
     }
     for server, tls in ((plain, False), (secure, True)):
         server.state, server.stopping, server.info, server.tls = state, stopping, info, tls
+        server.allowed_origins = frozenset(args.allow_origin)
         threading.Thread(target=server.serve_forever, daemon=True).start()
 
     print(info["base"], flush=True)

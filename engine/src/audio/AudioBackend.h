@@ -1,35 +1,17 @@
-// What an audio backend does for AudioEngine: the null backend (nothing is played) and the
-// SDL2_mixer backend. Paths given here are resolved full paths. Internal to the audio module.
+// The engine's own audio backends: the null one and the device's player (SDL2_mixer, or Web
+// Audio in a page). Internal to the audio module.
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
+
+#include "engine/audio/AudioBackend.h"
 
 namespace engine {
 
-class AudioBackend {
-public:
-    virtual ~AudioBackend() = default;
-    virtual bool playMusic(const std::string& path, bool loop) = 0;
-    virtual void stopMusic() = 0;
-    virtual void pauseMusic() = 0;
-    virtual void resumeMusic() = 0;
-    // Whether the last music started is still sounding (a track played once ends by itself).
-    virtual bool musicSounding() const = 0;
-    virtual void setMusicVolume(float volume) = 0;
-    // 0 when the effect can't be played.
-    virtual unsigned playEffect(const std::string& path) = 0;
-    virtual void stopEffect(unsigned id) = 0;
-    virtual void stopAllEffects() = 0;
-    virtual bool preloadEffect(const std::string& path) = 0;
-    virtual bool isMixer() const { return false; }
-    virtual std::vector<std::string> musicDecoders() const { return {}; }
-};
-
 // Plays nothing; every request succeeds.
 std::unique_ptr<AudioBackend> makeNullAudioBackend();
-// The SDL2_mixer backend, or none when the audio device or the mixer can't be opened (logged).
+// The device's player (SDL2_mixer, or Web Audio in a page), or none when the audio device or the
+// mixer can't be opened (logged).
 std::unique_ptr<AudioBackend> makeMixerAudioBackend();
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // Used by the scheduler and the actions, so that timers and actions agree on frame boundaries.
 #pragma once
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine::detail {
 
@@ -15,11 +16,14 @@ inline double exactSeconds(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
     float asFloat = static_cast<float>(seconds);
     if (static_cast<double>(asFloat) != seconds) return seconds;
+    // Nine significant digits always read back as the same float; the first shorter text that does
+    // is the shortest one.
     char text[32];
-    auto written = std::to_chars(text, text + sizeof text, asFloat);
-    double value = seconds;
-    if (written.ec == std::errc()) std::from_chars(text, written.ptr, value);
-    return value;
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(asFloat));
+        if (std::strtof(text, nullptr) == asFloat) break;
+    }
+    return std::strtod(text, nullptr);
 }
 
 }  // namespace engine::detail

@@ -89,8 +89,15 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
     return pixels_;
 }
 
+// A page in the browser runs on one thread: there a picture decodes when it is first drawn.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kDecodesOnWorkers = false;
+#else
+constexpr bool kDecodesOnWorkers = true;
+#endif
+
 void Texture2D::decodeAhead() const {
-    if (pendingFile_.empty() || decodingAhead_.valid()) return;
+    if (!kDecodesOnWorkers || pendingFile_.empty() || decodingAhead_.valid()) return;
     // The file is read here, where the file utilities are used; only the decoding moves away.
     std::string bytes;
     if (!FileUtils::getInstance()->getContents(pendingFile_, bytes)) return;  // decodePendingFile says why

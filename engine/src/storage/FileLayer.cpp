@@ -13,6 +13,9 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "storage/web/PageFiles.h"
+#endif
 
 namespace engine {
 
@@ -104,6 +107,9 @@ public:
     }
 
     bool link(const std::string& existing, const std::string& newName) override {
+#ifdef __EMSCRIPTEN__
+        return false;  // a page's file systems have no hard links: the caller copies instead
+#endif
         if (::link(existing.c_str(), newName.c_str()) == 0) return true;
         engine::log("files: can't link %s to %s: %s", existing.c_str(), newName.c_str(), std::strerror(errno));
         return false;
@@ -118,6 +124,9 @@ public:
         bool ok = ::fsync(fd) == 0;
         if (!ok) engine::log("files: fsync of directory %s failed: %s", directory.c_str(), std::strerror(errno));
         ::close(fd);
+#ifdef __EMSCRIPTEN__
+        if (ok) persistPageFiles(directory);
+#endif
         return ok;
     }
 

@@ -1,8 +1,6 @@
 // The desktop host: native handlers for the host methods a desktop can stand in for.
 #include "platform/host/DesktopHost.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -27,8 +25,7 @@
 #include "platform/host/DesktopOverlay.h"
 #include "platform/host/HostCallbacks.h"
 #include "platform/host/LinkPolicy.h"
-
-extern char** environ;
+#include "platform/host/UrlOpener.h"
 
 namespace platform::host {
 namespace {
@@ -51,38 +48,6 @@ const std::string& textArg(const std::vector<HostValue>& args, size_t i) {
 int32_t intArg(const std::vector<HostValue>& args, size_t i) {
     const auto* number = i < args.size() ? std::get_if<int32_t>(&args[i]) : nullptr;
     return number ? *number : 0;
-}
-
-// "scheme:rest" with a letter first and only letters, digits, '+', '-', '.' in the scheme, no
-// control characters anywhere: such a text can never be read as an option of the opener.
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string dirs = path;
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        const size_t end = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Collects finished openers so they don't linger as zombies.
-void reapChildren(std::vector<pid_t>& children) {
-    std::vector<pid_t> running;
-    for (pid_t child : children) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == 0) running.push_back(child);
-    }
-    children.swap(running);
-}
-
-std::vector<pid_t>& openerChildren() {
-    static std::vector<pid_t> children;
-    return children;
 }
 
 }  // namespace
@@ -336,21 +301,11 @@ void DesktopHost::openUrl(const std::string& url) {
                     linkSchemeForLog(url).c_str());
         return;
     }
-    if (!options_.openUrls || !onPath("xdg-open")) {
+    if (!options_.openUrls) {
         engine::log("desktop host: open %s", url.c_str());
         return;
     }
-    reapChildren(openerChildren());
-    // Spawned directly, never through a shell, so nothing in the URL is interpreted.
-    const std::string program = "xdg-open";
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        engine::log("desktop host: could not start xdg-open for %s", url.c_str());
-        return;
-    }
-    openerChildren().push_back(child);
-    engine::log("desktop host: opening %s", url.c_str());
+    openInBrowser(url);
 }
 
 std::string DesktopHost::notificationsPath() const {

@@ -39,7 +39,6 @@ TEST(UrlEscaping, RulesAAndBDifferOnlyInTheCaseOfTheirHexDigits) {
         {"@[`{", "%40%5B%60%7B", "%40%5b%60%7b"},  // the neighbours of the letter ranges
     };
     Ovantis::UrlEscaper escaper;
-    ASSERT_TRUE(escaper.ok());
     for (const auto& c : cases) {
         EXPECT_EQ(escaper.escape(c.text, 500), c.ruleA) << c.text;
         EXPECT_EQ(Utils::urlEncode(c.text), c.ruleB) << c.text;

@@ -28,8 +28,9 @@ public:
     bool create() {
         auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay)
-            display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        // The surfaceless platform takes no native display: null, not EGL_DEFAULT_DISPLAY, whose
+        // type is an integer on some EGLs.
+        if (getPlatformDisplay) display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
         if (display_ == EGL_NO_DISPLAY) {
             log("EGL: no surfaceless display (Mesa's EGL_MESA_platform_surfaceless is needed)");
             return false;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -26,7 +27,10 @@ struct MethodKey {
     std::string signature;
 
     bool operator==(const MethodKey&) const = default;
-    auto operator<=>(const MethodKey&) const = default;
+    // Ordered member by member, for maps keyed by method.
+    bool operator<(const MethodKey& other) const {
+        return std::tie(classPath, method, signature) < std::tie(other.classPath, other.method, other.signature);
+    }
     // "class.method signature", for log lines.
     std::string describe() const;
 };
