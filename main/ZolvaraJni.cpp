@@ -2,14 +2,16 @@
 // com.quorvel.morvax.lib.ZolvaraRenderer) calls these natives from its renderer thread, and they
 // forward to the engine's phone glue. The game registers its application object here, so the
 // first surface launches AppDelegate. The host-bridge natives and JNI_OnLoad come with the game
-// and platform libraries linked in whole. Leans on jni.h, engine/backend/AndroidGlue and AppDelegate.
+// and platform libraries linked in whole. Leans on jni.h, engine/backend/AndroidGlue, the host's sound player and AppDelegate.
 #include <jni.h>
 
 #include "app/AppDelegate.h"
 #include "app/DataDirectory.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/AndroidGlue.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "platform/host/HostSound.h"
 
 #ifndef ZV_DEFAULT_RESOURCES
 #define ZV_DEFAULT_RESOURCES "Resources"
@@ -20,6 +22,8 @@ namespace {
 void registerGame() {
     if (engine::android::hasApplicationFactory()) return;
     engine::android::setApplicationFactory([]() -> engine::Application* { return new AppDelegate(); });
+    // The music and the effects play through the host activity's own player.
+    engine::AudioEngine::useBackend(platform::host::makeHostSoundBackend());
     // A host that did not point the engine at its assets (the root is still the working
     // directory) gets the ones this build generated.
     auto* files = engine::FileUtils::getInstance();

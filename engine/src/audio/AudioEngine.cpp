@@ -57,6 +57,10 @@ bool AudioEngine::useMixer() {
     return true;
 }
 
+void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
+    if (backend) getInstance()->switchBackend(std::move(backend));
+}
+
 void AudioEngine::useNull() {
     auto* self = getInstance();
     if (self->backend_ && !self->backend_->isMixer()) return;

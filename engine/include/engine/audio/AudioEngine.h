@@ -53,6 +53,8 @@ public:
     // stops the music and the effects of the backend left.
     static bool useMixer();
     static void useNull();
+    // Plays through a backend the platform brings (a phone's host player); none changes nothing.
+    static void useBackend(std::unique_ptr<AudioBackend> backend);
     // Back to how the engine starts: the null backend, nothing playing, full volume, no requests
     // recorded, and missing files reported anew (between tests).
     static void reset();

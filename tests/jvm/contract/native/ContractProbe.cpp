@@ -13,6 +13,7 @@
 #include "app/HostBridge.h"
 #include "app/MetapsX.h"
 #include "app/TapjoyX.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/AndroidGlue.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Values.h"
@@ -187,4 +188,22 @@ PROBE(jstring, runningScene)(JNIEnv* env, jclass) {
 
 PROBE(jint, settingInt)(JNIEnv* env, jclass, jstring key, jint fallback) {
     return engine::UserDefault::getInstance()->getIntegerForKey(fromJava(env, key), fallback);
+}
+
+// The game's sound as the game asks for it, through the engine's audio: the phone library plays
+// it through the host's player.
+PROBE(void, playMusic)(JNIEnv* env, jclass, jstring name, jboolean loop) {
+    engine::AudioEngine::getInstance()->playBackgroundMusic(fromJava(env, name), loop == JNI_TRUE);
+}
+PROBE(void, pauseMusic)(JNIEnv*, jclass) { engine::AudioEngine::getInstance()->pauseBackgroundMusic(); }
+PROBE(void, resumeMusic)(JNIEnv*, jclass) { engine::AudioEngine::getInstance()->resumeBackgroundMusic(); }
+PROBE(void, stopMusic)(JNIEnv*, jclass) { engine::AudioEngine::getInstance()->stopBackgroundMusic(); }
+PROBE(jboolean, musicPlaying)(JNIEnv*, jclass) {
+    return engine::AudioEngine::getInstance()->isBackgroundMusicPlaying() ? JNI_TRUE : JNI_FALSE;
+}
+PROBE(jint, playEffect)(JNIEnv* env, jclass, jstring name) {
+    return jint(engine::AudioEngine::getInstance()->playEffect(fromJava(env, name)));
+}
+PROBE(void, setMusicVolume)(JNIEnv*, jclass, jfloat volume) {
+    engine::AudioEngine::getInstance()->setBackgroundMusicVolume(volume);
 }

@@ -228,5 +228,34 @@ public final class ContractDriver {
                     "resume posts the come-to-foreground event");
         frames(2);
         checkEquals(1, Probe.applicationsCreated(), "still the one application");
+        sound();
+    }
+
+    // The phone plays the game's sound through the host activity's player, with the sound
+    // files' full paths and the volume in percent.
+    private static void sound() {
+        calls();
+        Probe.playMusic("sound/normal_bgm.mp3", true);
+        List<String> played = calls();
+        check(played.size() == 1 && played.get(0).startsWith("ZolvaraSound.playBackgroundMusic (Ljava/lang/String;Z)V [/")
+                  && played.get(0).endsWith("/sound/normal_bgm.mp3, true]"),
+              "music plays through the host's player by its full path, looping: " + played);
+        check(Probe.musicPlaying(), "the host's player reports the music playing");
+        Probe.pauseMusic();
+        Probe.pauseMusic();  // paused already: nothing more
+        Probe.resumeMusic();
+        checkEquals(List.of("ZolvaraSound.pauseBackgroundMusic ()V []", "ZolvaraSound.resumeBackgroundMusic ()V []"),
+                    calls(), "pause and resume reach the host's player once each");
+        Probe.setMusicVolume(0.25f);
+        checkEquals(List.of("ZolvaraSound.setBackgroundMusicVolume (I)V [25]"), calls(), "the volume goes over in percent");
+        int first = Probe.playEffect("sound/roll.mp3"), second = Probe.playEffect("sound/nudge.mp3");
+        check(first > 0 && second > first, "effects get the host player's ids (" + first + ", " + second + ")");
+        List<String> effects = calls();
+        check(effects.size() == 2 && effects.get(0).endsWith("/sound/roll.mp3]") && effects.get(1).endsWith("/sound/nudge.mp3]"),
+              "each effect is played by the host by its full path: " + effects);
+        checkEquals(0, Probe.playEffect("sound/no-such-file.mp3"), "a missing file plays nothing");
+        Probe.stopMusic();
+        check(calls().contains("ZolvaraSound.stopBackgroundMusic ()V []"), "stopping the music reaches the host's player");
+        check(!Probe.musicPlaying(), "stopped music is not playing");
     }
 }

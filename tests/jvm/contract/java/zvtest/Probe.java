@@ -52,4 +52,12 @@ public final class Probe {
     // The running scene's class name, "none" without one.
     public static native String runningScene();
     public static native int settingInt(String key, int fallback);
+    // The game's sound, asked through the engine's audio.
+    public static native void playMusic(String name, boolean loop);
+    public static native void pauseMusic();
+    public static native void resumeMusic();
+    public static native void stopMusic();
+    public static native boolean musicPlaying();
+    public static native int playEffect(String name);
+    public static native void setMusicVolume(float volume);
 }
