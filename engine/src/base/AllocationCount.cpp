@@ -33,7 +33,7 @@ namespace {
 std::atomic<pthread_t> countedThread{pthread_self()};
 std::atomic<uint64_t> counted{0};
 
-inline void noteAllocation() {
+[[maybe_unused]] inline void noteAllocation() {
     if (pthread_equal(pthread_self(), countedThread.load(std::memory_order_relaxed)))
         counted.store(counted.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
@@ -53,7 +53,7 @@ void onSanitizerFree(const volatile void*) {}
 [[maybe_unused]] const int installed = __sanitizer_install_malloc_and_free_hooks(onSanitizerMalloc, onSanitizerFree);
 }  // namespace
 
-#else
+#elif !defined(__EMSCRIPTEN__)  // a page's allocator has no glibc underneath: nothing is counted there
 
 extern "C" {
 void* __libc_malloc(size_t size);
