@@ -26,6 +26,8 @@ bool BasePopupLayer::init() {
     // the edges.
     if (visible.width < kBoxWidth) setScale((visible.width - 2 * kNarrowScreenMargin) / kBoxWidth);
     setKeypadEnabled(true);
+    // A popup owns the player's attention: the screen below gets no touch and no back key.
+    setModal(true);
     return true;
 }
 
@@ -44,16 +46,17 @@ engine::ControlButton* BasePopupLayer::createButton(const std::string& text, But
     if (!look) return nullptr;
     engine::ControlButton* button = engine::ControlButton::create(Global::createLabel(text, kButtonLabelSize), look);
     if (!button) return nullptr;
-    if (callback) button->addTargetWithActionForControlEvents(std::move(callback), engine::Control::TOUCH_DOWN);
+    // Fired on release inside, as phones' own buttons do: a button that appears under a finger
+    // (a popup opened by the tap before) does not take it.
+    if (callback)
+        button->addTargetWithActionForControlEvents(std::move(callback), engine::Control::TOUCH_UP_INSIDE);
     button->setPreferredSize(engine::Size(kButtonWidth, kButtonHeight));
     button->setTouchPriority(kButtonTouchPriority);
     button->setZoomOnTouchDown(false);
     return button;
 }
 
-void BasePopupLayer::keyBackClicked() {
-    scheduleOnce([this](float) { close(); }, 0, "close on back key");
-}
+void BasePopupLayer::keyBackClicked() { close(); }
 
 void BasePopupLayer::onEnter() {
     engine::Layer::onEnter();

@@ -34,8 +34,8 @@ public:
 
     const char* getClassName() const override { return "BasePopupLayer"; }
 
-    // A button of the family's look titled `text`; `callback` fires on touch down. None when the
-    // button cannot be made.
+    // A button of the family's look titled `text`; `callback` fires on release inside the button.
+    // None when the button cannot be made.
     virtual engine::ControlButton* createButton(const std::string& text, ButtonCallback callback);
     // What the back key does; each popup closes itself its own way.
     virtual void close() = 0;
@@ -45,11 +45,11 @@ public:
     engine::Vec2 getBoxOrigin() const;
 
     // While a popup is on stage the screens below leave the back key to it. One flag, not a count:
-    // the first of two stacked popups to leave clears it.
+    // the first of two stacked popups to leave clears it. (The popup stands on the modal stack
+    // too, which alone decides who hears the back key; the flag is for screens' own checks.)
     void onEnter() override;
     void onExit() override;
-    // Closes the popup once the key has reached every handler: the newest handler hears the key
-    // first, so closing at once would clear the exit block before the screen below checks it.
+    // Only the popup on top hears the key (the modal stack), so it closes at once.
     void keyBackClicked() override;
 
 protected:

@@ -78,4 +78,4 @@ MessagePopupLayer::ButtonCallback MessagePopupLayer::closer() {
 
 void MessagePopupLayer::closePopup(engine::Ref*, engine::Control::EventType) { removeFromParentAndCleanup(true); }
 
-void MessagePopupLayer::close() { closePopup(nullptr, engine::Control::TOUCH_DOWN); }
+void MessagePopupLayer::close() { closePopup(nullptr, engine::Control::TOUCH_UP_INSIDE); }

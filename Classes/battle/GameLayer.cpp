@@ -27,6 +27,7 @@
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/input/ModalStack.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
@@ -48,6 +49,8 @@ constexpr float kCurrentDx = BottomRow::kQueueDx, kCurrentY = BottomRow::kQueueY
 constexpr float kNextDx = 390, kNextY = 80;
 constexpr float kAfterDx = 425, kAfterEnterY = 350, kAfterDrop = 170, kAfterFrameY = 200;
 constexpr float kQueueScale = 0.6f;
+constexpr double kQueueMoveSeconds = 0.1;
+constexpr int kQueueMoveTag = 0x51554555;  // an icon's move to its next place in the queue
 using BottomRow::kItemDx;
 using BottomRow::kItemY;
 constexpr float kItemBox = 180;
@@ -247,9 +250,13 @@ void GameLayer::onComeToForeground(engine::Ref*) {
     removeChildByTag(kTagTurnsLabel);
     removeChildByTag(kTagTurnsWord);
     showTurns();
-    if (GameSceneTTT* battle = scene())
-        if (battle->getOutcome() == GameSceneTTT::Outcome::Fighting)
-            if (PanelLayer* panel = battle->getPanelLayer()) panel->pauseBattle();
+    // Back from the background the battle waits in the pause menu, unless another layer stands
+    // on top: the battle stays as that layer holds it (a popup, the result), and on a tutorial
+    // stage the tutorial keeps leading.
+    GameSceneTTT* battle = scene();
+    if (!battle || battle->getOutcome() != GameSceneTTT::Outcome::Fighting) return;
+    if (!engine::Director::getInstance()->getModalStack().empty()) return;
+    if (PanelLayer* panel = battle->getPanelLayer()) panel->pauseBattle();
 }
 
 // --- Queues ----------------------------------------------------------------------------------
@@ -279,22 +286,30 @@ void GameLayer::fillSide(bool left) {
     };
     const float cx = vw_ / 2;
 
+    // Each move goes to the place the layout gives, whatever the icon's position when it starts
+    // (a move cut short by a quick drop, or a reset during one, never leaves it off its place).
+    auto moveTo = [](ItemNode* icon, const Vec2& place) {
+        icon->stopActionByTag(kQueueMoveTag);
+        engine::Action* move = engine::MoveTo::create(kQueueMoveSeconds, place);
+        move->setTag(kQueueMoveTag);
+        icon->runAction(move);
+    };
     if (ItemNode* next = queueIcon(side.nextTag)) {
         next->setScale(1.0f);
         next->setTag(side.currentTag);
-        next->runAction(engine::MoveBy::create(0.1, Vec2(along(-side.sign * 255), 70)));
+        moveTo(next, Vec2(cx + along(side.sign * kCurrentDx), kCurrentY));
     } else {
         make(typeAt(counter + 1), Vec2(cx + along(side.sign * kNextDx), kNextY), kQueueScale, side.nextTag);
     }
     if (ItemNode* after = queueIcon(side.afterTag)) {
         after->setTag(side.nextTag);
-        after->runAction(engine::MoveBy::create(0.1, Vec2(along(-side.sign * 35), -100)));
+        moveTo(after, Vec2(cx + along(side.sign * kNextDx), kNextY));
     } else {
         make(typeAt(counter), Vec2(cx + along(side.sign * kCurrentDx), kCurrentY), 1.0f, side.currentTag);
     }
     make(typeAt(counter + 2), Vec2(cx + along(side.sign * kAfterDx), kAfterEnterY), kQueueScale, side.afterTag);
     if (ItemNode* entering = queueIcon(side.afterTag))
-        entering->runAction(engine::MoveBy::create(0.1, Vec2(0, -kAfterDrop)));
+        moveTo(entering, Vec2(cx + along(side.sign * kAfterDx), kAfterEnterY - kAfterDrop));
     ++counter;
 }
 
@@ -304,10 +319,12 @@ void GameLayer::resetDragIcon() {
     dragging_ = false;
     const float cx = vw_ / 2;
     if (ItemNode* left = queueIcon(kTagLeftCurrent)) {
+        left->stopActionByTag(kQueueMoveTag);
         left->setScale(1.0f);
         left->setPosition(cx - along(kCurrentDx), kCurrentY);
     }
     if (ItemNode* right = queueIcon(kTagRightCurrent)) {
+        right->stopActionByTag(kQueueMoveTag);
         right->setScale(1.0f);
         right->setPosition(cx + along(kCurrentDx), kCurrentY);
     }

@@ -154,10 +154,10 @@ void GameSceneTTT::popupFail() {
 
 bool GameSceneTTT::continueGame(bool withCocoa) {
     if (withCocoa && !PlayerInfo::sharedPlayerInfo()->addCocoa(-1)) {
-        // No turn is given: the player may buy cocoa and revive again.
+        // No turn is given and the battle stays lost: the defeat popup stays under the purchase
+        // popup, and the player may buy cocoa and revive again.
         engine::log("battle: a revive needs 1 cocoa, the player has %d", PlayerInfo::sharedPlayerInfo()->getCocoa());
         if (PurchasePopupLayer* purchase = PurchasePopupLayer::create()) addChild(purchase, kZPurchasePopup);
-        outcome_ = Outcome::Fighting;
         return false;
     }
     game_->updateRemainAttTime(GameLayer::kReviveTurns);
@@ -167,6 +167,8 @@ bool GameSceneTTT::continueGame(bool withCocoa) {
 
 void GameSceneTTT::pauseBattle() {
     paused_ = true;
+    // A drag in progress ends here: the finger's release will not reach the paused board.
+    game_->resetDragIcon();
     pauseRecursively();
     touch_->setTouchEnabled(false);
 }

@@ -32,7 +32,11 @@ public:
     static constexpr int kTagBackgroundLayer = 2004, kTagAnimationLayer = 2005;
     static constexpr int kTagResult = 2006;  // the stage result or the defeat popup
     static constexpr int kZBackground = 0, kZEnemies = 50, kZGame = 200, kZTouch = 500, kZEffects = 1000;
-    static constexpr int kZPanel = 1200, kZPurchasePopup = 1600, kZResult = 2000, kZTutorial = 2100;
+    static constexpr int kTagPausePopup = 2007;
+    static constexpr int kZPanel = 1200, kZResult = 2000, kZTutorial = 2100;
+    // The pause menu and a revive's purchase popup stand over everything they interrupt, the
+    // tutorial's overlay included (a layer on top gets the touches, so it must also be seen).
+    static constexpr int kZPausePopup = 2200, kZPurchasePopup = 2200;
     // Stages up to this one are the tutorial's in normal mode.
     static constexpr int kLastTutorialStage = 3;
     // Stages up to this one report item use to the analytics.

@@ -7,6 +7,8 @@
 #include "battle/BattleSprites.h"
 #include "battle/GameSceneTTT.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/input/ModalStack.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
@@ -34,8 +36,15 @@ void PanelLayer::pauseBattle() {
     }
     GameSceneTTT* battle = scene();
     if (!battle || battle->isPaused()) return;
+    // The pause menu is always the top of what it pauses: it never opens under another layer.
+    if (engine::Layer* top = engine::Director::getInstance()->getModalStack().top();
+        top && !top->letsBackKeyThrough()) {
+        engine::log("PanelLayer: no pause under the %s", top->getClassName());
+        return;
+    }
     battle->pauseBattle();
-    if (PausePopup* popup = PausePopup::create()) addChild(popup, kZPausePopup, kTagPausePopup);
+    if (PausePopup* popup = PausePopup::create())
+        battle->addChild(popup, GameSceneTTT::kZPausePopup, GameSceneTTT::kTagPausePopup);
 }
 
 void PanelLayer::keyBackClicked() {
@@ -45,8 +54,8 @@ void PanelLayer::keyBackClicked() {
         if (!Screens::isRunning(ScreenId::Title)) Screens::show(ScreenId::Title);
         return;
     }
-    // The pause menu takes the back key itself (it continues the battle).
-    if (getChildByTag(kTagPausePopup)) return;
+    // The pause menu takes the back key itself (it continues the battle): the key reaches this
+    // layer only when no layer stands on top.
     if (battle->isPaused()) {
         battle->resumeBattle();
         return;

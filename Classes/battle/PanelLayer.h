@@ -13,16 +13,15 @@ class MenuItemSprite;
 
 class PanelLayer : public engine::Layer {
 public:
-    static constexpr int kTagPausePopup = 1001;
-    static constexpr int kZPausePopup = 100;  // the pause popup, a child of this layer
-
     ZV_CREATE_FUNC(PanelLayer)
     bool init() override;
     const char* getClassName() const override { return "PanelLayer"; }
 
-    // The pause button: nothing while the player is still new ("is_new_user"), nor while the
-    // battle is already paused; otherwise the battle pauses. The pause popup opens here. Named
-    // apart from the engine's per-node pause, which leaving the stage calls.
+    // The pause button: nothing while the player is still new ("is_new_user"), while the battle is
+    // already paused, or while another layer owns the screen (a popup, the result; the tutorial's
+    // overlay does not count, it leaves the battle's own controls to the battle); otherwise the
+    // battle pauses and the pause popup opens over the whole scene. Named apart from the engine's
+    // per-node pause, which leaving the stage calls.
     void pauseBattle();
     void keyBackClicked() override;
 

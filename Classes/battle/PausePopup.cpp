@@ -78,7 +78,5 @@ void PausePopup::exitGame() {
     Screens::show(ScreenId::StageSelect, ScreenTransition::MoveInFromBottom);
 }
 
-void PausePopup::keyBackClicked() {
-    // Closing the pause menu with the back key goes back to the battle.
-    scheduleOnce([this](float) { continueGame(); }, 0, "continue on back key");
-}
+// Closing the pause menu with the back key goes back to the battle.
+void PausePopup::keyBackClicked() { continueGame(); }

@@ -49,6 +49,8 @@ bool ResultFailLayer::init(int stageId, bool hardMode) {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
+    setModal(true);
     Global::loadGameSprite(this);
     const engine::Vec2 c = Global::getVisibleCenter();
 
@@ -92,13 +94,11 @@ bool ResultFailLayer::init(int stageId, bool hardMode) {
         stamp->setPosition(engine::Vec2(c.x + 300, 1400));
         content->addChild(stamp);
     }
-    if (engine::Label* balance =
-            Global::createLabel(StaticData::formatInteger(StaticData::stringFromKey("you_have_"),
-                                                          PlayerInfo::sharedPlayerInfo()->getCocoa()),
-                                80)) {
-        balance->setAnchorPoint(engine::Vec2(1, 0.5f));
-        balance->setPosition(engine::Vec2(c.x + 450, 1000));
-        content->addChild(balance);
+    if ((balance_ = Global::createLabel("", 80))) {
+        balance_->setAnchorPoint(engine::Vec2(1, 0.5f));
+        balance_->setPosition(engine::Vec2(c.x + 450, 1000));
+        content->addChild(balance_);
+        showBalance();
     }
     if (engine::Sprite* cocoa = frame("icon_cocoa.png")) {
         cocoa->setScale(0.7f);
@@ -136,6 +136,14 @@ void ResultFailLayer::onEnter() {
     auto* centre = engine::NotificationCenter::getInstance();
     centre->addObserver(this, &ResultFailLayer::onVideoDone, Notifications::kVideoDone);
     centre->addObserver(this, &ResultFailLayer::onVideoDone, Notifications::kRewardUnityVideo);
+    // A pack bought in the purchase popup over this one shows here before the player revives.
+    centre->addObserver(this, &ResultFailLayer::showBalance, Notifications::kCurrencyBalanceChanged);
+}
+
+void ResultFailLayer::showBalance(engine::Ref*) {
+    if (!balance_) return;
+    balance_->setString(StaticData::formatInteger(StaticData::stringFromKey("you_have_"),
+                                                  PlayerInfo::sharedPlayerInfo()->getCocoa()));
 }
 
 void ResultFailLayer::onExit() {
@@ -152,8 +160,17 @@ void ResultFailLayer::revived() {
 
 void ResultFailLayer::onRevive(engine::Ref*) {
     if (done_) return;
-    if (GameSceneTTT* battle = runningBattle()) battle->continueGame(true);
-    revived();
+    // A revive that cannot be paid opens the purchase popup over this one and hands out no turn:
+    // the player stays here until they revive, watch a video or leave.
+    GameSceneTTT* battle = runningBattle();
+    if (battle && battle->continueGame(true)) revived();
+}
+
+void ResultFailLayer::keyBackClicked() {
+    if (done_) return;
+    done_ = true;
+    if (!PlayerInfo::sharedPlayerInfo()->save()) engine::log("defeat: the profile could not be saved");
+    if (GameSceneTTT* battle = runningBattle()) battle->backToStageSelect();
 }
 
 void ResultFailLayer::onVideo(engine::Ref*) {

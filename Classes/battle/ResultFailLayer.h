@@ -9,6 +9,7 @@
 #include "platform/ads/VideoAdPlugin.h"
 
 namespace engine {
+class Label;
 class Menu;
 class Ref;
 }  // namespace engine
@@ -45,6 +46,9 @@ public:
 
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
+    // The back key gives the battle up: the stage is lost and the player goes back to the
+    // missions, as the pause menu's exit does.
+    void keyBackClicked() override;
     void onEnter() override;
     void onExit() override;
 
@@ -54,6 +58,8 @@ protected:
 private:
     void showFirstHint();
     void revived();
-    engine::Menu* menu_ = nullptr;  // a child
+    void showBalance(engine::Ref* object = nullptr);
+    engine::Menu* menu_ = nullptr;      // a child
+    engine::Label* balance_ = nullptr;  // a child: "you have N"; cocoa bought meanwhile shows
     bool done_ = false;             // revived: the popup is on its way out
 };

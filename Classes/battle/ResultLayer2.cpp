@@ -80,6 +80,9 @@ bool ResultLayer2::initWithStageId(int stageId, int score, bool hardMode) {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    // The back key closes it as a tap does (the level-up panel first).
+    setKeypadEnabled(true);
+    setModal(true);
     Global::loadGameSprite(this);
     grantAndLayOut();
     return true;

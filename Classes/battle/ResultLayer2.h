@@ -52,6 +52,7 @@ public:
     bool isFirstClear() const { return firstClear_; }
 
     bool onTouchBegan(engine::Touch* touch) override;
+    void keyBackClicked() override { close(); }
     void onEnter() override;
     void onExit() override;
 

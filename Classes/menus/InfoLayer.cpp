@@ -52,6 +52,8 @@ bool InfoLayer::init() {
     setSwallowsTouches(true);
     setTouchEnabled(true);
     setKeypadEnabled(true);
+    // It stands over the screen (and over a tutorial step that points at it) until it closes.
+    setModal(true);
 
     if (engine::LayerColor* shade =
             engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), visible.width, visible.height))

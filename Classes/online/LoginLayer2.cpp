@@ -51,6 +51,10 @@ bool LoginLayer2::initWithStage(int stageId, int score) {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    // The back key closes it as its exit button does (the result below submits again if the
+    // player registered meanwhile).
+    setKeypadEnabled(true);
+    setModal(true);
     Global::loadGameSprite(this);
     const engine::Size visible = Global::getVisibleSize();
     const float cx = visible.width / 2;

@@ -31,6 +31,7 @@ public:
     void onScorePosted(engine::Ref* object);
 
     bool onTouchBegan(engine::Touch*) override { return true; }
+    void keyBackClicked() override { onCloseClicked(nullptr); }
     void onEnter() override;
     void onExit() override;
 

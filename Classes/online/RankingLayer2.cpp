@@ -31,6 +31,7 @@ bool RankingLayer2::initWithStage(int stageId, const std::string& missionName, b
     const engine::Size visible = Global::getVisibleSize();
     setContentSize(engine::Size(visible.width, 1300));
     setKeypadEnabled(true);
+    setModal(true);
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);

@@ -255,7 +255,7 @@ void ReferralScene::buildMainMenu() {
                 [this](engine::Ref* sender, engine::Control::EventType event) {
                     mainMenuButtonCallback(sender, event);
                 },
-                engine::Control::TOUCH_DOWN);
+                engine::Control::TOUCH_UP_INSIDE);
             if (mode == kRedeem) button->setVisible(GameData::bRedeemCode);
             content_->addChild(button, 1, mode);
         }
@@ -430,7 +430,7 @@ void ReferralScene::buildRedeemForm() {
     if (engine::ControlButton* submit = makeButton(StaticData::stringFromKey("submit"), 80, engine::Size(350, 180))) {
         submit->setPosition(engine::Vec2(centre.x, centre.y - 50));
         submit->addTargetWithActionForControlEvents(
-            [this](engine::Ref*, engine::Control::EventType) { onSubmitRedeem(); }, engine::Control::TOUCH_DOWN);
+            [this](engine::Ref*, engine::Control::EventType) { onSubmitRedeem(); }, engine::Control::TOUCH_UP_INSIDE);
         content_->addChild(submit, 1, kSubmitTag);
     }
 }

@@ -25,6 +25,7 @@ bool PromotionLayer::init() {
     const engine::Size visible = Global::getVisibleSize();
     if (!engine::LayerColor::initWithColor(engine::Color4B(0, 0, 0, 200), visible.width, kHeight)) return false;
     setKeypadEnabled(true);
+    setModal(true);
     Global::loadGameSprite(this);
     const float w = visible.width;
     const engine::Vec2 c = Global::getVisibleCenter();
@@ -136,6 +137,8 @@ void PromotionLayer::onCloseClicked(engine::Ref*) {
     // Once only: a touch and the back key may arrive in the same frame.
     if (closing_) return;
     closing_ = true;
+    // On its way out: the hub below takes touches and the back key again at once.
+    setModal(false);
     scheduleOnce([this](float) { removeFromParentAndCleanup(true); }, 0, "close");
     setTouchEnabled(false);
 }

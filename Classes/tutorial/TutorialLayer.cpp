@@ -30,6 +30,9 @@ bool TutorialLayer::init() {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    // On the modal stack: a popup the screen opens stands over it and takes the touches, and the
+    // screen below hears only what the step's window lets through.
+    setModal(true);
     Global::loadGameSprite(this);
     setCurrentTutorialByIndex(0);
     return true;
@@ -118,8 +121,12 @@ void TutorialLayer::describe(engine::NodeDump& dump) const {
     dump.field("step", currentIndex_);
 }
 
+bool TutorialLayer::letsTouchThrough(const engine::Touch& touch) const {
+    return current_ && current_->getTouchEnableRect().containsPoint(touch.getLocation());
+}
+
 bool TutorialLayer::onTouchBegan(engine::Touch* touch) {
-    if (current_ && current_->getTouchEnableRect().containsPoint(touch->getLocation())) return false;
+    if (letsTouchThrough(*touch)) return false;
     // The step's text is not shown yet: a tap must not skip it unread.
     if (piecesPending_) return true;
     const TutorialData::TUTORIAL_INDEX next = TutorialData::tapTransition(currentIndex_);

@@ -37,6 +37,10 @@ public:
     TutorialData* getCurrentTutorialData() const { return current_; }
 
     bool onTouchBegan(engine::Touch* touch) override;
+    // Inside the step's pass rectangle (edges included) the screen below takes the touch.
+    bool letsTouchThrough(const engine::Touch& touch) const override;
+    // The screen keeps its own back key under the overlay (a tutorial battle's goes to the title).
+    bool letsBackKeyThrough() const override { return true; }
     // Scene dumps carry the current step, so a scripted play-through can follow the script.
     void describe(engine::NodeDump& dump) const override;
 

@@ -1,7 +1,9 @@
 // The application object's registration and the lifecycle entry points the platforms call.
 #include "engine/core/Application.h"
 
+#include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/input/Touch.h"
 
 namespace engine {
 namespace {
@@ -14,7 +16,12 @@ Application::~Application() {
 }
 Application* Application::getInstance() { return current; }
 
-void Application::enterBackground() { applicationDidEnterBackground(); }
+void Application::enterBackground() {
+    // A finger on the glass when the program leaves never lifts as far as we hear: whatever it
+    // was pressing or dragging is let go of first.
+    Director::getInstance()->getTouchDispatcher().cancelAllTouches();
+    applicationDidEnterBackground();
+}
 
 void Application::enterForeground() {
     applicationWillEnterForeground();

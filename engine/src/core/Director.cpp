@@ -6,6 +6,7 @@
 #include "engine/core/ActionManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/ModalStack.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -23,7 +24,12 @@ Director::Director()
       actionManager_(std::make_unique<ActionManager>()),
       touchDispatcher_(std::make_unique<TouchDispatcher>()),
       keypadDispatcher_(std::make_unique<KeypadDispatcher>()),
-      textInputDispatcher_(std::make_unique<TextInputDispatcher>()) {}
+      textInputDispatcher_(std::make_unique<TextInputDispatcher>()),
+      modalStack_(std::make_unique<ModalStack>()) {
+    touchDispatcher_->setModalStack(modalStack_.get(), [this] { return totalTime_; });
+    keypadDispatcher_->setModalStack(modalStack_.get());
+    modalStack_->setOnChange([this] { touchDispatcher_->reviewClaims(); });
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
@@ -116,6 +122,7 @@ void Director::removeFrameStartHook(int id) {
 
 void Director::mainLoop(double dt) {
     deltaTime_ = dt;
+    totalTime_ += dt;
     // Hooks may add or remove hooks: run those present at the start of the frame and not
     // removed since.
     runningHooks_ = frameStartHooks_;
@@ -165,6 +172,8 @@ void Director::reset() {
     AutoreleasePool::current().drain();
     touchDispatcher_->removeAllHandlers();
     touchDispatcher_->setDispatchEvents(true);
+    modalStack_->clear();
+    touchDispatcher_->setModalStack(modalStack_.get(), [this] { return totalTime_; });
     paused_ = false;
     animating_ = true;
     ended_ = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
+#include "engine/input/ModalStack.h"
 
 namespace engine {
 
@@ -56,19 +57,40 @@ void Layer::setKeypadEnabled(bool enabled) {
     }
 }
 
+void Layer::setModal(bool modal) {
+    if (modal_ == modal) return;
+    modal_ = modal;
+    if (!isRunning()) return;
+    auto& stack = Director::getInstance()->getModalStack();
+    if (modal) {
+        stack.push(this);
+    } else {
+        stack.remove(this);
+    }
+}
+
 void Layer::registerTouch() {
     Director::getInstance()->getTouchDispatcher().addTargetedHandler(this, touchPriority_, swallowsTouches_);
 }
 
-void Layer::unregisterTouch() { Director::getInstance()->getTouchDispatcher().removeHandler(this); }
+// A layer that stops taking touches hears the ones it holds end as cancelled, so a press or a drag
+// it began never hangs waiting for a release that will not come.
+void Layer::unregisterTouch() {
+    auto& touches = Director::getInstance()->getTouchDispatcher();
+    touches.cancelTouchesOf(this);
+    touches.removeHandler(this);
+}
 
 void Layer::onEnter() {
     if (touchEnabled_) registerTouch();
     if (keypadEnabled_) Director::getInstance()->getKeypadDispatcher().addHandler(this);
     Node::onEnter();
+    // On the stack once its children run, so the touches it takes over find them in place.
+    if (modal_) Director::getInstance()->getModalStack().push(this);
 }
 
 void Layer::onExit() {
+    if (modal_) Director::getInstance()->getModalStack().remove(this);
     if (touchEnabled_) unregisterTouch();
     if (keypadEnabled_) Director::getInstance()->getKeypadDispatcher().removeHandler(this);
     Node::onExit();

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/input/ModalStack.h"
 
 namespace engine {
 namespace {
@@ -92,6 +94,63 @@ TouchDispatcher::ActiveTouch* TouchDispatcher::findActive(int id) {
     return nullptr;
 }
 
+void TouchDispatcher::setModalStack(const ModalStack* stack, std::function<double()> clock) {
+    modal_ = stack;
+    clock_ = std::move(clock);
+    quietUntil_ = 0;
+}
+
+bool TouchDispatcher::admits(const TouchHandler* handler, const Touch& touch) const {
+    return !modal_ || modal_->admitsTouch(handler->touchNode(), touch);
+}
+
+void TouchDispatcher::reviewClaims() {
+    if (dispatching_ > 0) {
+        // A touch brought the change about: its next tap must not land on what it revealed.
+        if (clock_) {
+            quietUntil_ = clock_() + kRepeatTapSeconds;
+            quietAround_ = dispatchedAt_;
+        }
+        reviewPending_ = true;
+        return;
+    }
+    cancelClaims(false);
+}
+
+void TouchDispatcher::cancelAllTouches() { cancelClaims(true); }
+
+void TouchDispatcher::cancelTouchesOf(TouchHandler* handler) { cancelClaims(false, handler); }
+
+void TouchDispatcher::cancelClaims(bool all, TouchHandler* only) {
+    struct Cancel {
+        TouchHandler* handler;
+        Touch touch;
+    };
+    std::vector<Cancel> cancels;
+    for (auto& active : active_)
+        for (TouchHandler*& h : active.claimedBy) {
+            if (!h || (only && h != only)) continue;
+            if (all || only || !isRegistered(h) || !admits(h, active.touch)) {
+                if (isRegistered(h)) cancels.push_back(Cancel{h, active.touch});
+                h = nullptr;
+            }
+        }
+    std::erase_if(active_, [](const ActiveTouch& a) {
+        return std::all_of(a.claimedBy.begin(), a.claimedBy.end(), [](TouchHandler* h) { return !h; });
+    });
+    ++dispatching_;
+    for (Cancel& cancel : cancels)
+        if (isRegistered(cancel.handler)) cancel.handler->onTouchCancelled(&cancel.touch);
+    if (--dispatching_ == 0) finishDispatch();
+}
+
+void TouchDispatcher::finishDispatch() {
+    applyPending();
+    if (!reviewPending_) return;
+    reviewPending_ = false;
+    cancelClaims(false);
+}
+
 void TouchDispatcher::touchBegan(int id, Vec2 location) { deliver(id, location, kBegan); }
 void TouchDispatcher::touchMoved(int id, Vec2 location) { deliver(id, location, kMoved); }
 void TouchDispatcher::touchEnded(int id, Vec2 location) { deliver(id, location, kEnded); }
@@ -104,7 +163,12 @@ void TouchDispatcher::deliver(int id, Vec2 location, int phase) {
             std::erase_if(active_, [id](auto& a) { return a.touch.getId() == id; });
         return;
     }
+    if (phase == kBegan && clock_ && clock_() < quietUntil_ && location.distance(quietAround_) < kRepeatTapDistance) {
+        engine::log("touch %d dropped: a second tap on what the first one has just opened or closed", id);
+        return;
+    }
     ++dispatching_;
+    dispatchedAt_ = location;
     if (phase == kBegan) {
         std::erase_if(active_, [id](auto& a) { return a.touch.getId() == id; });
         active_.push_back(ActiveTouch{Touch(id, location), {}});
@@ -114,7 +178,7 @@ void TouchDispatcher::deliver(int id, Vec2 location, int phase) {
         size_t count = handlers_.size();
         for (size_t i = 0; i < count; ++i) {
             Registration r = handlers_[i];
-            if (r.removed) continue;
+            if (r.removed || !admits(r.handler, touch)) continue;
             if (r.handler->onTouchBegan(&touch)) {
                 claimed.push_back(r.handler);
                 if (r.swallows) break;
@@ -143,7 +207,7 @@ void TouchDispatcher::deliver(int id, Vec2 location, int phase) {
             }
         }
     }
-    if (--dispatching_ == 0) applyPending();
+    if (--dispatching_ == 0) finishDispatch();
 }
 
 void KeypadDispatcher::addHandler(KeypadHandler* handler) {
@@ -161,7 +225,12 @@ bool KeypadDispatcher::isRegistered(const KeypadHandler* handler) const {
 void KeypadDispatcher::dispatchBack() {
     std::erase(handlers_, nullptr);
     // Newest first; handlers removed by an earlier handler's reaction are skipped (set to null).
-    std::vector<KeypadHandler*> snapshot(handlers_.rbegin(), handlers_.rend());
+    // Who hears the key is settled before anyone reacts: a layer on top that closes on it must not
+    // hand the same press to the layer it uncovers.
+    std::vector<KeypadHandler*> snapshot;
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
+        if (!modal_ || modal_->admitsBackKey((*it)->keypadNode())) snapshot.push_back(*it);
+    if (snapshot.empty() && modal_ && !modal_->empty()) engine::log("back key: the layer on top takes no back key");
     for (KeypadHandler* h : snapshot)
         if (isRegistered(h)) h->keyBackClicked();
     std::erase(handlers_, nullptr);

@@ -38,6 +38,8 @@ bool DesktopOverlay::initWithText(const std::string& text) {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    // The phone's own dialog stands over every layer of the game until it is answered.
+    setModal(true);
     const engine::Size size = getContentSize();
     // A label needs a font; without one the overlay still blocks and times out, just unlabelled.
     if (auto* label = engine::Label::createWithTTF(text, kFont, 90, engine::Size(size.width * 0.8f, 0),

@@ -74,8 +74,10 @@ TEST(HubRunTest, TheTitleLeadsToTheHubWhoseRowStartsTheBattleForItsStamina) {
 TEST(HubRunTest, ThePlayerBarReachesTheEquipmentAndStatusScreens) {
     TempDir dir;
     auto run = play(dir, kToTheHub +
-                             // The equipment button (second of five), then the status button.
-                             "tap 345 110\nwait 1.5\ndump-scene " + dir.file("inventory.json") +
+                             // The deal of the day greets the player and keeps the bar below
+                             // from touches until it is closed (the back key). Then the
+                             // equipment button (second of five), then the status button.
+                             "back\nwait 0.5\ntap 345 110\nwait 1.5\ndump-scene " + dir.file("inventory.json") +
                              "\ntap 576 110\nwait 1.5\ndump-scene " + dir.file("status.json") + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(Dump(dir.read("inventory.json")).count("InventoryLayer"), 1);

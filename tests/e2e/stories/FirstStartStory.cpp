@@ -70,7 +70,9 @@ const std::vector<TutorialBeat> kPlay = {
     {"tap 806 150\nwait 3", "GizmekScene2", 23},                   // the shop button: the daily deals
     {"tap 126 1625\nwait 1", "GizmekScene2", 24},                  // the top deal, inside the step's rectangle
     {"tap 576 1000", "GizmekScene2", 24},                          // closes the item's information
-    {"tap 576 1000", "GizmekScene2", 25},
+    // The same spot again only once the player has seen the information go (a tap as quick as a
+    // double tap's second would count for nothing).
+    {"wait 0.5\ntap 576 1000", "GizmekScene2", 25},
     // Step 26: the tutorial is over, stored at once; the hub it flips to credits the first login
     // bonus in a write of its own.
     {"tap 576 1000\nwait 2", "StageSelectScene", kNoOverlay, {{"is_new_user"}}},

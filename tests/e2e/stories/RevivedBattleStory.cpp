@@ -8,9 +8,9 @@
 // it, and the result's grants (the first clear's two cocoa, the stage count, the experience and
 // the reward item) are stored before the result is shown. The shop's cocoa panel shows the
 // balance afterwards. A player without cocoa is offered the packs instead: the revive opens the
-// purchase popup over the battle, a pack bought on the desktop's market brings its cocoa, the
-// battle goes on without turns until its next resolution loses it again, and the second revive
-// is paid from the pack. Killed at any moment, the next start finds each revive paid or not,
+// purchase popup over the defeat popup, which stays (the battle does not go on without turns), a
+// pack bought on the desktop's market brings its cocoa, which the defeat popup shows once the
+// purchase popup is closed, and the revive is then paid from the pack. Killed at any moment, the next start finds each revive paid or not,
 // each pack's cocoa whole or absent, and the result's grants whole or absent.
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ std::string text(const story::SceneDump& dump, const char* className, const char
 struct Beats {
     size_t confirmation, battle, firstTurn, lost;
     size_t revived, turnAfterRevive, won, shop;                          // with cocoa
-    size_t purchase, asked, bought, closed, lostAgain, revivedFromPack;  // without
+    size_t purchase, asked, bought, closed, revivedFromPack;  // without
 };
 
 // From the splash to the defeat popup of mission 13, every turn played without a line.
@@ -91,8 +91,8 @@ story::Story revivedBattle(Beats& at) {
     at.revived = launch.add(kRevive + "\n" + kRevive + "\nwait 3", "GameSceneTTT");
     at.turnAfterRevive = launch.add(kEmptyTurn, "GameSceneTTT");
     at.won = launch.add("end-battle won\nwait 2", "GameSceneTTT");
-    // The result closes on a tap (a second one for the level-up panel), then the shop button.
-    launch.add("tap 100 1000\nwait 1\ntap 100 1000\nwait 3", "StageSelectScene");
+    // The result closes on a tap (no level is gained), then the shop button.
+    launch.add("tap 100 1000\nwait 3", "StageSelectScene");
     at.shop = launch.add("tap 806 150\nwait 3", "GizmekScene2");
     revived.launches = {launch};
     return revived;
@@ -107,7 +107,6 @@ story::Story revivedFromAPack(Beats& at) {
     at.asked = launch.add("tap 576 1682\nwait 0.5", "GameSceneTTT");  // the ten-cocoa pack
     at.bought = launch.add("tap 276 717\nwait 1", "GameSceneTTT");    // the market's "Buy"
     at.closed = launch.add("tap 994 734\nwait 0.5", "GameSceneTTT");  // the purchase popup's cross
-    at.lostAgain = launch.add(kEmptyTurn, "GameSceneTTT");
     at.revivedFromPack = launch.add(kRevive + "\nwait 3", "GameSceneTTT");
     at.turnAfterRevive = launch.add(kEmptyTurn, "GameSceneTTT");
     revived.launches = {launch};
@@ -164,12 +163,12 @@ TEST(RevivedBattleStory, WithoutCocoaTheReviveOffersAPackThatPaysForTheNextReviv
     const auto stored = [&played](size_t beat) -> const story::SettingsDump& { return played.settings(0, beat); };
     expectMissionLost(played, at, 0);
 
-    // No cocoa: the packs instead of the turns, over a battle that goes on without any.
+    // No cocoa: the packs instead of the turns, over the defeat popup; the battle stays lost.
     const story::SceneDump& offered = scene(at.purchase);
-    EXPECT_EQ(offered.find("ResultFailLayer"), nullptr);
+    EXPECT_NE(offered.find("ResultFailLayer"), nullptr);
     ASSERT_NE(offered.find("PurchasePopupLayer"), nullptr);
     EXPECT_TRUE(offered.showsText("US$0.99"));
-    EXPECT_EQ(text(offered, "GameSceneTTT", "outcome"), "fighting");
+    EXPECT_EQ(text(offered, "GameSceneTTT", "outcome"), "lost");
     EXPECT_EQ(number(offered, "GameLayer", "turnsRemain"), 0);
     EXPECT_EQ(stored(at.purchase).integer("cocoa"), 0);
     // The market asks over the battle; the pack's ten cocoa arrive, stored with the framework's own.
@@ -177,13 +176,13 @@ TEST(RevivedBattleStory, WithoutCocoaTheReviveOffersAPackThatPaysForTheNextReviv
     EXPECT_EQ(scene(at.bought).find("DesktopOverlay"), nullptr);
     EXPECT_EQ(stored(at.bought).integer("cocoa"), kPackCocoa);
     EXPECT_EQ(stored(at.bought).integer(kMarketBalance), kPackCocoa);
-    EXPECT_EQ(scene(at.closed).find("PurchasePopupLayer"), nullptr);
-
-    // The next resolution loses the battle again; now the popup shows the pack's cocoa.
-    const story::SceneDump& lostAgain = scene(at.lostAgain);
-    ASSERT_NE(lostAgain.find("ResultFailLayer"), nullptr);
-    EXPECT_EQ(text(lostAgain, "GameSceneTTT", "outcome"), "lost");
-    EXPECT_TRUE(lostAgain.showsText("You have " + std::to_string(kPackCocoa)));
+    // Closed, the purchase popup leaves the defeat popup showing the pack's cocoa.
+    const story::SceneDump& closed = scene(at.closed);
+    EXPECT_EQ(closed.find("PurchasePopupLayer"), nullptr);
+    ASSERT_NE(closed.find("ResultFailLayer"), nullptr);
+    EXPECT_EQ(text(closed, "GameSceneTTT", "outcome"), "lost");
+    EXPECT_EQ(number(closed, "GameLayer", "turnsRemain"), 0);
+    EXPECT_TRUE(closed.showsText("You have " + std::to_string(kPackCocoa)));
     // The revive is paid from it, once, and the battle takes five turns again.
     const story::SceneDump& back = scene(at.revivedFromPack);
     EXPECT_EQ(back.find("ResultFailLayer"), nullptr);

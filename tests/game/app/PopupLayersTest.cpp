@@ -115,7 +115,7 @@ TEST_F(PopupLayersTest, TheButtonRowSharesOutItsWidth) {
     }
 }
 
-TEST_F(PopupLayersTest, ConfirmPutsNoOnTheLeftAndYesCallsTheCallerOnTouchDown) {
+TEST_F(PopupLayersTest, ConfirmPutsNoOnTheLeftAndYesCallsTheCallerOnRelease) {
     auto* popup = show(ConfirmPopupLayer::create("Sure?", yes()));
     ASSERT_NE(popup->getNegitiveButton(), nullptr);
     ASSERT_NE(popup->getPositiveButton(), nullptr);
@@ -125,7 +125,7 @@ TEST_F(PopupLayersTest, ConfirmPutsNoOnTheLeftAndYesCallsTheCallerOnTouchDown) {
     EXPECT_FLOAT_EQ(popup->getPositiveButton()->getPositionX(), 600);
 
     touchDown(centreOf(popup->getPositiveButton()));
-    EXPECT_EQ(yesCalls_, 1);  // before the finger lifts
+    EXPECT_EQ(yesCalls_, 0);  // not before the finger lifts
     touchUp(centreOf(popup->getPositiveButton()));
     frame();
     EXPECT_EQ(yesCalls_, 1);
@@ -169,19 +169,20 @@ TEST_F(PopupLayersTest, TheBackKeyClosesEveryPopupWithoutCallingTheCaller) {
     EXPECT_EQ(below_->backKeys, 1);
 }
 
-TEST_F(PopupLayersTest, AConfirmPopupSwallowsTouchesAndAMessagePopupDoesNot) {
+TEST_F(PopupLayersTest, EveryPopupKeepsTouchesFromTheScreenBelow) {
     auto* message = show(MessagePopupLayer::create("M", "OK"));
     tap(emptyPartOfBox(message));
-    EXPECT_EQ(below_->touches, 1);
     tap(engine::Vec2(50, 50));
-    EXPECT_EQ(below_->touches, 2);
+    EXPECT_EQ(below_->touches, 0);
     message->removeFromParent();
+    tap(engine::Vec2(50, 50));
+    EXPECT_EQ(below_->touches, 1);
 
     fixtures::LogCapture log;
     auto* confirm = show(ConfirmPopupLayer::create("C", yes()));
     tap(emptyPartOfBox(confirm));
     tap(engine::Vec2(50, 50));  // outside the box too
-    EXPECT_EQ(below_->touches, 2);
+    EXPECT_EQ(below_->touches, 1);
     EXPECT_TRUE(log.contains("ConfirmPopupLayer touch"));
     EXPECT_TRUE(log.contains("confirm popup create"));
     EXPECT_EQ(yesCalls_, 0);
@@ -189,7 +190,7 @@ TEST_F(PopupLayersTest, AConfirmPopupSwallowsTouchesAndAMessagePopupDoesNot) {
     confirm->removeFromParent();
     frame();
     tap(engine::Vec2(50, 50));
-    EXPECT_EQ(below_->touches, 3);
+    EXPECT_EQ(below_->touches, 2);
 }
 
 TEST_F(PopupLayersTest, TheExitBlockIsOneFlagClearedByTheFirstPopupToLeave) {

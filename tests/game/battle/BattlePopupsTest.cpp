@@ -4,6 +4,7 @@
 
 #include "BattleFixture.h"
 #include "app/HostCallbacks.h"
+#include "engine/input/ModalStack.h"
 #include "battle/PausePopup.h"
 #include "battle/ResultFailLayer.h"
 #include "engine/nodes/Scale9Sprite.h"
@@ -21,7 +22,7 @@ const std::vector<int> kEmptyBoard(9, 0);
 class BattlePopupsTest : public BattleTest {
 protected:
     PausePopup* pauseMenu() const {
-        return dynamic_cast<PausePopup*>(battle->getPanelLayer()->getChildByTag(PanelLayer::kTagPausePopup));
+        return dynamic_cast<PausePopup*>(battle->getChildByTag(GameSceneTTT::kTagPausePopup));
     }
     ResultFailLayer* defeat() const {
         return dynamic_cast<ResultFailLayer*>(battle->getChildByTag(GameSceneTTT::kTagResult));
@@ -93,6 +94,8 @@ TEST_F(BattlePopupsTest, PauseMenuSoundToggleSpeaksThePlayersLanguage) {
     }
 }
 
+// At no cocoa the revive opens the purchase popup over the defeat, which stays: no turn is handed
+// out and the battle does not go on.
 TEST_F(BattlePopupsTest, ReviveForCocoaAtOneAndAtNone) {
     struct Case {
         int cocoa;
@@ -107,7 +110,12 @@ TEST_F(BattlePopupsTest, ReviveForCocoaAtOneAndAtNone) {
         ASSERT_NE(defeat(), nullptr) << c.cocoa;
         defeat()->onRevive(nullptr);
         frame();
-        EXPECT_EQ(defeat(), nullptr) << c.cocoa;
+        EXPECT_EQ(defeat() == nullptr, c.revived) << c.cocoa;
+        EXPECT_EQ(battle->getOutcome(),
+                  c.revived ? GameSceneTTT::Outcome::Fighting : GameSceneTTT::Outcome::Lost)
+            << c.cocoa;
+        engine::Layer* top = director()->getModalStack().top();
+        EXPECT_EQ(top && std::string(top->getClassName()) == "PurchasePopupLayer", !c.revived) << c.cocoa;
         EXPECT_EQ(PlayerInfo::sharedPlayerInfo()->getCocoa(), c.cocoaAfter) << c.cocoa;
         EXPECT_EQ(play()->getAttackTimesRemain(), c.revived ? GameLayer::kReviveTurns : turns) << c.cocoa;
         // Stored at once.

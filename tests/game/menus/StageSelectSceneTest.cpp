@@ -60,12 +60,14 @@ protected:
         return cell ? dynamic_cast<MissionTableCellLayer*>(cell->getChildByTag(MissionTableLayer::kCellContentTag))
                     : nullptr;
     }
-    // Touches a row on its left half, away from the ranking button.
+    // Touches a row on its left half, away from the ranking button, and reads the question it
+    // opens (a tap as quick as a double tap's second one would not reach it).
     void touchRow(MissionTableLayer* l, long idx) {
         MissionTableCellLayer* r = row(l, idx);
         ASSERT_NE(r, nullptr) << "row " << idx << " is not on screen";
         const engine::Rect box = r->getBox()->getWorldBoundingBox();
         tap(box.minX() + box.size.width * 0.3f, box.midY());
+        run(engine::TouchDispatcher::kRepeatTapSeconds + 0.1);
     }
     void pressYes(MissionTableLayer* l) {
         auto* confirm = dynamic_cast<ConfirmPopupLayer*>(l->getPopup());

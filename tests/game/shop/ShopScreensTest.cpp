@@ -352,7 +352,7 @@ TEST_F(ShopScreensTest, TooLittleCocoaLeadsThroughTheNoticeToAPackThatAddsExactl
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->getLocalZOrder(), DailyDealLayer::kPopupZ);
 
-    notice->getPositiveButton()->sendActionsForControlEvents(engine::Control::TOUCH_DOWN);
+    notice->getPositiveButton()->sendActionsForControlEvents(engine::Control::TOUCH_UP_INSIDE);
     frame();
     auto* purchase = dynamic_cast<PurchasePopupLayer*>(deals->getChildByTag(DailyDealLayer::kPopupTag));
     ASSERT_NE(purchase, nullptr);

@@ -16,6 +16,7 @@ namespace engine {
 
 class ActionManager;
 class KeypadDispatcher;
+class ModalStack;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -76,6 +77,8 @@ public:
     void mainLoop(double dt);
     uint64_t getTotalFrames() const { return totalFrames_; }
     double getDeltaTime() const { return deltaTime_; }
+    // Seconds of frames run so far (the sum of every frame's delta).
+    double getTotalTime() const { return totalTime_; }
     // Runs at the start of every frame, before the schedules; returns an id for removal.
     int addFrameStartHook(std::function<void()> hook);
     void removeFrameStartHook(int id);
@@ -88,6 +91,8 @@ public:
     TouchDispatcher& getTouchDispatcher() { return *touchDispatcher_; }
     KeypadDispatcher& getKeypadDispatcher() { return *keypadDispatcher_; }
     TextInputDispatcher& getTextInputDispatcher() { return *textInputDispatcher_; }
+    // The layers on top (popups, overlays); both input dispatchers follow it.
+    ModalStack& getModalStack() { return *modalStack_; }
 
     // Drops the running scene, schedules, actions and handlers: a clean director for the next test.
     void reset();
@@ -101,6 +106,7 @@ private:
     std::unique_ptr<TouchDispatcher> touchDispatcher_;
     std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
     std::unique_ptr<TextInputDispatcher> textInputDispatcher_;
+    std::unique_ptr<ModalStack> modalStack_;
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
     Scene* enteringScene_ = nullptr;
@@ -109,6 +115,7 @@ private:
     float designHeight_ = 0;
     double animationInterval_ = 1.0 / 60;
     double deltaTime_ = 0;
+    double totalTime_ = 0;
     uint64_t totalFrames_ = 0;
     bool displayStats_ = false;
     bool paused_ = false;

@@ -5,14 +5,24 @@
 // handler; moved, ended and cancelled reach only the handlers that claimed the began.
 // Registering or removing handlers while a touch is being dispatched is safe and takes
 // effect from the next touch (a removed handler gets nothing more from the current one).
+// With a modal stack (the director's), a handler is served only while the stack admits its node:
+// a control hidden or covered by a layer on top gets nothing, and a touch it holds when a layer
+// comes over it is cancelled. After a change of the stack that a touch itself brought about (a
+// button that opens a popup, a popup that closes), a touch that lands right after at the same spot
+// counts for nothing: the second tap of a double tap must not take whatever the first revealed.
+// Switching a handler's layer off cancels the touches it holds.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 
 namespace engine {
+
+class ModalStack;
+class Node;
 
 class Touch {
 public:
@@ -41,11 +51,18 @@ public:
     virtual void onTouchMoved(Touch* touch) {}
     virtual void onTouchEnded(Touch* touch) {}
     virtual void onTouchCancelled(Touch* touch) {}
+    // The node the handler belongs to, which the modal stack places; none: a handler of no node.
+    virtual const Node* touchNode() const { return nullptr; }
 };
 
 class TouchDispatcher {
 public:
     static constexpr int kHighestPriority = -2147483647;
+    // After a touch changed the layers on top, a touch that begins this soon and this close to it
+    // is its double tap's second tap (phones take 300 ms as the longest double tap; the distance,
+    // in design units, is a fingertip's wobble).
+    static constexpr double kRepeatTapSeconds = 0.3;
+    static constexpr float kRepeatTapDistance = 150;
 
     void addTargetedHandler(TouchHandler* handler, int priority, bool swallowsTouches);
     void removeHandler(TouchHandler* handler);
@@ -65,6 +82,16 @@ public:
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
+    // Every touch in progress ends as cancelled (the program goes to the background).
+    void cancelAllTouches();
+    // The touches `handler` holds end for it as cancelled (it stops taking touches).
+    void cancelTouchesOf(TouchHandler* handler);
+
+    // The stack that decides which handlers may be served (not owned; none: all of them).
+    // `clock` gives the seconds the repeat-tap wait is measured on.
+    void setModalStack(const ModalStack* stack, std::function<double()> clock);
+    // The stack changed: touches held by handlers it no longer admits are cancelled.
+    void reviewClaims();
 
 private:
     struct Registration {
@@ -82,7 +109,16 @@ private:
     ActiveTouch* findActive(int id);
     void applyPending();
     void reregister(TouchHandler* handler, std::optional<int> priority, std::optional<bool> swallows);
+    bool admits(const TouchHandler* handler, const Touch& touch) const;
+    void cancelClaims(bool all, TouchHandler* only = nullptr);
+    void finishDispatch();
 
+    const ModalStack* modal_ = nullptr;
+    std::function<double()> clock_;
+    double quietUntil_ = 0;  // touches that begin before this (on clock_) near quietAround_ are dropped
+    Vec2 quietAround_;
+    Vec2 dispatchedAt_;  // where the touch being dispatched is
+    bool reviewPending_ = false;
     std::vector<Registration> handlers_;  // sorted by priority, then the latest registration first
     std::vector<Registration> pendingAdds_;
     std::vector<ActiveTouch> active_;
@@ -92,20 +128,26 @@ private:
 };
 
 // The back key: delivered to every registered handler, the most recently registered first.
+// With a modal stack, only the handlers of the layer on top hear it (the screen's handlers only
+// while no layer is up, or every layer lets the key through).
 class KeypadHandler {
 public:
     virtual ~KeypadHandler();
     virtual void keyBackClicked() {}
+    // The node the handler belongs to, which the modal stack places; none: a handler of no node.
+    virtual const Node* keypadNode() const { return nullptr; }
 };
 
 class KeypadDispatcher {
 public:
+    void setModalStack(const ModalStack* stack) { modal_ = stack; }
     void addHandler(KeypadHandler* handler);
     void removeHandler(KeypadHandler* handler);
     void dispatchBack();
     bool isRegistered(const KeypadHandler* handler) const;
 
 private:
+    const ModalStack* modal_ = nullptr;
     std::vector<KeypadHandler*> handlers_;  // in order of registration
 };
 

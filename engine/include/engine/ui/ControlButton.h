@@ -53,6 +53,7 @@ public:
     void setTouchPriority(int priority);
     int getTouchPriority() const { return touchPriority_; }
     bool isTouchInside(const Touch* touch) const;
+    const Node* touchNode() const override { return this; }
 
     void onEnter() override;
     void onExit() override;

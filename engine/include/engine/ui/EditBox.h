@@ -47,6 +47,7 @@ public:
     void endEditing();
 
     bool onTouchBegan(Touch* touch) override;
+    const Node* touchNode() const override { return this; }
     void onTouchEnded(Touch* touch) override;
     void insertText(const char* utf8) override;
     void deleteBackward() override;
