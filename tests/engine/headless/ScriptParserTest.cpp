@@ -8,6 +8,7 @@
 #include "engine/backend/ScriptSteps.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Touch.h"
 #include "engine/ui/EditBox.h"
 
 using engine::parseScript;
@@ -36,6 +37,10 @@ TEST(ScriptParserTest, ABadLineIsReportedWithItsNumber) {
     for (const Case& c : {
              Case{"wait 1\njump 3\n", "line 2: unknown step 'jump'"},
              Case{"tap 10\n", "line 1: 'tap' takes 2 argument(s)"},
+             Case{"tap 1 2 1\n", "line 1: 'tap' takes 2 argument(s)"},
+             Case{"down 1 2 10\n", "line 1: a touch id is a whole number from 0 to 9, not '10'"},
+             Case{"up 1 2 1.5\n", "line 1: a touch id is a whole number from 0 to 9, not '1.5'"},
+             Case{"move 1 2 3 4\n", "line 1: 'move' takes 2 argument(s) and an optional touch id"},
              Case{"wait 1\n\nmove 1 x\n", "line 3: 'x' is not a number"},
              Case{"wait -2\n", "line 1: a duration can't be negative"},
              Case{"dump-scene\n", "line 1: 'dump-scene' takes 1 argument(s)"},
@@ -224,4 +229,29 @@ TEST(HeadlessKeyboardTest, TypingReachesTheFocusedEditBoxOnly) {
     EXPECT_EQ(returned, "Tiếng Việt 7");
     EXPECT_EQ(other->getText(), "");
     EXPECT_FALSE(name->isEditing());
+}
+
+// Touch phases name their finger, so two fingers can be played; a step without one is finger 0.
+TEST(HeadlessTouchTest, TouchPhasesReachTheDispatcherWithTheirFingers) {
+    struct Journal : engine::TouchHandler {
+        bool onTouchBegan(engine::Touch* t) override { return record("down", t); }
+        void onTouchMoved(engine::Touch* t) override { record("move", t); }
+        void onTouchEnded(engine::Touch* t) override { record("up", t); }
+        bool record(const char* phase, engine::Touch* t) {
+            seen.push_back(std::string(phase) + " " + std::to_string(t->getId()));
+            return true;
+        }
+        std::vector<std::string> seen;
+    } journal;
+    engine::Director::getInstance()->getTouchDispatcher().addTargetedHandler(&journal, 0, false);
+    std::vector<ScriptStepLine> steps;
+    std::string error;
+    ASSERT_TRUE(parseScript("down 450 150\ndown 900 900 1\nmove 880 880 1\nup 880 880 1\nmove 460 160 0\nup 460 160\n",
+                            steps, error))
+        << error;
+    engine::HeadlessDriver driver(engine::HeadlessOptions{}, engine::HeadlessHooks{});
+    EXPECT_EQ(driver.run(steps), 0);
+    EXPECT_EQ(journal.seen,
+              (std::vector<std::string>{"down 0", "down 1", "move 1", "up 1", "move 0", "up 0"}));
+    engine::Director::getInstance()->getTouchDispatcher().removeHandler(&journal);
 }

@@ -1,7 +1,7 @@
 // The headless driver: runs the real game on virtual time. Each frame advances the engine by
 // 1/60 s and the wall clock with it; a script feeds touches, keys and lifecycle changes and
 // writes dumps and screenshots. Script syntax (one step a line, `#` starts a comment):
-//   wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S | back |
+//   wait S | tap X Y | down X Y [ID] | move X Y [ID] | up X Y [ID] | drag X1 Y1 X2 Y2 S | back |
 //   type TEXT (UTF-8 into the focused text field; quote it when it holds blanks) | enter |
 //   background | foreground | dump-scene FILE | dump-settings FILE | screenshot FILE | quit |
 //   wait-network S (up to S real seconds for the web requests in flight to be answered)

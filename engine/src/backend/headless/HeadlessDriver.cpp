@@ -71,14 +71,18 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
 }
 
 struct StepShape {
-    int numbers;     // leading numeric arguments
-    bool needsWord;  // one word after the numbers: a file, or the text typed
+    int numbers;           // leading numeric arguments
+    bool needsWord;        // one word after the numbers: a file, or the text typed
+    bool takesId = false;  // a touch phase: a finger's id may follow the point
 };
+
+// Fingers are told apart by a whole number, as phones number them (ten at most).
+constexpr int kMaxTouchId = 9;
 
 const std::map<std::string, StepShape>& builtInSteps() {
     static const std::map<std::string, StepShape> steps = {
-        {"wait", {1, false}},      {"tap", {2, false}},          {"down", {2, false}},
-        {"move", {2, false}},      {"up", {2, false}},           {"drag", {5, false}},
+        {"wait", {1, false}},      {"tap", {2, false}},          {"down", {2, false, true}},
+        {"move", {2, false, true}}, {"up", {2, false, true}},           {"drag", {5, false}},
         {"back", {0, false}},      {"background", {0, false}},   {"foreground", {0, false}},
         {"dump-scene", {0, true}}, {"dump-settings", {0, true}}, {"screenshot", {0, true}},
         {"quit", {0, false}},      {"wait-network", {1, false}}, {"type", {0, true}},
@@ -113,7 +117,10 @@ Vec2 point(const ScriptStepLine& step, size_t i) {
     return Vec2(static_cast<float>(number(step, i)), static_cast<float>(number(step, i + 1)));
 }
 
-constexpr int kScriptTouchId = 0;
+constexpr int kScriptTouchId = 0;  // the finger of steps that name none
+int touchId(const ScriptStepLine& step) {
+    return step.args.size() > 2 ? static_cast<int>(number(step, 2)) : kScriptTouchId;
+}
 }  // namespace
 
 bool parseHeadlessArguments(const std::vector<std::string>& args, HeadlessOptions& options, std::string& error) {
@@ -197,8 +204,16 @@ bool parseScript(const std::string& text, std::vector<ScriptStepLine>& steps, st
             continue;
         }
         size_t expected = static_cast<size_t>(shape->second.numbers) + (shape->second.needsWord ? 1 : 0);
-        if (step.args.size() != expected)
-            return fail("'" + step.name + "' takes " + std::to_string(expected) + " argument(s)");
+        if (shape->second.takesId && step.args.size() == expected + 1) {
+            const std::string& id = step.args.back();
+            double n = -1;
+            if (!parseDecimal(id, n) || n < 0 || n > kMaxTouchId || n != std::floor(n))
+                return fail("a touch id is a whole number from 0 to " + std::to_string(kMaxTouchId) + ", not '" + id +
+                            "'");
+        } else if (step.args.size() != expected) {
+            return fail("'" + step.name + "' takes " + std::to_string(expected) + " argument(s)" +
+                        (shape->second.takesId ? " and an optional touch id" : ""));
+        }
         // Every step with numbers ends with a duration or is all coordinates.
         const bool endsWithDuration = step.name == "wait" || step.name == "drag" || step.name == "wait-network";
         for (int i = 0; i < shape->second.numbers; ++i) {
@@ -292,11 +307,11 @@ bool HeadlessDriver::execute(const ScriptStepLine& step, std::string& error) {
         touches.touchEnded(kScriptTouchId, point(step, 0));
         frame();
     } else if (name == "down") {
-        touches.touchBegan(kScriptTouchId, point(step, 0));
+        touches.touchBegan(touchId(step), point(step, 0));
     } else if (name == "move") {
-        touches.touchMoved(kScriptTouchId, point(step, 0));
+        touches.touchMoved(touchId(step), point(step, 0));
     } else if (name == "up") {
-        touches.touchEnded(kScriptTouchId, point(step, 0));
+        touches.touchEnded(touchId(step), point(step, 0));
     } else if (name == "drag") {
         Vec2 from = point(step, 0), to = point(step, 2);
         long frames = std::max(1L, std::lround(number(step, 4) / kFrameSeconds));
