@@ -98,6 +98,7 @@ void TouchDispatcher::setModalStack(const ModalStack* stack, std::function<doubl
     modal_ = stack;
     clock_ = std::move(clock);
     quietUntil_ = 0;
+    lastEndedAt_ = -1;
 }
 
 bool TouchDispatcher::admits(const TouchHandler* handler, const Touch& touch) const {
@@ -105,12 +106,14 @@ bool TouchDispatcher::admits(const TouchHandler* handler, const Touch& touch) co
 }
 
 void TouchDispatcher::reviewClaims() {
+    // A touch brought the change about (during its dispatch, or just after it ended): a second tap
+    // of it must not land on what it revealed.
+    const bool causedByTouch = dispatching_ > 0 || (clock_ && lastEndedAt_ >= 0 && clock_() - lastEndedAt_ <= kCausedBySeconds);
+    if (causedByTouch && clock_) {
+        quietUntil_ = clock_() + kRepeatTapSeconds;
+        quietAround_ = dispatchedAt_;
+    }
     if (dispatching_ > 0) {
-        // A touch brought the change about: its next tap must not land on what it revealed.
-        if (clock_) {
-            quietUntil_ = clock_() + kRepeatTapSeconds;
-            quietAround_ = dispatchedAt_;
-        }
         reviewPending_ = true;
         return;
     }
@@ -169,6 +172,7 @@ void TouchDispatcher::deliver(int id, Vec2 location, int phase) {
     }
     ++dispatching_;
     dispatchedAt_ = location;
+    if ((phase == kEnded || phase == kCancelled) && clock_) lastEndedAt_ = clock_();
     if (phase == kBegan) {
         std::erase_if(active_, [id](auto& a) { return a.touch.getId() == id; });
         active_.push_back(ActiveTouch{Touch(id, location), {}});

@@ -63,6 +63,9 @@ public:
     // in design units, is a fingertip's wobble).
     static constexpr double kRepeatTapSeconds = 0.3;
     static constexpr float kRepeatTapDistance = 150;
+    // A change this soon after a touch ended counts as brought about by it (a popup a button
+    // opens on the next frame).
+    static constexpr double kCausedBySeconds = 0.1;
 
     void addTargetedHandler(TouchHandler* handler, int priority, bool swallowsTouches);
     void removeHandler(TouchHandler* handler);
@@ -117,7 +120,8 @@ private:
     std::function<double()> clock_;
     double quietUntil_ = 0;  // touches that begin before this (on clock_) near quietAround_ are dropped
     Vec2 quietAround_;
-    Vec2 dispatchedAt_;  // where the touch being dispatched is
+    Vec2 dispatchedAt_;  // where the touch being dispatched is, or the last one was
+    double lastEndedAt_ = -1;  // when the last touch ended (on clock_)
     bool reviewPending_ = false;
     std::vector<Registration> handlers_;  // sorted by priority, then the latest registration first
     std::vector<Registration> pendingAdds_;
