@@ -2,6 +2,8 @@
 // back-key handlers while they run.
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/input/ModalStack.h"
@@ -67,6 +69,13 @@ void Layer::setModal(bool modal) {
     } else {
         stack.remove(this);
     }
+}
+
+void Layer::describe(NodeDump& dump) const {
+    if (!modal_) return;
+    const auto& layers = Director::getInstance()->getModalStack().layers();
+    const auto at = std::find(layers.begin(), layers.end(), this);
+    dump.field("modalLevel", at == layers.end() ? 0 : static_cast<int>(at - layers.begin()) + 1);
 }
 
 void Layer::registerTouch() {

@@ -266,7 +266,8 @@ TEST(ModalRunTest, ADragCutByThePauseMenuOrASecondFingerDropsNothing) {
                  "dump cut\n" + c.after + "wait 1\ndump after\n");
         ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError;
         const Dump before = dumped(run, "before");
-        const Node icon = dumped(run, "cut").find("ItemNode", 1001);  // the left queue's front icon
+        const Dump cut = dumped(run, "cut");
+        const Node icon = cut.find("ItemNode", 1001);  // the left queue's front icon
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon.number("scaleX"), 1);
         EXPECT_EQ((*icon.v)["position"]["x"].GetDouble(), 451);

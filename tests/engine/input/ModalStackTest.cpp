@@ -102,6 +102,7 @@ TEST_F(ModalStackTest, OnlyTheTopLayerGetsTouchesAndTheBackKeyWhateverThePriorit
     tap(Vec2(500, 500));
     EXPECT_EQ(popup->began, 1);
     EXPECT_EQ(over->began, 1);
+    frames(0.1);  // gone a while after the last tap, not under it
     popup->removeFromParent();
     over->removeFromParent();
     EXPECT_TRUE(stack.empty());
@@ -128,6 +129,7 @@ TEST_F(ModalStackTest, AControlCoveredByALayerOnTopTakesNothingAndALayerLeavingG
     EXPECT_EQ(popup->began, 1);
 
     // A layer on its way out (closing, fading) is off the stack at once.
+    frames(0.1);
     popup->setModal(false);
     popup->setTouchEnabled(false);
     tap(Vec2(300, 500));
@@ -211,8 +213,18 @@ TEST_F(ModalStackTest, ADoubleTapsSecondTapDoesNotTakeWhatTheFirstOpened) {
     tap(Vec2(500, 500));  // a deliberate tap, later
     EXPECT_EQ(popup->began, 2);
 
-    // A layer that opens without a tap (a timer, a reply) takes the next tap at once.
+    // A layer that opens without a tap (a timer, a reply) takes the next tap at once; one that
+    // opens the frame after a tap (a popup a button schedules) counts as the tap's.
     popup->removeFromParent();
+    frames(0.5);
+    tap(Vec2(500, 500));
+    frames(1.0 / 60);
+    Pad* scheduled = Pad::make(true, 0);
+    scene->addChild(scheduled);
+    tap(Vec2(500, 500));
+    EXPECT_EQ(scheduled->began, 0);
+    frames(0.5);
+    scheduled->removeFromParent();
     frames(0.5);
     Pad* notice = Pad::make(true, 0);
     scene->addChild(notice);

@@ -174,6 +174,7 @@ TEST_F(PopupLayersTest, EveryPopupKeepsTouchesFromTheScreenBelow) {
     tap(emptyPartOfBox(message));
     tap(engine::Vec2(50, 50));
     EXPECT_EQ(below_->touches, 0);
+    seconds(0.1);  // not gone under the finger: the next tap is a tap of its own
     message->removeFromParent();
     tap(engine::Vec2(50, 50));
     EXPECT_EQ(below_->touches, 1);
@@ -187,6 +188,7 @@ TEST_F(PopupLayersTest, EveryPopupKeepsTouchesFromTheScreenBelow) {
     EXPECT_TRUE(log.contains("confirm popup create"));
     EXPECT_EQ(yesCalls_, 0);
     // Gone, it claims nothing more.
+    seconds(0.4);
     confirm->removeFromParent();
     frame();
     tap(engine::Vec2(50, 50));

@@ -43,6 +43,9 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // A modal layer's dump carries its place on the stack ("modalLevel", 1 at the bottom; 0 while
+    // off it), so a scripted test knows which layer is on top.
+    void describe(NodeDump& dump) const override;
 
 protected:
     Layer() = default;

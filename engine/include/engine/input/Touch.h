@@ -65,7 +65,7 @@ public:
     static constexpr float kRepeatTapDistance = 150;
     // A change this soon after a touch ended counts as brought about by it (a popup a button
     // opens on the next frame).
-    static constexpr double kCausedBySeconds = 0.1;
+    static constexpr double kCausedBySeconds = 0.05;
 
     void addTargetedHandler(TouchHandler* handler, int priority, bool swallowsTouches);
     void removeHandler(TouchHandler* handler);
