@@ -78,6 +78,7 @@ bool Texture2D::initWithImageFile(const std::string& path) {
     pixelsHigh_ = high;
     pixels_.clear();
     pendingFile_ = path;
+    sourceFile_ = path;
     float scale = contentScale();
     contentSize_ = Size(wide / scale, high / scale);
     ++revision_;
@@ -114,6 +115,12 @@ void Texture2D::decodeAhead() const {
         image->release();
         return decoded;
     });
+}
+
+void Texture2D::releasePixels() const {
+    if (sourceFile_.empty() || !pendingFile_.empty()) return;
+    std::vector<uint8_t>().swap(pixels_);
+    pendingFile_ = sourceFile_;
 }
 
 void Texture2D::dropDecodeAhead() {
@@ -160,6 +167,7 @@ bool Texture2D::initWithPixels(const void* data, PixelFormat format, int pixelsW
         log("Texture2D: %dx%d is above the GPU's limit of %d", pixelsWide, pixelsHigh, maxSide);
     dropDecodeAhead();
     pendingFile_.clear();
+    sourceFile_.clear();
     format_ = format;
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
@@ -180,6 +188,7 @@ bool Texture2D::updateWithData(const void* data, int x, int y, int width, int he
         return false;
     }
     if (!pendingFile_.empty()) decodePendingFile();
+    sourceFile_.clear();  // the pixels are no longer the file's
     size_t bpp = bytesPerPixel(format_);
     const auto* src = static_cast<const uint8_t*>(data);
     for (int row = 0; row < height; ++row) {

@@ -1,7 +1,8 @@
 // The shared sheets are decoded on demand: loading them at launch registers every frame (names,
 // sizes) without decoding a pixel; the null renderer never needs pixels; the GL renderer decodes
-// what the screen draws, once, and the screen looks exactly as it did when every picture was
-// decoded as it was loaded.
+// what the screen draws, uploads it once and lets the decoded pixels go; the screen looks exactly
+// as it did when every picture was decoded as it was loaded, and again on a new GL context (the
+// phone's surface recreated), its pictures decoded once more from their files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/Global.h"
+#include "app/Screens.h"
 #include "engine/backend/EglHeadless.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -88,14 +90,53 @@ TEST_F(SheetDecodingTest, TheGlRendererDecodesWhatIsDrawnOnce) {
     frames(2);
     engine::Texture2D* drawn = textureOfFrame("mission_box.png");
     ASSERT_NE(drawn, nullptr);
-    ASSERT_TRUE(drawn->hasPixels());
-    const uint8_t* pixels = drawn->getPixels().data();
+    EXPECT_NE(drawn->getBackendName(), 0u) << "uploaded";
+    EXPECT_FALSE(drawn->hasPixels()) << "the GPU holds the pixels; the texture let its copy go";
     frames(2);
-    EXPECT_EQ(drawn->getPixels().data(), pixels) << "decoded again";
-    size_t decoded = 0;
-    for (engine::Texture2D* texture : sheetTextures()) decoded += texture->hasPixels();
-    EXPECT_GE(decoded, 1u);
-    EXPECT_LT(decoded, std::size(Global::kGameSheets)) << "sheets the screen does not draw were decoded";
+    EXPECT_EQ(renderer->getLastFrameStats().textureUploads, 0u) << "uploaded (and decoded) again";
+    EXPECT_FALSE(drawn->hasPixels()) << "decoded again";
+    size_t uploaded = 0;
+    for (engine::Texture2D* texture : sheetTextures()) uploaded += texture->getBackendName() != 0;
+    EXPECT_GE(uploaded, 1u);
+    EXPECT_LT(uploaded, std::size(Global::kGameSheets)) << "sheets the screen does not draw were decoded";
+}
+
+// The phone drops the GL context when its surface goes (and the pixels went after their upload):
+// on the new context every picture of the hub is decoded again from its file and the next
+// frame is the frame before, pixel for pixel.
+TEST_F(SheetDecodingTest, ANewContextMidHubDrawsTheSameFrameFromPicturesDecodedAgain) {
+    auto first = glRenderer();
+    if (!first) {
+        if (std::getenv("ZV_ALLOW_NO_GL")) GTEST_SKIP() << "no OpenGL ES 2 through EGL on this machine";
+        FAIL() << "no OpenGL ES 2 through EGL (Mesa's surfaceless platform) on this machine";
+    }
+    director()->setRenderer(first.get());
+    ASSERT_TRUE(Screens::show(ScreenId::StageSelect));
+    frames(3);
+    auto still = [](engine::Renderer& renderer) {
+        director()->mainLoop(0);  // no time passes: nothing moves between the two frames
+        renderer.finish();
+        std::vector<uint8_t> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer.readPixels(pixels, w, h));
+        return pixels;
+    };
+    const std::vector<uint8_t> before = still(*first);
+    engine::Texture2D* box = textureOfFrame("mission_box.png");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->hasPixels()) << "the picture's pixels stayed in memory after the upload";
+
+    director()->setRenderer(nullptr);
+    first.reset();  // the context and everything on it are gone
+    auto second = glRenderer();
+    ASSERT_NE(second, nullptr);
+    director()->setRenderer(second.get());
+    const std::vector<uint8_t> after = still(*second);
+    EXPECT_GT(second->getLastFrameStats().textureUploads, 0u);
+    ASSERT_EQ(before.size(), after.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+    EXPECT_EQ(differing, 0u) << "the frame on the new context differs from the one before";
 }
 
 TEST_F(SheetDecodingTest, TheScreenLooksAsWhenEveryPictureWasDecodedOnLoading) {

@@ -1,12 +1,14 @@
 // A texture: pixels the renderer can sample. Pictures are kept with premultiplied alpha (so
 // additive and "over" blending behave at transparent edges); alpha-only textures (glyph pages)
-// are sampled as alpha with the vertex colour. The pixels stay in memory as well, so a GL
-// backend uploads them when it first binds the texture (and again after a context loss), and
-// the null backend needs no GL at all.
+// are sampled as alpha with the vertex colour. A GL backend uploads the pixels when it first
+// binds the texture (and again after a context loss); the null backend needs no GL at all.
 //
 // A texture of a picture file knows its size from the file's header at once and decodes the
-// pixels only when they are first needed (the GL backend's first upload, a pixel read), once:
-// a sheet nothing draws costs no pixel memory, and the null backend decodes nothing.
+// pixels only when they are first needed (the GL backend's upload, a pixel read): a sheet nothing
+// draws costs no pixel memory, and the null backend decodes nothing. Once the GPU holds them the
+// backend lets the decoded pixels go (releasePixels), so a picture is never held twice; should
+// they be needed again (the GL context was lost, a pixel read) they are decoded from the file
+// again. Textures made from pixels in memory (glyph pages, pictures from bytes) keep theirs.
 //
 // Sizes: pixels, and design units = pixels / the content scale factor in force when the
 // texture was made (a 512-pixel picture of the "1024" set at scale 0.5 is 1024 units wide).
@@ -76,8 +78,12 @@ public:
     // The pixels as kept (premultiplied RGBA8 or A8), top row first; a picture file not decoded
     // yet is decoded now.
     const std::vector<uint8_t>& getPixels() const;
-    // Whether the pixels are in memory: false only for a picture file nothing needed yet.
+    // Whether the pixels are in memory: false for a picture file nothing needed yet or whose
+    // pixels were let go after their upload.
     bool hasPixels() const { return pendingFile_.empty(); }
+    // Lets the decoded pixels of a picture file go (the GPU holds them now); they are decoded
+    // from the file again when next needed. Nothing for a texture whose pixels exist nowhere else.
+    void releasePixels() const;
     // Starts decoding a picture file not decoded yet on a worker thread, so that its pixels are
     // ready, or nearly, by the time they are needed: getPixels then waits for that decode instead
     // of decoding again. Nothing when the pixels exist or are being decoded already.
@@ -116,6 +122,8 @@ private:
     // Filled on first need when the texture is of a picture file (`pendingFile_` until then).
     mutable std::vector<uint8_t> pixels_;
     mutable std::string pendingFile_;
+    // The picture file the pixels are the decoding of ("" once they are anything else).
+    std::string sourceFile_;
     mutable std::future<Decoded> decodingAhead_;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
     Size contentSize_;

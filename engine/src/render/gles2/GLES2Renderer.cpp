@@ -104,7 +104,9 @@ void GLES2Renderer::finish() {
 }
 
 void GLES2Renderer::onBatchTexture(Texture2D& texture) {
-    if (!texture.hasPixels()) texture.decodeAhead();
+    const bool uploaded = texture.getBackendName() != 0 && texture.getBackendContext() == contextId_ &&
+                          texture.getUploadedRevision() == texture.getRevision();
+    if (!uploaded && !texture.hasPixels()) texture.decodeAhead();
 }
 
 void GLES2Renderer::setBlend(const BlendFunc& blend) {

@@ -75,6 +75,8 @@ unsigned bindTexture(Texture2D& texture, bool* uploaded) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         texture.setBackendName(name, texture.getRevision(), current);
+        // The GPU has them now: a picture file's pixels are decoded again should they be needed.
+        texture.releasePixels();
         if (uploaded) *uploaded = true;
     }
     return name;
