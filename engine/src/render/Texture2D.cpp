@@ -2,6 +2,8 @@
 // first bind and whenever the revision moved (see Texture2D.h).
 #include "engine/render/Texture2D.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstring>
 #include <future>
@@ -14,6 +16,13 @@
 
 namespace engine {
 namespace {
+
+// Decoded pictures are large and short-lived (let go once uploaded): each gets a mapping of its
+// own, handed back to the system when freed. Left to itself glibc raises that threshold after
+// the first such free and takes later pictures from the heap, which then stays as large as the
+// most pictures ever decoded at once (tens of MiB of a GLES2 run's peak).
+constexpr int kPixelsMappedFrom = 256 * 1024;
+[[maybe_unused]] const int pixelsMapped = mallopt(M_MMAP_THRESHOLD, kPixelsMappedFrom);
 
 uint32_t nextTextureId = 1;
 float contentScaleFactor = 1;

@@ -84,6 +84,12 @@ public:
     // Lets the decoded pixels of a picture file go (the GPU holds them now); they are decoded
     // from the file again when next needed. Nothing for a texture whose pixels exist nowhere else.
     void releasePixels() const;
+    // Whether the pixels can always be had again from the picture file.
+    bool isReloadable() const { return !sourceFile_.empty(); }
+    // The renderer's number of the last frame that drew from this texture (0: none yet); a GL
+    // backend lets the GPU copy of a reloadable texture go when no frame drew it for a while.
+    uint64_t getLastDrawnFrame() const { return lastDrawnFrame_; }
+    void setLastDrawnFrame(uint64_t frame) { lastDrawnFrame_ = frame; }
     // Starts decoding a picture file not decoded yet on a worker thread, so that its pixels are
     // ready, or nearly, by the time they are needed: getPixels then waits for that decode instead
     // of decoding again. Nothing when the pixels exist or are being decoded already.
@@ -135,6 +141,7 @@ private:
     unsigned backendName_ = 0;
     uint32_t uploadedRevision_ = 0;
     uint32_t backendContext_ = 0;
+    uint64_t lastDrawnFrame_ = 0;
 };
 
 }  // namespace engine

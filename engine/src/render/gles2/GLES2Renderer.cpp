@@ -18,6 +18,9 @@ namespace engine::gles2 {
 namespace {
 
 constexpr size_t kMaxQuads = 16384;
+// A picture file's texture that no frame drew for this long gives its GPU memory back.
+constexpr uint64_t kIdleTextureFrames = 120;  // 2 s at 60 frames a second
+constexpr uint64_t kIdleTextureCheckFrames = 30;
 
 }  // namespace
 
@@ -97,6 +100,10 @@ void GLES2Renderer::onEndFrame() {
     if (!frameValid_) return;
     glFlush();
     presentFrame();
+    // Now and then, the pictures no frame drew for a while (a screen left behind) leave the GPU.
+    const uint64_t frame = getFrameCount() + 1;
+    if (frame % kIdleTextureCheckFrames == 0 && frame > kIdleTextureFrames)
+        releaseIdleTextures(frame - kIdleTextureFrames);
 }
 
 void GLES2Renderer::finish() {
@@ -138,6 +145,7 @@ void GLES2Renderer::drawBatch(const Batch& batch) {
     if (batch.texture) program->applyTexelSize(batch.texture->getPixelsWide(), batch.texture->getPixelsHigh());
     if (!useProgram(*program, mvp_, mvpRevision_)) return;
     if (batch.texture) {
+        batch.texture->setLastDrawnFrame(getFrameCount() + 1);
         bool uploaded = false;
         bindTexture(*batch.texture, &uploaded);
         if (uploaded) countTextureUpload();

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
@@ -14,6 +15,8 @@ namespace engine::gles2 {
 namespace {
 
 uint32_t current = 0;
+// Every texture with a GL copy, on whichever context.
+std::unordered_set<Texture2D*> onGpu;
 uint32_t lastContextId = 0;
 // Program name -> the projection revision last applied to it.
 std::unordered_map<unsigned, uint64_t> projectionApplied;
@@ -59,6 +62,7 @@ unsigned bindTexture(Texture2D& texture, bool* uploaded) {
     if (!onThisContext) {
         glGenTextures(1, &name);
         texture.setBackendName(name, 0, current);
+        onGpu.insert(&texture);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -86,6 +90,27 @@ void releaseTexture(Texture2D& texture) {
     GLuint name = texture.getBackendName();
     if (name != 0 && current != 0 && texture.getBackendContext() == current) glDeleteTextures(1, &name);
     texture.setBackendName(0, 0, 0);
+    onGpu.erase(&texture);
+}
+
+size_t releaseIdleTextures(uint64_t lastFrameKept) {
+    if (current == 0) return 0;
+    size_t released = 0;
+    for (auto it = onGpu.begin(); it != onGpu.end();) {
+        Texture2D& texture = **it;
+        if (texture.getBackendContext() != current || !texture.isReloadable() ||
+            texture.getLastDrawnFrame() >= lastFrameKept) {
+            ++it;
+            continue;
+        }
+        GLuint name = texture.getBackendName();
+        glDeleteTextures(1, &name);
+        texture.setBackendName(0, 0, 0);
+        texture.releasePixels();
+        it = onGpu.erase(it);
+        ++released;
+    }
+    return released;
 }
 
 bool compileProgram(GLProgram& program) {

@@ -4,6 +4,7 @@
 // module; the only place besides the GLES2 renderer that calls GL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -25,6 +26,11 @@ uint32_t newContextId();
 unsigned bindTexture(Texture2D& texture, bool* uploaded = nullptr);
 // Deletes the GL texture when it lives on the current context (else it went with its context).
 void releaseTexture(Texture2D& texture);
+// Deletes the GPU copy of every texture on the current context that can be decoded again from
+// its file and that no frame drew since `lastFrameKept`: the pictures of a screen left behind
+// give their memory back, and come back (decoded and uploaded again) should they be drawn.
+// Returns how many went.
+size_t releaseIdleTextures(uint64_t lastFrameKept);
 
 // Compiles and links on the current context; logs the compiler's text and gives false on failure.
 bool compileProgram(GLProgram& program);
