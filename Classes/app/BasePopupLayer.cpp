@@ -4,6 +4,7 @@
 #include "GameDatas.h"
 #include "app/FrameBox.h"
 #include "app/Global.h"
+#include "app/Layout.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 
@@ -21,10 +22,9 @@ bool BasePopupLayer::init() {
     box_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     box_->setPosition(visible.width / 2, visible.height - kBoxTopGap - kBoxHeight / 2);
     addChild(box_);
-    // The box fills a 9 : 16 phone; on a narrower one (a tall 9 : 19.5 phone is 945 units wide)
-    // the whole popup is shown scaled down about the screen's centre, its frame a little in from
-    // the edges.
-    if (visible.width < kBoxWidth) setScale((visible.width - 2 * kNarrowScreenMargin) / kBoxWidth);
+    // The box fills a 9 : 16 phone; on a narrower one the whole popup is shown scaled down about
+    // the screen's centre, at the one scale every popup of the family shares on that phone.
+    setScale(Layout::screenScale());
     setKeypadEnabled(true);
     // A popup owns the player's attention: the screen below gets no touch and no back key.
     setModal(true);

@@ -23,7 +23,6 @@ public:
     static constexpr float kBoxWidth = 1150;
     static constexpr float kBoxHeight = 1298;
     static constexpr float kBoxTopGap = 140;
-    static constexpr float kNarrowScreenMargin = 12;  // kept free at each side on a narrower screen
     // A fresh button before the row lays it out.
     static constexpr float kButtonWidth = 1000;
     static constexpr float kButtonHeight = 300;

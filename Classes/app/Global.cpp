@@ -1,8 +1,6 @@
 // Shared helpers: the visible area, the sound switch, counted full-screen ads, the promotion stock.
 #include "app/Global.h"
 
-#include <algorithm>
-
 #include "app/PictureWords.h"
 #include "app/SettingsKeys.h"
 #include "app/HostBridge.h"
@@ -73,16 +71,6 @@ void Global::fitLabelToWidth(engine::Label* label, float room) {
     if (!label || room <= 0) return;
     const float natural = label->getContentSize().width;
     label->setScale(natural > room ? room / natural : 1.0f);
-}
-
-engine::Node* Global::createFittedContent(float layoutWidth) {
-    engine::Node* content = engine::Node::create();
-    if (!content) return nullptr;
-    content->setContentSize(getVisibleSize());
-    content->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    content->setPosition(getVisibleCenter());
-    content->setScale(std::min(1.0f, getVisibleSize().width / layoutWidth));
-    return content;
 }
 
 engine::Label* Global::createDigitLabel(const std::string& text, float size) {

@@ -48,10 +48,6 @@ public:
     // Shrinks `label` (never grows it) so its text is at most `room` design units wide: long
     // translations stay inside their buttons. None does nothing.
     static void fitLabelToWidth(engine::Label* label, float room);
-    // A node covering the visible area for a layout `layoutWidth` units wide, placed in world
-    // coordinates: on a narrower screen it is scaled down about the visible centre so the whole
-    // layout shows, never cut at the sides.
-    static engine::Node* createFittedContent(float layoutWidth);
 
     // Sprite sheets: each loader adds the sheet's frames ("<name>.plist") to the frame cache and
     // keeps its texture ("<name>.png") alive with an empty sprite batch added under `node`.

@@ -7,6 +7,7 @@
 #include "GameDatas.h"
 #include "app/FrameBox.h"
 #include "app/Global.h"
+#include "app/Layout.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
@@ -101,7 +102,7 @@ void Loading::showItem(const ItemData& item) {
     const engine::Vec2 centre = Global::getVisibleCenter();
     engine::Node* advert = engine::Node::create();
     advert->setPosition(centre);
-    advert->setScale(std::min(1.0f, Global::getVisibleSize().width / kLayoutWidth));
+    advert->setScale(Layout::screenScale());
     addChild(advert, 0, kAdvertTag);
     const float top = centre.y;  // heights measured from the screen's bottom become offsets from its centre
 

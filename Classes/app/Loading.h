@@ -21,7 +21,6 @@ public:
     static constexpr int kAdvertTag = 9;     // the item's parts, under one node
     static constexpr int kItemNameTag = 10;  // in the advert
     // The screen width the advert is laid out for; narrower screens shrink it.
-    static constexpr float kLayoutWidth = 1152;
     static constexpr int kArmatureTag = 11;
     static constexpr const char* kArmatureFile = "loadingmorvax.json";
     static constexpr const char* kArmatureName = "loadingmorvax";

@@ -1,9 +1,9 @@
 // The battle machine's bottom row (the two items, the icon queues, the wings): laid out for a 9 : 16
-// phone and moved in towards the centre on a narrower screen. The battle and the tutorial steps that
-// point at the items share this rule.
+// phone and moved in towards the centre on a narrower screen by the one layout rule's screen scale.
+// The battle and the tutorial steps that point at the items share this rule.
 #pragma once
 
-#include <algorithm>
+#include "app/Layout.h"
 
 namespace BottomRow {
 
@@ -11,10 +11,8 @@ constexpr float kItemDx = 455;  // the items' distance from the screen's middle 
 constexpr float kItemY = 324;
 // The icon each queue offers now (the one a player drags): its distance from the middle line, its y.
 constexpr float kQueueDx = 125, kQueueY = 150;
-// The row spans the items' outer edges: 1146 units. A tall phone (945 wide) shows it scaled.
-constexpr float kSpan = 2 * (kItemDx + 110) + 16;
 
-// The factor the row's distances from the middle line are scaled by: 1 on screens wide enough.
-inline float scaleFor(float visibleWidth) { return std::min(1.0f, visibleWidth / kSpan); }
+// The factor the row's distances from the middle line are scaled by: 1 on a 9 : 16 phone and wider.
+inline float scaleFor(float visibleWidth) { return Layout::fitScaleFor(Layout::kContentWidth, visibleWidth); }
 
 }  // namespace BottomRow

@@ -133,7 +133,7 @@ private:
     float along(float offset) const { return offset * bottomRowScale_; }
 
     float vw_ = 0, vh_ = 0, w_ = 0;
-    float bottomRowScale_ = 1;     // 1 on screens 1146 units wide and wider
+    float bottomRowScale_ = 1;     // 1 on a 9 : 16 phone and wider
     ChessBoard* board_ = nullptr;  // child
     CountdownBar* bar_ = nullptr;  // child
     int attackTimesRemain_ = 0;

@@ -5,6 +5,7 @@
 #include "app/ConfirmPopupLayer.h"
 #include "app/FrameBox.h"
 #include "app/Global.h"
+#include "app/Layout.h"
 #include "app/Notifications.h"
 #include "app/PictureWords.h"
 #include "app/RewardedVideo.h"
@@ -60,10 +61,9 @@ bool ResultFailLayer::init(int stageId, bool hardMode) {
                                   ? StaticData::stringFromKey(found->second->getStageName())
                                   : std::string();
 
-    // Laid out for a 9 : 16 phone; on a narrower one (a tall 9 : 19.5 phone is 945 units wide) the
-    // whole popup is shown scaled down about the centre, so the stamp and the revive button keep
-    // their right ends.
-    engine::Node* content = Global::createFittedContent(kLayoutWidth);
+    // Laid out for a 9 : 16 phone; on a narrower one the whole popup is shown scaled down about the
+    // centre, so the stamp and the revive button keep their right ends.
+    engine::Node* content = Layout::createFittedRoot();
     if (!content) return false;
     addChild(content);
 

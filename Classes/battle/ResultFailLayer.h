@@ -23,7 +23,6 @@ public:
     static constexpr int kMenuZ = 100;
     static constexpr int kHintZ = 500;
     static constexpr int kTouchPriority = -128;
-    static constexpr float kLayoutWidth = 1152;  // the visible width of a 9 : 16 phone
     static constexpr int kHintTouchPriority = -129;
     static constexpr int kNoticeZ = 100001;
 

@@ -11,6 +11,7 @@
 #include "app/FrameBox.h"
 #include "app/Global.h"
 #include "app/HostBridge.h"
+#include "app/Layout.h"
 #include "app/Notifications.h"
 #include "app/PictureWords.h"
 #include "app/SettingsKeys.h"
@@ -97,9 +98,9 @@ void ResultLayer2::grantAndLayOut() {
     // The item, the first clear's cocoa and count, and the experience: one write.
     PlayerInfo::SaveTogether grants(profile);
 
-    // Laid out for a 9 : 16 phone; on a narrower one (a tall 9 : 19.5 phone is 945 units wide) the
-    // whole result is shown scaled down about the centre, never cut at the sides.
-    content_ = Global::createFittedContent(kLayoutWidth);
+    // Laid out for a 9 : 16 phone; on a narrower one the whole result is shown scaled down about
+    // the centre, never cut at the sides.
+    content_ = Layout::createFittedRoot();
     addChild(content_);
 
     menu_ = engine::Menu::create();

@@ -30,7 +30,6 @@ public:
     static constexpr int kRankingZ = 3000;
     static constexpr int kTouchPriority = -128;
     static constexpr int kAchievements = 30;
-    static constexpr float kLayoutWidth = 1152;  // the visible width of a 9 : 16 phone
     static constexpr int kNormalFirstClearCocoa = 2;
     static constexpr int kHardFirstClearCocoa = 1;
 

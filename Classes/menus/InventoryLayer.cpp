@@ -5,6 +5,7 @@
 
 #include "app/BaseUIScene.h"
 #include "app/Global.h"
+#include "app/Layout.h"
 #include "app/SettingsKeys.h"
 #include "app/Shader.h"
 #include "data/ItemData.h"
@@ -60,9 +61,9 @@ bool InventoryLayer::init() {
     if (!engine::Layer::init()) return false;
     visible_ = Global::getVisibleSize();
     setTouchEnabled(true);
-    // Three 400-unit columns are wider than a tall phone (945 units): there the columns close up
-    // so the outer items stay on the screen.
-    cellWidth_ = std::min(kCellWidth, visible_.width / 3);
+    // Where three 400-unit columns do not fit between the margins (a 9 : 16 or a tall phone) the
+    // columns close up so the outer items stay on the screen.
+    cellWidth_ = kCellWidth * Layout::fitScale(kColumns * kCellWidth);
     gridOrigin_ = engine::Vec2(visible_.width / 2 - cellWidth_, visible_.height - 295);
 
     engine::Sprite* holder = engine::Sprite::createWithSpriteFrameName("point.png");

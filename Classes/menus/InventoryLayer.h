@@ -15,7 +15,8 @@ class PlayerItem;
 class InventoryLayer : public engine::Layer {
 public:
     static constexpr int kPageSize = 9;
-    static constexpr float kCellWidth = 400;  // narrower on a phone under 1200 units wide
+    static constexpr int kColumns = 3;
+    static constexpr float kCellWidth = 400;  // narrower where three columns do not fit the screen
     static constexpr float kCellHeight = 430;
     static constexpr int kHolderTag = 1002;
     static constexpr int kPagingMenuTag = 1005;

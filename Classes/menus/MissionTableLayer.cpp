@@ -1,7 +1,6 @@
 // A mission list: its rows, the touch flow from a row to the battle, and the stamina refill.
 #include "menus/MissionTableLayer.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "GameDatas.h"
@@ -9,6 +8,7 @@
 #include "app/ConfirmPopupLayer.h"
 #include "app/Global.h"
 #include "app/HostBridge.h"
+#include "app/Layout.h"
 #include "app/Loading.h"
 #include "app/Notifications.h"
 #include "app/Screens.h"
@@ -56,9 +56,8 @@ bool MissionTableLayer::initWithMode(bool hard) {
     tableView_ = engine::TableView::create(this, engine::Size(kViewWidth, kViewHeight));
     tableView_->setDelegate(this);
     tableView_->setVerticalFillOrder(engine::TableView::FillOrder::BottomUp);
-    // A phone narrower than the list (a tall 9 : 19.5 one is 945 wide) shows it scaled to fit,
-    // so no row is cut at the sides.
-    const float scale = std::min(1.0f, visible.width / kViewWidth);
+    // A phone narrower than the list shows it scaled to fit, so no row is cut at the sides.
+    const float scale = Layout::fitScale(kViewWidth);
     tableView_->setScale(scale);
     tableView_->setPosition(visible.width / 2 - kViewWidth / 2 * scale, visible.height / 2 - 600);
     addChild(tableView_, 1);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Global.h"
+#include "app/Layout.h"
 #include "app/PictureWords.h"
 #include "app/SettingsKeys.h"
 #include "data/ItemData.h"
@@ -102,7 +103,7 @@ bool PlayerInfoScene2::init() {
     const Bonuses bonuses = bonusesOf(PlayerInfo::sharedPlayerInfo()->getEquipedItems());
     const engine::Vec2 c = Global::getVisibleCenter();
     // The boxes are 1150 units wide: a narrower phone shows the whole layout scaled to fit.
-    content_ = Global::createFittedContent(kLayoutWidth);
+    content_ = Layout::createFittedRoot();
     addChild(content_);
     addSprite(content_, "title_status.png", engine::Vec2(c.x, 1900));
     addInfoRows(bonuses);

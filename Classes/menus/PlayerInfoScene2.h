@@ -16,7 +16,6 @@ class Array;
 class PlayerInfoScene2 : public BaseUIScene {
 public:
     static constexpr int kTutorialZ = 1500;
-    static constexpr float kLayoutWidth = 1152;  // the width the layout needs unscaled
     static constexpr float kAttackBoxY = 1310;
     static constexpr float kDamageY = 1230;
     static constexpr float kBonusY = 1180;

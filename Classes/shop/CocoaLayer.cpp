@@ -5,6 +5,7 @@
 
 #include "app/Global.h"
 #include "app/HostBridge.h"
+#include "app/Layout.h"
 #include "app/MessagePopupLayer.h"
 #include "app/Notifications.h"
 #include "app/RewardedVideo.h"
@@ -17,7 +18,6 @@
 #include "profile/PlayerInfo.h"
 #include "shop/CocoaPacks.h"
 #include "shop/IAPStore.h"
-#include "shop/ShopLayout.h"
 #include "text/StaticData.h"
 
 bool CocoaLayer::init() {
@@ -31,13 +31,13 @@ bool CocoaLayer::init() {
             engine::MenuItemSprite::create(entry(CocoaPacks::priceText(index), 100, IAPStore::item_nums[index]),
                                            nullptr, [this](engine::Ref* sender) { onBuy(sender); });
         pack->setPosition(x, kPackYs[index]);
-        pack->setScale(shopFitScale(pack->getContentSize().width));
+        pack->setScale(Layout::fitScale(pack->getContentSize().width));
         menu->addChild(pack, 0, kPackTagBase + index);
     }
     auto* video = engine::MenuItemSprite::create(entry(StaticData::stringFromKey("video_ads"), 60, 1), nullptr,
                                                  [this](engine::Ref* sender) { onVideo(sender); });
     video->setPosition(x, kVideoY);
-    video->setScale(shopFitScale(video->getContentSize().width));
+    video->setScale(Layout::fitScale(video->getContentSize().width));
     menu->addChild(video, 0, kVideoTag);
     platform::ads::VideoAdPlugin::getInstance()->setListener(this);
     return true;
@@ -72,7 +72,6 @@ void CocoaLayer::onEnter() {
     ShopSubScreen::onEnter();
     if (!Ovantis::isConnectedInternet())
         if (MessagePopupLayer* notice = MessagePopupLayer::create("Please check your Internet Connection.", "OK")) {
-            notice->setScale(shopFitScale(MessagePopupLayer::kBoxWidth));
             addChild(notice, kNoticeZ);
         }
     engine::NotificationCenter::getInstance()->addObserver(this, &CocoaLayer::onVideoDone,
@@ -94,7 +93,6 @@ void CocoaLayer::onVideo(engine::Ref*) {
     Ovantis::logEvent("get_free_video");
     if (RewardedVideo::play()) return;
     if (MessagePopupLayer* notice = MessagePopupLayer::create("Video not available,\n please try again later", "OK")) {
-        notice->setScale(shopFitScale(MessagePopupLayer::kBoxWidth));
         addChild(notice, kNoticeZ);
     }
 }

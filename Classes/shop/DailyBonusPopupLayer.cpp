@@ -12,7 +12,6 @@
 #include "engine/storage/UserDefault.h"
 #include "profile/PlayerInfo.h"
 #include "shop/DailyBonusData.h"
-#include "shop/ShopLayout.h"
 #include "text/StaticData.h"
 
 namespace {
@@ -59,7 +58,6 @@ bool DailyBonusPopupLayer::initWithCallBack(Callback callback) {
         engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kLoginBonusGet, 0));
     if (!MessagePopupLayerCross::initWithLayer(buildCalendar())) return false;
 
-    setScale(shopFitScale(kBoxWidth));
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);

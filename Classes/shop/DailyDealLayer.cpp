@@ -8,6 +8,7 @@
 #include "app/BaseUIScene.h"
 #include "app/Global.h"
 #include "app/HostBridge.h"
+#include "app/Layout.h"
 #include "app/NotEnoughCocoaPopup.h"
 #include "app/Notifications.h"
 #include "app/PictureWords.h"
@@ -30,7 +31,6 @@
 #include "shop/DailyDealCell.h"
 #include "shop/GizmekShopItem.h"
 #include "shop/PurchasePopupLayer.h"
-#include "shop/ShopLayout.h"
 #include "text/StaticData.h"
 #include "tutorial/TutorialLayer.h"
 
@@ -87,7 +87,7 @@ bool DailyDealLayer::initWithType(int type) {
     table_ = engine::TableView::create(this, engine::Size(kTableWidth, kTableHeight));
     table_->setDelegate(this);
     table_->setVerticalFillOrder(engine::TableView::FillOrder::BottomUp);
-    const float fit = shopFitScale(kTableWidth, 0);
+    const float fit = Layout::fitScale(kTableWidth);
     // Scaled about its lower-left corner, its top edge and centre line where they stand unscaled.
     table_->setAnchorPoint(engine::Vec2(0, 0));
     table_->setScale(fit);
@@ -196,7 +196,6 @@ void DailyDealLayer::onUnlock(engine::Ref* object) {
             scheduleOnce([this](float) { buyCocoa(); }, 0, "purchase choice");
         });
     if (!popup) return;
-    popup->setScale(shopFitScale(NotEnoughCocoaPopup::kBoxWidth));
     addChild(popup, kPopupZ, kPopupTag);
 }
 

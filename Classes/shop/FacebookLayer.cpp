@@ -3,6 +3,7 @@
 
 #include "app/Global.h"
 #include "app/HostBridge.h"
+#include "app/Layout.h"
 #include "app/Notifications.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
@@ -14,7 +15,6 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "profile/PlayerInfo.h"
-#include "shop/ShopLayout.h"
 #include "text/StaticData.h"
 
 namespace {
@@ -64,7 +64,7 @@ void FacebookLayer::addEntry(engine::Node* menu, int tag, const char* key, float
     }
     auto* item = engine::MenuItemSprite::create(look, nullptr, [this](engine::Ref* sender) { onUnlock(sender); });
     item->setPosition(Global::getVisibleCenter().x, y);
-    item->setScale(shopFitScale(item->getContentSize().width));
+    item->setScale(Layout::fitScale(item->getContentSize().width));
     item->setEnabled(!used);
     menu->addChild(item, 0, tag);
 }

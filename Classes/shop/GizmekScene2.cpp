@@ -3,6 +3,7 @@
 
 #include "app/Global.h"
 #include "app/HostBridge.h"
+#include "app/Layout.h"
 #include "app/Notifications.h"
 #include "app/SettingsKeys.h"
 #include "engine/events/NotificationCenter.h"
@@ -12,7 +13,6 @@
 #include "shop/DailyDealLayer.h"
 #include "shop/FacebookLayer.h"
 #include "shop/GizmekCell.h"
-#include "shop/ShopLayout.h"
 #include "text/StaticData.h"
 
 namespace {
@@ -58,7 +58,7 @@ void GizmekScene2::createMain() {
     engine::TableView* table = engine::TableView::create(this, engine::Size(kTableWidth, kTableHeight));
     table->setDelegate(this);
     table->setVerticalFillOrder(engine::TableView::FillOrder::BottomUp);
-    const float fit = shopFitScale(kTableWidth);
+    const float fit = Layout::fitScale(kTableWidth);
     // Scaled about its lower-left corner, its top edge and centre line where they stand unscaled.
     table->setAnchorPoint(engine::Vec2(0, 0));
     table->setScale(fit);

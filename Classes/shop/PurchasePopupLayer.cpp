@@ -11,7 +11,6 @@
 #include "engine/ui/Menu.h"
 #include "shop/CocoaPacks.h"
 #include "shop/IAPStore.h"
-#include "shop/ShopLayout.h"
 
 bool PurchasePopupLayer::init() {
     if (!BasePopupLayer::init()) return false;
@@ -27,7 +26,6 @@ bool PurchasePopupLayer::init() {
         menu->setTouchPriority(kButtonTouchPriority);
         addChild(menu, 1, kCloseMenuTag);
     }
-    setScale(shopFitScale(kBoxWidth));
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameDatas.h"
+#include "app/Layout.h"
 #include "app/Loading.h"
 #include "engine/nodes/Label.h"
 #include "engine/ui/Armature.h"
@@ -90,14 +91,15 @@ TEST_F(LoadingTest, TheOverlayShowsTheItemAndTakesEveryTouchFirst) {
     tap(engine::Vec2(10, 10));
     EXPECT_EQ(below->touches, 0);
 
-    // On a tall phone the advert shrinks to the screen's width: the slot column stays on it.
+    // On a tall phone the advert shrinks with the screen like every layout: the slot column stays on it.
     director()->setFrameSize(engine::Size(720, 1560));
     director()->setDesignResolutionFixedHeight(2048);
     auto* narrow = Loading::create();
     ASSERT_NE(narrow, nullptr);
-    const float width = director()->getVisibleSize().width;  // 945
+    const float width = director()->getVisibleSize().width;  // 946
     engine::Node* narrowAdvert = narrow->getChildByTag(Loading::kAdvertTag);
-    EXPECT_FLOAT_EQ(narrowAdvert->getScale(), width / 1152);
+    EXPECT_LT(narrowAdvert->getScale(), 1);
+    EXPECT_FLOAT_EQ(narrowAdvert->getScale(), Layout::screenScale());
     for (engine::Node* part : narrowAdvert->getChildren()) EXPECT_LE(part->getWorldBoundingBox().maxX(), width);
 
     // Once gone it takes nothing more.

@@ -372,6 +372,56 @@ TEST_F(ShopScreensTest, TooLittleCocoaLeadsThroughTheNoticeToAPackThatAddsExactl
     EXPECT_EQ(player()->getCocoa(), 8);
 }
 
+// Every popup of the family draws at one scale on a given phone, whichever screen shows it: a
+// plain question, the shop's notices and its purchase popup, the daily bonus.
+TEST_F(ShopScreensTest, EveryPopupOfTheFamilyDrawsAtOneScaleOnEachShape) {
+    returningPlayer(3);
+    startStore();
+    useStock({{24, 5, false}});
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        // The scale the player sees: the box as drawn against the box as laid out.
+        const auto drawnScale = [](BasePopupLayer* popup) {
+            return popup->getBox()->getWorldBoundingBox().size.width / BasePopupLayer::kBoxWidth;
+        };
+        std::vector<std::pair<std::string, float>> seen;  // each popup as it was shown
+
+        DailyDealLayer* deals = openDeals(DailyDealLayer::kDailyDeal);
+        ASSERT_NE(deals, nullptr);
+        auto* question = ConfirmPopupLayer::create("Sure?", nullptr);
+        ASSERT_NE(question, nullptr);
+        deals->addChild(question, DailyDealLayer::kPopupZ);
+        seen.emplace_back("question", drawnScale(question));
+        DailyDealCell* row = rowOf(deals, 24);
+        row->onUnlock(row->getBuyButton());
+        auto* notice = dynamic_cast<NotEnoughCocoaPopup*>(deals->getChildByTag(DailyDealLayer::kPopupTag));
+        ASSERT_NE(notice, nullptr);
+        seen.emplace_back("not enough cocoa", drawnScale(notice));
+        notice->getPositiveButton()->sendActionsForControlEvents(engine::Control::TOUCH_DOWN);
+        frame();
+        auto* purchase = dynamic_cast<PurchasePopupLayer*>(deals->getChildByTag(DailyDealLayer::kPopupTag));
+        ASSERT_NE(purchase, nullptr);
+        seen.emplace_back("purchase", drawnScale(purchase));
+
+        GizmekScene2* shop = openShop();
+        shop->onGetCocoa();  // this machine is offline: the cocoa screen says so in a notice
+        frame();
+        auto* offline = findA<MessagePopupLayer>(shop->getScreen());
+        ASSERT_NE(offline, nullptr);
+        seen.emplace_back("offline notice", drawnScale(offline));
+        auto* bonus = DailyBonusPopupLayer::create([] {});  // credits today's cocoa
+        ASSERT_NE(bonus, nullptr);
+        shop->addChild(bonus);
+        seen.emplace_back("daily bonus", drawnScale(bonus));
+        player()->addCocoa(3 - player()->getCocoa());  // too little for the deal again
+
+        const float expected = seen.front().second;
+        for (const auto& [name, scale] : seen) EXPECT_NEAR(scale, expected, 1e-4) << name;
+        // A 9 : 16 phone and a tablet show the family as laid out; a narrower phone scales it down.
+        EXPECT_EQ(expected == 1.0f, shape.width / shape.height >= 9.0f / 16);
+    }
+}
+
 TEST_F(ShopScreensTest, TheCountdownRunsToMidnightAtUtcPlus8) {
     // 2026-12-24 16:00 UTC is midnight at UTC+8.
     EXPECT_EQ(DailyDealLayer::countdownText(1798128000), "24:00:00");

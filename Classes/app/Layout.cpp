@@ -1,0 +1,33 @@
+// The fit scales and the fitted root.
+#include "app/Layout.h"
+
+#include <algorithm>
+
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+
+namespace Layout {
+
+float visibleWidth() { return engine::Director::getInstance()->getVisibleSize().width; }
+
+float fitScaleFor(float width, float visible) {
+    if (width <= 0) return 1;
+    return std::clamp((visible - 2 * kMargin) / width, 0.0f, 1.0f);
+}
+
+float fitScale(float width) { return fitScaleFor(width, visibleWidth()); }
+
+float screenScale() { return fitScale(kContentWidth); }
+
+engine::Node* createFittedRoot() {
+    engine::Node* root = engine::Node::create();
+    if (!root) return nullptr;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    root->setContentSize(visible);
+    root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    root->setPosition(visible.width / 2, visible.height / 2);
+    root->setScale(screenScale());
+    return root;
+}
+
+}  // namespace Layout
