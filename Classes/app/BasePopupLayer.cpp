@@ -6,6 +6,7 @@
 #include "app/Global.h"
 #include "app/Layout.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scale9Sprite.h"
 
 namespace {
@@ -33,6 +34,27 @@ bool BasePopupLayer::init() {
 
 engine::Vec2 BasePopupLayer::getBoxOrigin() const {
     return box_->getPosition() - engine::Vec2(kBoxWidth / 2, kBoxHeight / 2);
+}
+
+void BasePopupLayer::addDimmer(uint8_t opacity) {
+    const engine::Size visible = Global::getVisibleSize();
+    // Drawn at the popup's scale about the same centre: grown back by its inverse to cover the
+    // whole screen (a unit spare at each side for the rounding of the visible width).
+    engine::LayerColor* dim =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, opacity), visible.width + 2, visible.height + 2);
+    if (!dim) return;
+    dim->setPosition(-1, -1);
+    if (getScale() > 0) dim->setScale(1 / getScale());
+    addChild(dim, -1);
+}
+
+engine::Label* BasePopupLayer::addTitle(const std::string& text) {
+    engine::Label* title = Global::createLabel(text, kTitleSize);
+    if (!title) return nullptr;
+    title->setPosition(box_->getPositionX(), box_->getPositionY() + kBoxHeight / 2 - kTitleDrop);
+    Global::fitLabelToWidth(title, kTitleWidth);
+    addChild(title, 1);
+    return title;
 }
 
 void BasePopupLayer::placeContent(engine::Node* content, float lift) {

@@ -5,14 +5,16 @@
 // block flag and the engine's layer, nine-slice sprite and control button.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Layer.h"
 #include "engine/ui/ControlButton.h"
 
 namespace engine {
+class Label;
 class Scale9Sprite;
-}
+}  // namespace engine
 
 class BasePopupLayer : public engine::Layer {
 public:
@@ -23,6 +25,9 @@ public:
     static constexpr float kBoxWidth = 1150;
     static constexpr float kBoxHeight = 1298;
     static constexpr float kBoxTopGap = 140;
+    static constexpr float kTitleSize = 110;
+    static constexpr float kTitleDrop = 130;   // the title's centre below the box's top edge
+    static constexpr float kTitleWidth = 700;  // clear of a close cross in the box's corner
     // A fresh button before the row lays it out.
     static constexpr float kButtonWidth = 1000;
     static constexpr float kButtonHeight = 300;
@@ -58,6 +63,12 @@ protected:
     // Adds `content` with its origin `lift` units above the box's bottom edge, shifted by the
     // content's own position.
     void placeContent(engine::Node* content, float lift);
+    // Dims the whole screen behind the box (the screen below still shows, but plainly is not in
+    // play), whatever scale the popup draws at.
+    void addDimmer(uint8_t opacity);
+    // A title of the family's look centred just under the box's top edge; shrinks to the box.
+    // None when the label cannot be made.
+    engine::Label* addTitle(const std::string& text);
 
 private:
     engine::Scale9Sprite* box_ = nullptr;  // a child

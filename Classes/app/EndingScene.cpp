@@ -1,9 +1,12 @@
 // The exit confirmation's layout and its two answers.
 #include "app/EndingScene.h"
 
+#include <algorithm>
+
 #include "app/FrameBox.h"
 #include "app/Global.h"
 #include "app/HostBridge.h"
+#include "app/Layout.h"
 #include "app/Screens.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -54,20 +57,27 @@ bool EndingScene::init() {
     engine::Node* holder = engine::Node::create();
     addChild(holder, kButtonsZ);
 
+    const float buttonsY = visible.height * 0.3f;
     if (engine::Label* question = Global::createLabel(StaticData::stringFromKey("msg_confirmexit"), kQuestionSize)) {
         question->setFontFillColor(engine::Color3B(255, 255, 255));
         // A long translation wraps inside the screen instead of running off its sides.
         question->setDimensions(visible.width * 0.9f, 0);
         question->setHorizontalAlignment(engine::TextHAlignment::CENTER);
-        question->setPosition(visible.width / 2, visible.height * 0.4f);
+        // Centred at 40 % of the height; a question wrapped to more lines rises to keep a gap over
+        // the answers.
+        const float lowest = buttonsY + kButtonHeight / 2 + kQuestionGap + question->getContentSize().height / 2;
+        question->setPosition(visible.width / 2, std::max(visible.height * 0.4f, lowest));
         addChild(question, kQuestionZ);
     }
 
     yesButton_ = answerButton("yes", [this](engine::Ref*, engine::Control::EventType) { buttonOKPressed(); });
     noButton_ = answerButton("no", [this](engine::Ref*, engine::Control::EventType) { buttonNoPressed(); });
     if (!yesButton_ || !noButton_) return false;
-    yesButton_->setPosition(visible.width / 3, visible.height * 0.3f);
-    noButton_->setPosition(visible.width * 2 / 3, visible.height * 0.3f);
+    // A third and two thirds of the width, but never closer together than on a 9 : 16 phone: on a
+    // tall phone the thirds left the answers a finger's width apart.
+    const float apart = std::max(visible.width, Layout::kLayoutWidth) / 3;
+    yesButton_->setPosition(visible.width / 2 - apart / 2, buttonsY);
+    noButton_->setPosition(visible.width / 2 + apart / 2, buttonsY);
     holder->addChild(yesButton_);
     holder->addChild(noButton_);
 

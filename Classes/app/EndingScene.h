@@ -17,6 +17,7 @@ public:
     static constexpr float kButtonWidth = 300;
     static constexpr float kButtonLabelMargin = 25;  // kept free at each end of an answer
     static constexpr float kButtonHeight = 180;
+    static constexpr float kQuestionGap = 60;  // at least this between the question and the answers
     static constexpr int kButtonsZ = 10;
     static constexpr int kQuestionZ = 20;
 

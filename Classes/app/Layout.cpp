@@ -21,13 +21,21 @@ float screenScale() { return fitScale(kContentWidth); }
 
 engine::Node* createFittedRoot() {
     engine::Node* root = engine::Node::create();
-    if (!root) return nullptr;
+    fitToScreen(root);
+    return root;
+}
+
+void fitToScreen(engine::Node* root) {
+    if (!root) return;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     root->setContentSize(visible);
     root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    root->setPosition(visible.width / 2, visible.height / 2);
+    // A layer is placed by its lower-left corner whatever its anchor; it still scales about it.
+    if (root->isIgnoreAnchorPointForPosition())
+        root->setPosition(0, 0);
+    else
+        root->setPosition(visible.width / 2, visible.height / 2);
     root->setScale(screenScale());
-    return root;
 }
 
 }  // namespace Layout

@@ -36,5 +36,7 @@ float screenScale();
 // about the visible centre: a screen laid out for a 9 : 16 phone adds its pieces under it at
 // their 9 : 16 positions (the visible centre is the layout's centre). None when it cannot be made.
 engine::Node* createFittedRoot();
+// Makes `root` (a node or layer of the screen's own kind) such a fitted root. None does nothing.
+void fitToScreen(engine::Node* root);
 
 }  // namespace Layout

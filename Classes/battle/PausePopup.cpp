@@ -21,11 +21,15 @@ const char* soundKey() { return Global::isSoundOn() ? "sound_on_text" : "sound_o
 
 bool PausePopup::init() {
     if (!BasePopupLayer::init()) return false;
+    // The battle stays in sight but dimmed, and the box says what it is.
+    addDimmer(kDimOpacity);
+    addTitle(StaticData::stringFromKey("title_pause"));
     const engine::Vec2 origin = getBoxOrigin();
     const float centreX = origin.x + kBoxWidth / 2;
-    // The three buttons stand in the middle of the box.
+    // The three buttons stand in the middle of the box below the title.
     const float stack = 3 * kButtonHeight + 2 * kButtonGap;
-    float y = origin.y + (kBoxHeight + stack) / 2 - kButtonHeight / 2;
+    const float below = kBoxHeight - kTitleDrop - kTitleSize / 2;
+    float y = origin.y + (below + stack) / 2 - kButtonHeight / 2;
     struct Entry {
         int tag;
         const char* key;

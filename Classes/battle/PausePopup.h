@@ -13,6 +13,7 @@ public:
     static constexpr int kExitTag = 1002;
     static constexpr int kExitZ = 200;
     static constexpr float kButtonGap = 20;
+    static constexpr uint8_t kDimOpacity = 150;
 
     ZV_CREATE_FUNC(PausePopup)
     bool init() override;

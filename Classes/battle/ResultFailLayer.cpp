@@ -121,9 +121,14 @@ bool ResultFailLayer::init(int stageId, bool hardMode) {
         video->setTag(kVideoButtonTag);
         menu_->addChild(video);
     }
-    if (engine::Label* offer = engine::Label::createWithTTF(StaticData::stringFromKey("video_ads2"), Global::kLabelFont,
-                                                            80, engine::Size(500, 300), engine::TextHAlignment::CENTER,
-                                                            engine::TextVAlignment::CENTER)) {
+    // The offer wraps across the whole button (a 500-wide box broke it into three lines in an
+    // 800-wide button) and a longer translation shrinks to keep inside the button's frame.
+    if (engine::Label* offer =
+            engine::Label::createWithTTF(StaticData::stringFromKey("video_ads2"), Global::kLabelFont, 80,
+                                         engine::Size(videoSize.width - 2 * kVideoTextMargin, 0),
+                                         engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER)) {
+        const float room = videoSize.height - 2 * kVideoTextMargin;
+        if (offer->getContentSize().height > room) offer->setScale(room / offer->getContentSize().height);
         offer->setPosition(engine::Vec2(c.x, 700));
         content->addChild(offer, kMenuZ + 1);
     }
@@ -209,10 +214,15 @@ void ResultFailLayer::showFirstHint() {
     const std::string text = StaticData::stringFromKey("fail_hints1");
     if (text.empty()) return;
     if (TaviroDialogBox* hint = TaviroDialogBox::create(text)) {
-        const engine::Vec2 c = Global::getVisibleCenter();
-        hint->setPosition(engine::Vec2(c.x, c.y + 100));
+        hint->setPosition(hintPlace());
         addChild(hint, kHintZ, kFirstHintTag);
     }
+}
+
+engine::Vec2 ResultFailLayer::hintPlace() {
+    // Over the fallen hero, between the stamp and the balance line, clear of the offers' buttons.
+    const engine::Vec2 c = Global::getVisibleCenter();
+    return engine::Vec2(c.x, c.y + kHintLift);
 }
 
 void ResultFailLayer::onCloseClicked(engine::Ref*) {
@@ -228,15 +238,16 @@ bool ResultFailLayer::onTouchBegan(engine::Touch* touch) {
                 item->getWorldBoundingBox().containsPoint(touch->getLocation()))
                 return false;
         }
-    if (engine::Node* first = getChildByTag(kFirstHintTag)) {
-        // The first box closes on this touch by itself; the second hint takes its place.
+    if (auto* first = dynamic_cast<TaviroDialogBox*>(getChildByTag(kFirstHintTag))) {
+        // The second hint takes the first one's place: the first folds away at once, so the two
+        // never stand over each other (or over the offers' buttons).
         first->setTag(-1);
+        first->collapesAndRemoveSelf();
         menu_->setEnabled(false);
         const std::string text = StaticData::stringFromKey("fail_hints2");
         if (!text.empty()) {
             if (TaviroDialogBox* hint = TaviroDialogBox::create(text)) {
-                const engine::Vec2 c = Global::getVisibleCenter();
-                hint->setPosition(engine::Vec2(c.x, c.y - 200));
+                hint->setPosition(hintPlace());
                 addChild(hint, kHintZ, kSecondHintTag);
             }
         }

@@ -25,6 +25,8 @@ public:
     static constexpr int kTouchPriority = -128;
     static constexpr int kHintTouchPriority = -129;
     static constexpr int kNoticeZ = 100001;
+    static constexpr float kHintLift = 150;        // the hints' centre above the screen's centre
+    static constexpr float kVideoTextMargin = 40;  // kept free inside the video button's frame
 
     static ResultFailLayer* create(int stageId, bool hardMode);
     bool init(int stageId, bool hardMode);
@@ -56,6 +58,7 @@ protected:
 
 private:
     void showFirstHint();
+    static engine::Vec2 hintPlace();
     void revived();
     void showBalance(engine::Ref* object = nullptr);
     engine::Menu* menu_ = nullptr;      // a child

@@ -10,6 +10,7 @@
 #include "app/FrameBox.h"
 #include "app/Global.h"
 #include "app/HostBridge.h"
+#include "app/Layout.h"
 #include "app/MessagePopupLayer.h"
 #include "app/MessagePopupLayerCross.h"
 #include "app/Notifications.h"
@@ -109,7 +110,8 @@ bool ReferralScene::init() {
     Global::loadGameSprite(this);
     content_ = FadeLayer::create();
     if (!content_) return false;
-    content_->setPosition(engine::Vec2());
+    // Laid out for a 9 : 16 phone (the box is 1150 wide): a narrower one shows it scaled to fit.
+    Layout::fitToScreen(content_);
     content_->setBackCallback([this] { onBackKey(); });
     addChild(content_, kContentZ, kContentTag);
     mode_ = kNoMode;

@@ -19,12 +19,17 @@ constexpr float kCentreX = 575;
 constexpr float kRewardY = 500;
 // Narrow enough to keep clear of the close cross in the box's top-right corner.
 constexpr float kTitleWidth = 680;
-// Today's day sits between the title and the calendar's day names: at the Part's size 180 and
-// y 750 it covered the day names.
+// Today's day sits between the title and the calendar's day names: at size 180 and y 750 it
+// covered the day names.
 constexpr float kTodaySize = 125;
 constexpr float kTodayY = 772;
 // The day names stand 210 apart; a longer name ("Hari 1") shrinks to keep a gap to its neighbours.
 constexpr float kColumnStep = 210;
+constexpr float kFirstColumnX = 155;
+// Today's reward turns and grows to about one and a half columns' pictures in its own column,
+// clear of its neighbours.
+constexpr float kTodayStartScale = 0.42f;
+constexpr float kBurstScale = 0.3f;
 constexpr float kDayNameWidth = 185;
 
 engine::Sprite* frameSprite(const std::string& frame, float scale) {
@@ -78,7 +83,7 @@ engine::Node* DailyBonusPopupLayer::buildCalendar() {
     }
     for (int i = 0; i < DailyBonusData::kDays; ++i) {
         auto* day = static_cast<DailyBonusData*>(days_->objectAtIndex(i));
-        const float x = 155 + kColumnStep * i;
+        const float x = kFirstColumnX + kColumnStep * i;
         const bool collected = i < today_;
         if (engine::Label* label = Global::createLabel(
                 StaticData::formatInteger(StaticData::stringFromKey("loginbonus_text_day"), i + 1), 70)) {
@@ -114,15 +119,17 @@ engine::Node* DailyBonusPopupLayer::buildCalendar() {
 
 void DailyBonusPopupLayer::addToday(engine::Node* content) {
     auto* day = static_cast<DailyBonusData*>(days_->objectAtIndex(today_));
-    if (engine::Sprite* burst = frameSprite("effect_01.png", 0.5f)) {
-        burst->setPosition(kCentreX, kRewardY);
+    // Revealed over today's own column, so the row reads as the heading says.
+    const engine::Vec2 column(kFirstColumnX + kColumnStep * today_, kRewardY);
+    if (engine::Sprite* burst = frameSprite("effect_01.png", kBurstScale)) {
+        burst->setPosition(column);
         burst->setOpacity(0);
         burst->runAction(engine::Spawn::create(engine::ScaleBy::create(0.75, 4), engine::FadeIn::create(0.75)));
         content->addChild(burst, 5);
     }
     engine::Node* reward = engine::Node::create();
-    reward->setPosition(kCentreX, kRewardY);
-    reward->setScale(0.55f);
+    reward->setPosition(column);
+    reward->setScale(kTodayStartScale);
     if (engine::Sprite* background = frameSprite(day->getBgFramename(), 0.9f)) reward->addChild(background);
     if (engine::Sprite* border = frameSprite(day->getBorderFramename(), 1)) reward->addChild(border);
     if (engine::Sprite* picture = frameSprite(day->getImgName(), 1)) reward->addChild(picture);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Global.h"
+#include "app/MessagePopupLayerCross.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
@@ -11,16 +12,20 @@
 #include "engine/ui/Menu.h"
 #include "shop/CocoaPacks.h"
 #include "shop/IAPStore.h"
+#include "text/StaticData.h"
 
 bool PurchasePopupLayer::init() {
     if (!BasePopupLayer::init()) return false;
+    addTitle(StaticData::stringFromKey("purchase_text"));
     for (int index = 0; index < IAPStore::kPackCount; ++index)
         if (CocoaPacks::isSold(index)) addPackButton(index);
 
     if (engine::Sprite* look = engine::Sprite::createWithSpriteFrameName("buttom_exit.png")) {
         engine::MenuItemSprite* cross =
             engine::MenuItemSprite::create(look, nullptr, [this](engine::Ref*) { close(); });
-        cross->setPosition(getBoxOrigin() + engine::Vec2(kBoxWidth - 150, 120));
+        // In the box's top-right corner, where every other popup's cross stands.
+        cross->setPosition(getBoxOrigin() + engine::Vec2(kBoxWidth - MessagePopupLayerCross::kCrossInset,
+                                                         kBoxHeight - MessagePopupLayerCross::kCrossInset));
         engine::Menu* menu = engine::Menu::createWithItems({cross});
         menu->setPosition(0, 0);
         menu->setTouchPriority(kButtonTouchPriority);

@@ -12,7 +12,7 @@ class PurchasePopupLayer : public BasePopupLayer {
 public:
     static constexpr float kPackButtonWidth = 1000;
     static constexpr float kPackButtonHeight = 230;
-    static constexpr float kPackTopGap = 100;  // above the first button, below the box's top
+    static constexpr float kPackTopGap = 230;  // above the first button, below the box's top: the title
     static constexpr float kPackSpacing = 20;
     static constexpr float kPriceSize = 80;
     static constexpr float kAmountSize = 100;

@@ -284,7 +284,7 @@ TEST(ModalRunTest, ADragCutByThePauseMenuOrASecondFingerDropsNothing) {
 TEST(ModalRunTest, AReviveThatCannotBePaidNeverLetsTheBattleGoOn) {
     Played run;
     play(run, "no-cocoa", {"--stage", "13"},
-         "wait 3\nend-battle lost\nwait 1\ntap " + kRevive + "\nwait 1\ndump offered\ntap 994 734\nwait 1\n"
+         "wait 3\nend-battle lost\nwait 1\ntap " + kRevive + "\nwait 1\ndump offered\ntap 1031 1788\nwait 1\n"
          "dump closed\ndrag 451 150 301 1070 0.5\nwait 10\ndump tried\nsettings stored\n");
     ASSERT_EQ(run.result.exitCode, 0) << run.result.standardError;
     const Dump offered = dumped(run, "offered");

@@ -22,14 +22,14 @@ namespace {
 // 720 x 1280: the visible area is 1152 x 2048, its centre x 576.
 // The deal of the day greets the player at every start; the back key closes it.
 const std::string kCloseDeal = "back\nwait 0.5";
-const std::string kToTheShop = "tap 806 150\nwait 3";         // the player bar's shop button
-const std::string kToTheDailyDeals = "tap 576 1600\nwait 1";  // the daily deal banner, first of the menu
-const std::string kBuyTheStaff = "tap 768 875\nwait 1";       // the Gale Staff row's buy button
-const std::string kBuyCocoa = "tap 835 882\nwait 1";          // the not-enough popup's "Buy Cocoa"
-const std::string kTenCocoaPack = "tap 576 1682\nwait 0.5";   // the purchase popup's first pack
-const std::string kMarketYes = "tap 276 717\nwait 1";         // the desktop market's "Buy"
-const std::string kMarketNo = "tap 876 717\nwait 0.5";        // and its "Cancel"
-const std::string kClosePurchase = "tap 994 734\nwait 0.5";   // the purchase popup's cross
+const std::string kToTheShop = "tap 806 150\nwait 3";          // the player bar's shop button
+const std::string kToTheDailyDeals = "tap 576 1600\nwait 1";   // the daily deal banner, first of the menu
+const std::string kBuyTheStaff = "tap 768 875\nwait 1";        // the Gale Staff row's buy button
+const std::string kBuyCocoa = "tap 835 882\nwait 1";           // the not-enough popup's "Buy Cocoa"
+const std::string kTenCocoaPack = "tap 576 1563\nwait 0.5";    // the purchase popup's first pack
+const std::string kMarketYes = "tap 276 717\nwait 1";          // the desktop market's "Buy"
+const std::string kMarketNo = "tap 876 717\nwait 0.5";         // and its "Cancel"
+const std::string kClosePurchase = "tap 1031 1788\nwait 0.5";  // the purchase popup's cross
 
 constexpr int kCocoaAtStart = 3;
 constexpr int kStaff = 32;  // Gale Staff, a silver item of the day's deals

@@ -104,9 +104,9 @@ story::Story revivedFromAPack(Beats& at) {
     revived.keptKeys.push_back(kMarketBalance);
     story::Launch launch = missionLost(at);
     at.purchase = launch.add(kRevive + "\nwait 3", "GameSceneTTT");
-    at.asked = launch.add("tap 576 1682\nwait 0.5", "GameSceneTTT");  // the ten-cocoa pack
-    at.bought = launch.add("tap 276 717\nwait 1", "GameSceneTTT");    // the market's "Buy"
-    at.closed = launch.add("tap 994 734\nwait 0.5", "GameSceneTTT");  // the purchase popup's cross
+    at.asked = launch.add("tap 576 1563\nwait 0.5", "GameSceneTTT");    // the ten-cocoa pack
+    at.bought = launch.add("tap 276 717\nwait 1", "GameSceneTTT");      // the market's "Buy"
+    at.closed = launch.add("tap 1031 1788\nwait 0.5", "GameSceneTTT");  // the purchase popup's cross
     at.revivedFromPack = launch.add(kRevive + "\nwait 3", "GameSceneTTT");
     at.turnAfterRevive = launch.add(kEmptyTurn, "GameSceneTTT");
     revived.launches = {launch};

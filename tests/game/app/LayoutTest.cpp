@@ -7,6 +7,7 @@
 #include "app/Layout.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Node.h"
 #include "fixtures/ScreenFixture.h"
 
@@ -42,6 +43,13 @@ TEST_F(LayoutTest, ANineBySixteenLayoutFitsBetweenTheMarginsOfEveryShape) {
         const float layoutLeft = c.visibleWidth / 2 - Layout::kContentWidth / 2;
         const engine::Vec2 left = root->convertToWorldSpace(engine::Vec2(layoutLeft, 1024));
         EXPECT_NEAR(left.x, std::max(Layout::kMargin, layoutLeft), 1e-3);
+        // A layer of the screen's own, placed by its corner, is fitted about the same centre.
+        engine::RefPtr<engine::Layer> layer(engine::Layer::create());
+        ASSERT_NE(layer, nullptr);
+        Layout::fitToScreen(layer.get());
+        const engine::Vec2 layerMiddle = layer->convertToWorldSpace(engine::Vec2(c.visibleWidth / 2, 1024));
+        EXPECT_NEAR(layerMiddle.x, c.visibleWidth / 2, 1e-3);
+        EXPECT_NEAR(layerMiddle.y, 1024, 1e-3);
     }
 }
 

@@ -7,10 +7,13 @@
 #include "engine/input/ModalStack.h"
 #include "battle/PausePopup.h"
 #include "battle/ResultFailLayer.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/core/Transition.h"
 #include "engine/ui/ControlButton.h"
 #include "fixtures/LogCapture.h"
+#include "text/StaticData.h"
 #include "tutorial/TaviroDialogBox.h"
 
 namespace {
@@ -166,6 +169,24 @@ TEST_F(BattlePopupsTest, ThePauseMenusBoxStandsWholeOnTheScreenOfEveryShape) {
         EXPECT_GE(box.minX(), 0);
         EXPECT_LE(box.maxX(), director()->getVisibleSize().width);
         expectWholeBetweenTheSides(pauseMenu());
+        // The paused battle is dimmed edge to edge behind a box that says what it is.
+        const auto centreOf = [](engine::Node* node) {
+            const engine::Rect r = node->getWorldBoundingBox();
+            return engine::Vec2(r.midX(), r.midY());
+        };
+        bool dimmed = false, titled = false;
+        for (engine::Node* child : pauseMenu()->getChildren()) {
+            if (auto* dim = dynamic_cast<engine::LayerColor*>(child)) {
+                const engine::Rect area = dim->getWorldBoundingBox();
+                dimmed = area.minX() <= 0 && area.minY() <= 0 && area.maxX() >= director()->getVisibleSize().width &&
+                         area.maxY() >= 2048 && dim->getOpacity() >= 100;
+            }
+            if (auto* label = dynamic_cast<engine::Label*>(child))
+                titled = titled || (label->getString() == StaticData::stringFromKey("title_pause") &&
+                                    box.containsPoint(centreOf(label)));
+        }
+        EXPECT_TRUE(dimmed);
+        EXPECT_TRUE(titled);
     }
 }
 
@@ -181,6 +202,10 @@ TEST_F(BattlePopupsTest, ThreeTapsAwayFromTheButtonsShowTwoHintsThenTheShop) {
     EXPECT_EQ(defeat()->getChildByTag(ResultFailLayer::kFirstHintTag), nullptr);
     EXPECT_NE(dynamic_cast<TaviroDialogBox*>(defeat()->getChildByTag(ResultFailLayer::kSecondHintTag)), nullptr);
     seconds(0.5);
+    // Only the second hint stands: the first has folded away instead of lying under it.
+    int hints = 0;
+    for (engine::Node* child : defeat()->getChildren()) hints += dynamic_cast<TaviroDialogBox*>(child) != nullptr;
+    EXPECT_EQ(hints, 1);
     fixtures::LogCapture log;
     tap(away);
     engine::Scene* now = settled();

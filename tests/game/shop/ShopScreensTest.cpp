@@ -397,7 +397,7 @@ TEST_F(ShopScreensTest, EveryPopupOfTheFamilyDrawsAtOneScaleOnEachShape) {
         auto* notice = dynamic_cast<NotEnoughCocoaPopup*>(deals->getChildByTag(DailyDealLayer::kPopupTag));
         ASSERT_NE(notice, nullptr);
         seen.emplace_back("not enough cocoa", drawnScale(notice));
-        notice->getPositiveButton()->sendActionsForControlEvents(engine::Control::TOUCH_DOWN);
+        notice->getPositiveButton()->sendActionsForControlEvents(engine::Control::TOUCH_UP_INSIDE);
         frame();
         auto* purchase = dynamic_cast<PurchasePopupLayer*>(deals->getChildByTag(DailyDealLayer::kPopupTag));
         ASSERT_NE(purchase, nullptr);
@@ -548,6 +548,13 @@ TEST_F(ShopScreensTest, TheBonusPopupShowsTheCollectedDaysAndCreditsTodaysCocoa)
                 find(popup, [i](engine::Node* n) { return n->getTag() == DailyBonusPopupLayer::kColumnTagBase + i; });
             ASSERT_NE(column, nullptr);
             EXPECT_EQ(column->getChildByTag(DailyBonusPopupLayer::kQuestionTag) == nullptr, i < c.today) << i;
+            // Today's reward is revealed over today's column, not over another day.
+            if (i == c.today) {
+                engine::Node* reward =
+                    find(popup, [](engine::Node* n) { return n->getTag() == DailyBonusPopupLayer::kTodayTag; });
+                ASSERT_NE(reward, nullptr);
+                EXPECT_FLOAT_EQ(reward->getPositionX(), column->getPositionX());
+            }
         }
         EXPECT_TRUE(
             showsText(popup, StaticData::formatInteger(StaticData::stringFromKey("loginbonus_text_cocoa"), c.cocoa)));

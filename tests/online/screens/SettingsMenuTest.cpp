@@ -115,6 +115,23 @@ TEST_F(SettingsMenuTest, MainMenuRowsWithAndWithoutTheRedeemEntry) {
     EXPECT_FLOAT_EQ(without->getContent()->getChildByTag(ReferralScene::kSound)->getPositionY(), top - 280);
 }
 
+// The menu is laid out for a 9 : 16 phone: on a tall one the box and its buttons are fitted, not cut.
+TEST_F(SettingsMenuTest, TheMenuStandsWholeOnTheScreenOfEveryShape) {
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        auto* settings = static_cast<ReferralScene*>(Screens::build(ScreenId::Settings));
+        ASSERT_NE(settings, nullptr);
+        Screens::present(settings);
+        frame();
+        const float width = director()->getVisibleSize().width;
+        for (engine::Node* piece : settings->getContent()->getChildren()) {
+            const engine::Rect box = piece->getWorldBoundingBox();
+            EXPECT_GE(box.minX(), 0) << piece->getClassName() << " tag " << piece->getTag();
+            EXPECT_LE(box.maxX(), width) << piece->getClassName() << " tag " << piece->getTag();
+        }
+    }
+}
+
 TEST_F(SettingsMenuTest, SoundRowTogglesAndMoreGamesOpensEachTime) {
     const bool before = Global::isSoundOn();
     tap(menuButton(ReferralScene::kSound));
