@@ -147,7 +147,14 @@ int runHeadless(const std::vector<std::string>& args) {
 #ifdef __EMSCRIPTEN__
 // In a page: the data directory is the page's store (kept in the browser's IndexedDB, mounted
 // there by the page before main), the resources are the page's packed data.
-int runPage() {
+int runPage(const std::vector<std::string>& args) {
+    // The page's address gives the game's flags (`?services=URL`); the window's own have no use.
+    engine::DesktopOptions ignored;
+    std::string error;
+    if (!engine::parseDesktopArguments(args, ignored, error)) {
+        std::fprintf(stderr, "zolvara: %s\n", error.c_str());
+        return 2;
+    }
     if (!prepareRun("/Resources", "/data", true)) return 2;
     engine::AudioEngine::useMixer();
     static AppDelegate app;  // the page outlives main
@@ -196,7 +203,7 @@ int main(int argc, char** argv) {
     for (const std::string& arg : args)
         if (arg == "--headless") return runHeadless(args);
 #ifdef __EMSCRIPTEN__
-    return runPage();
+    return runPage(args);
 #else
     return runDesktop(args);
 #endif

@@ -259,6 +259,7 @@ async function main() {
   try {
     await firstVisit(url);
     await reloadInTheMiddleOfASave(url);
+    await servicesFromThePage(url);
   } finally {
     server.kill();
   }
@@ -311,6 +312,36 @@ async function firstVisit(url) {
     checkEquals(4, await tab.evaluate(storedLanguage), "after a reload the store holds the language chosen (Thai, 4)");
   } finally {
     browser.close();
+  }
+}
+
+// The page pointed at the services emulator (`?services=URL`, as `make web-run` serves it): its
+// requests go out on the browser's fetch, pass the emulator's CORS check for the page's origin,
+// and their answers reach the game.
+async function servicesFromThePage(url) {
+  const state = path.join(work, "services");
+  const ready = path.join(state, "ready.json");
+  fs.mkdirSync(state);
+  const origin = url.replace(/\/$/, "");
+  const emulator = spawn(path.join(root, "tools", "services", "start"),
+                         ["--port", "0", "--tls-port", "0", "--state", state, "--ready-file", ready, "--allow-origin", origin],
+                         { stdio: "ignore" });
+  const browser = new Browser(findChromium(), "services");
+  try {
+    for (let i = 0; i < 100 && !fs.existsSync(ready); i++) await sleep(100);
+    const base = JSON.parse(fs.readFileSync(ready, "utf8")).base;
+    const tab = await Tab.open(browser);
+    await tab.load(url + "?services=" + encodeURIComponent(base));
+    await tab.untilScene("LanguageScene", 60);
+    const seen = await (await fetch(base + "/__log")).json();
+    const fromPage = seen.filter((entry) => (entry.headers.Origin || entry.headers.origin) === origin);
+    check(fromPage.some((entry) => entry.path === "/geoip/json"),
+          "the page's requests reach the services emulator from its origin (" + fromPage.length + " seen)");
+    const failed = tab.console.filter((line) => line.startsWith("HttpClient: " + base) && line.includes("failed"));
+    check(failed.length === 0, "the emulator's answers reach the game" + (failed.length ? ": " + failed[0] : ""));
+  } finally {
+    browser.close();
+    emulator.kill();
   }
 }
 
