@@ -46,7 +46,7 @@ bool acceptableSize(const char* format, uint64_t width, uint64_t height, size_t 
         return false;
     }
     if (width * height > kAlwaysAllowedPixels && width * height > fileBytes * kMaxPixelsPerFileByte) {
-        log("Image: %s of %llux%llu refused: %zu bytes can't hold that many pixels", format,
+        log("Image: %s of %llux%llu refused: more pixels than a real picture of %zu bytes holds", format,
             static_cast<unsigned long long>(width), static_cast<unsigned long long>(height), fileBytes);
         return false;
     }
