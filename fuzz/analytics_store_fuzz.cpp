@@ -1,13 +1,15 @@
 // Fuzzing the analytics store the game reads at start ("ovantis_analytics" in the writable
 // directory, a property list of the player's values): arbitrary bytes as that file, read by a
 // fresh analytics object, saved again and read back. Reading never fails the start, and what
-// was read survives its own save unchanged. No bundle id is set, so nothing is sent.
+// was read survives its own save unchanged. The push id is stored empty, so no report goes out
+// (one pending report per input would hold every analytics object made).
 #include <cstdlib>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/net/HttpClient.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "online/Analytics.h"
@@ -19,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::UserDefault::reopenAt(fuzz::scratchDir());
         // The country is known: no lookup goes out.
         engine::UserDefault::getInstance()->setStringForKey(SettingsKeys::kAnalyticsIpGeo, "XX");
+        engine::UserDefault::getInstance()->setStringForKey(SettingsKeys::kServerPushDeviceId, "");
         return true;
     }();
     (void)prepared;
@@ -31,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Ovantis::Analytics::sharedInstance()->dataText() != read) std::abort();
     Ovantis::Analytics::purgeSharedInstance();
     engine::AutoreleasePool::current().drain();
+    if (engine::HttpClient::getInstance()->pendingCount() != 0) std::abort();  // nothing may go out
     return 0;
 }
