@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/nodes/LayerColor.h"
+#include "menus/ItemCard.h"
 
 class ItemData;
 namespace engine {
@@ -16,11 +17,12 @@ class Scene;
 
 class Loading : public engine::LayerColor {
 public:
-    static constexpr uint8_t kVeilAlpha = 225;
+    // Opaque: the screen the battle replaces (a confirmation's text) does not show through.
+    static constexpr uint8_t kVeilAlpha = 255;
     static constexpr int kSceneTag = 8;
     static constexpr int kAdvertTag = 9;     // the item's parts, under one node
-    static constexpr int kItemNameTag = 10;  // in the advert
-    // The screen width the advert is laid out for; narrower screens shrink it.
+    static constexpr int kItemNameTag = ItemCard::kNameTag;  // in the advert
+    static constexpr int kFrameTag = 15;                    // the card's frame, in the advert
     static constexpr int kArmatureTag = 11;
     static constexpr const char* kArmatureFile = "loadingmorvax.json";
     static constexpr const char* kArmatureName = "loadingmorvax";
@@ -39,11 +41,12 @@ public:
     // or the next id of the table after it; none only for an empty table.
     static const ItemData* pickItem(int64_t epochSeconds);
     const ItemData* getShownItem() const { return shownItem_; }
+    // Shows `item`'s card in place of the one shown.
+    void showItem(const ItemData& item);
 
 protected:
     Loading() = default;
 
 private:
-    void showItem(const ItemData& item);
     const ItemData* shownItem_ = nullptr;  // a record of the static tables
 };

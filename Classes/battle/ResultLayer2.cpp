@@ -113,8 +113,12 @@ void ResultLayer2::grantAndLayOut() {
         menu_->addChild(item);
         return item;
     };
-    if (auto* close =
-            addButton("buttom_exit.png", engine::Vec2(c.x + 400, 1950), [this](engine::Ref*) { this->close(); }))
+    // The close cross stands left of the enemy's weakness badge (the battle's top right corner
+    // under this layer), so the two never pile up on a narrow phone.
+    const float fit = content_->getScale() > 0 ? content_->getScale() : 1;
+    const float crossRoom = Global::getVisibleSize().width - kBadgeCorner - kCrossHalfWidth * fit;
+    const float crossX = c.x + (std::min(c.x + 400 * fit, crossRoom) - c.x) / fit;
+    if (auto* close = addButton("buttom_exit.png", engine::Vec2(crossX, 1950), [this](engine::Ref*) { this->close(); }))
         close->setScale(0.5f);
     if (auto* share =
             addButton("buttom_share.png", engine::Vec2(c.x + 300, 480), [this](engine::Ref*) { facebookShare(); })) {
@@ -194,16 +198,19 @@ void ResultLayer2::grantAndLayOut() {
             sprite->setPosition(engine::Vec2(c.x - 200, 1400));
             content_->addChild(sprite, 999);
         }
+        // The active and passive icons sit on the rarity bar above the card, side by side from
+        // its left end, never loose beside the card.
+        const float barLeft = c.x - 200 - width / 2;
         const struct {
             const std::string& name;
             float x;
-        } icons[] = {{active, c.x - 400}, {passive, c.x - 250}};
+        } icons[] = {{active, barLeft + kBarIconStep}, {passive, barLeft + 2 * kBarIconStep}};
         for (const auto& icon : icons) {
             if (engine::Sprite* sprite = icon.name.empty() ? nullptr : frame(icon.name)) {
                 sprite->setScale(0.3f);
                 sprite->setAnchorPoint(engine::Vec2(0.5f, 0));
                 sprite->setPosition(engine::Vec2(icon.x, 1410));
-                content_->addChild(sprite, 1002);
+                content_->addChild(sprite, 1003);
             }
         }
         if (engine::Label* name = Global::createLabel(data->getLocalisedName(), 100)) {
@@ -217,9 +224,43 @@ void ResultLayer2::grantAndLayOut() {
         }
     }
 
-    // Score, level and experience as they stood before this stage's experience.
     const int levelBefore = profile->getLevel();
-    const int expBefore = profile->getExp();
+
+    // First clear in the mode being played: cocoa, the achievement and the new count.
+    const int count = profile->getStageNumber_();
+    if (count < stageId_) {
+        firstClear_ = true;
+        // The first clear's cocoa stands on one row with its banner, below the item's name, so
+        // "+2" reads as the bonus and not as a stat of the item.
+        if (engine::Sprite* bonus = frame("result_bonus.png")) {
+            bonus->setPosition(engine::Vec2(c.x - 150, kFirstClearRowY));
+            content_->addChild(bonus);
+        }
+        if (engine::Sprite* cocoa = frame("icon_cocoa.png")) {
+            cocoa->setScale(0.7f);
+            cocoa->setPosition(engine::Vec2(c.x + 130, kFirstClearRowY));
+            content_->addChild(cocoa);
+        }
+        const bool hard = PlayerInfo::hardMode;
+        profile->addCocoa(hard ? kHardFirstClearCocoa : kNormalFirstClearCocoa);
+        if (engine::Label* plus = Global::createLabel(hard ? "+1" : "+2", 100)) {
+            plus->setAnchorPoint(engine::Vec2(0, 0.5f));
+            plus->setPosition(engine::Vec2(c.x + 210, kFirstClearRowY));
+            content_->addChild(plus, 500, kBonusLabelTag);
+        }
+        const std::string achievement = hard ? hardAchievement(count) : normalAchievement(count);
+        if (!achievement.empty()) {
+            if (!hard) engine::log("unlock google achievement 2b");
+            engine::log("name : %s", achievement.c_str());
+            Ovantis::unlockAchievement(achievement.c_str());
+        }
+        profile->setStageNumber_(stageId_);
+    }
+
+    if (stage) profile->addExp(stage->getExp());
+    // Score, level and experience as this stage left them.
+    const int expNow = profile->getExp();
+    const int levelNow = profile->getLevel();
     const PlayerLevelData* level = profile->getCurrentLevelData();
     const int levelExp = level ? level->getExp() : 0;
     const struct {
@@ -229,9 +270,9 @@ void ResultLayer2::grantAndLayOut() {
     } rows[] = {{StaticData::stringFromKey("score_text"), 1420, 500},
                 {std::to_string(score_), 1340, 500},
                 {StaticData::stringFromKey("level_text"), 1220, 2},
-                {std::to_string(levelBefore), 1140, 2},
+                {std::to_string(levelNow), 1140, 2},
                 {"EXP", 1020, 500},
-                {std::to_string(expBefore) + " / " + std::to_string(levelExp), 940, 500}};
+                {std::to_string(expNow) + " / " + std::to_string(levelExp), 940, 500}};
     for (const auto& row : rows) {
         if (engine::Label* label = leftLabel(row.text, 70)) {
             label->setPosition(engine::Vec2(c.x + 100, row.y));
@@ -245,7 +286,7 @@ void ResultLayer2::grantAndLayOut() {
         empty->setPosition(engine::Vec2(c.x + 100, 860));
         content_->addChild(empty, 501);
     }
-    const float fill = levelExp > 0 ? static_cast<float>(expBefore) / levelExp * 400 : 0;
+    const float fill = levelExp > 0 ? std::min(1.0f, static_cast<float>(expNow) / levelExp) * 400 : 0;
     if (fill >= 20) {
         if (engine::Scale9Sprite* green = FrameBox::create("bar_green.png", barInsets, engine::Size(fill, 20))) {
             green->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -254,34 +295,6 @@ void ResultLayer2::grantAndLayOut() {
         }
     }
 
-    // First clear in the mode being played: cocoa, the achievement and the new count.
-    const int count = profile->getStageNumber_();
-    if (count < stageId_) {
-        firstClear_ = true;
-        if (engine::Sprite* cocoa = frame("icon_cocoa.png")) {
-            cocoa->setPosition(engine::Vec2(c.x + 150, 700));
-            content_->addChild(cocoa);
-        }
-        if (engine::Sprite* bonus = frame("result_bonus.png")) {
-            bonus->setPosition(engine::Vec2(c.x - 150, 400));
-            content_->addChild(bonus);
-        }
-        const bool hard = PlayerInfo::hardMode;
-        profile->addCocoa(hard ? kHardFirstClearCocoa : kNormalFirstClearCocoa);
-        if (engine::Label* plus = Global::createLabel(hard ? "+1" : "+2", 100)) {
-            plus->setPosition(engine::Vec2(c.x + 300, 700));
-            content_->addChild(plus, 500, kBonusLabelTag);
-        }
-        const std::string achievement = hard ? hardAchievement(count) : normalAchievement(count);
-        if (!achievement.empty()) {
-            if (!hard) engine::log("unlock google achievement 2b");
-            engine::log("name : %s", achievement.c_str());
-            Ovantis::unlockAchievement(achievement.c_str());
-        }
-        profile->setStageNumber_(stageId_);
-    }
-
-    if (stage) profile->addExp(stage->getExp());
     // Everything granted is on disk before the player sees it.
     if (!grants.finish()) engine::log("result: the rewards could not be saved yet; they are kept and saved again");
     if (profile->getLevel() > levelBefore) {
@@ -294,14 +307,22 @@ void ResultLayer2::showLevelupEffect() {
     const engine::Vec2 c = Global::getVisibleCenter();
     const engine::Size visible = Global::getVisibleSize();
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo("popup_reward2.json");
-    engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(1, 1, 1, 255), 1600, 1300);
+    // A soft dimming over the whole result, and on it a framed card holding the banner, the chest
+    // and the close bar: no hard-edged black block across the screen.
+    engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, kLevelUpDim), 1600, visible.height);
     if (!panel) return;
-    panel->setPosition(engine::Vec2(c.x - 800, 374));
+    panel->setPosition(engine::Vec2(c.x - 800, 0));
     // The panel's own middle is the screen's (it is placed 800 left of it): the banner, the chest
     // and the close bar stand on it on every screen shape, the chest just above the banner so the
     // banner does not hide it.
     const float middle = panel->getContentSize().width / 2;
-    const float bannerY = visible.height / 2 - 500;
+    const float bannerY = visible.height / 2 - 500 + kLevelUpBase;
+    const float cardWidth = std::min(kLevelUpCardWidth, visible.width - 2 * kLevelUpCardMargin);
+    if (engine::Scale9Sprite* card = FrameBox::create("info_box.png", engine::Rect(80, 0, 99, 1298),
+                                                      engine::Size(cardWidth, kLevelUpCardHeight))) {
+        card->setPosition(engine::Vec2(middle, kLevelUpBase + kLevelUpCardMiddle));
+        panel->addChild(card, 0);
+    }
     if (engine::Sprite* message = frame("popup_msg03.png")) {
         message->setPosition(engine::Vec2(middle, bannerY));
         panel->addChild(message, 1600);
@@ -312,7 +333,7 @@ void ResultLayer2::showLevelupEffect() {
         panel->addChild(reward, 1500);
     }
     if (engine::Sprite* bar = frame("popup_exitbar.png")) {
-        bar->setPosition(engine::Vec2(middle, 1280));
+        bar->setPosition(engine::Vec2(middle, kLevelUpBase + 1280 - kLevelUpBarDrop));
         panel->addChild(bar, 100);
     }
     addChild(panel, kLevelUpZ, kLevelUpTag);

@@ -6,6 +6,7 @@
 // and the host's achievements.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/nodes/LayerColor.h"
@@ -26,6 +27,17 @@ public:
     // How far the level-up's chest stands above its banner's middle: half the chest (320 tall) and
     // half the banner (250 tall), and a small gap.
     static constexpr float kLevelUpChestRise = 300;
+    static constexpr float kLevelUpBase = 374;  // where the level-up's card pieces stand from
+    static constexpr uint8_t kLevelUpDim = 150;
+    static constexpr float kLevelUpCardWidth = 1000;
+    static constexpr float kLevelUpCardMargin = 20;
+    static constexpr float kLevelUpCardHeight = 1150;
+    static constexpr float kLevelUpCardMiddle = 700;  // above the base
+    static constexpr float kLevelUpBarDrop = 30;      // the close bar stands inside the card's top
+    static constexpr float kBadgeCorner = 340;        // the battle's top right corner the badge takes
+    static constexpr float kCrossHalfWidth = 50;      // the close cross, at half its size
+    static constexpr float kFirstClearRowY = 640;
+    static constexpr float kBarIconStep = 55;
     static constexpr int kLoginZ = 2200;
     static constexpr int kRankingZ = 3000;
     static constexpr int kTouchPriority = -128;

@@ -2,7 +2,7 @@
 // enhancements with their descriptions, its eight queue symbols and its name. Modal: it takes
 // every touch; lifting a finger anywhere, or the back key, closes it. While it is shown the menu
 // scenes' back key does not leave the scene underneath (GameData::bExitBlock). Opened from the
-// inventory grid, the player bar's equipped items and the shop's deal lists. Leans on ItemData,
+// inventory grid, the player bar's equipped items and the shop's deal lists. Leans on ItemCard,
 // GameData's item table and Global.
 #pragma once
 
@@ -18,6 +18,7 @@ public:
     static constexpr int kSceneTag = 1006;
     static constexpr int kSceneZ = 5000;
     static constexpr float kDrop = 100;  // shown this far below its own position
+    static constexpr int kCardTag = 1;   // the item's card (ItemCard)
 
     ZV_CREATE_FUNC(InfoLayer)
     bool init() override;

@@ -27,7 +27,15 @@ const engine::Color3B kShortGrey(100, 100, 100);
 const engine::Color3B kNameColour(252, 170, 10);
 const engine::Color3B kNormalStampRed(255, 0, 0);
 constexpr float kTextX = 60;
-constexpr float kRankingX = 910;
+// The crown overlaps the box's right edge a little, so the row and its crown fill the list's
+// 1080 units; a row without a crown stands centred in them.
+constexpr float kRankingX = 880;
+constexpr float kListWidth = 1080;
+// A cleared row's stamp stands at the box's lower right, beside the name, which keeps clear of it.
+constexpr float kStampScale = 0.5f;
+constexpr float kStampRight = 30;   // from the box's right edge
+constexpr float kStampY = 75;
+constexpr float kNameGap = 20;      // between the name and the stamp, or the box's end
 constexpr const char* kIdleWiggleKey = "idleWiggle";
 
 // A new pause of 2-9 whole seconds before every wiggle.
@@ -72,19 +80,24 @@ bool MissionTableCellLayer::initWithData(int stageId, const std::string& name, i
 
     clearStamp_ = PictureWords::frame("clear.png");
     if (clearStamp_) {
-        clearStamp_->setScale(0.6f);
+        clearStamp_->setScale(kStampScale);
         clearStamp_->setOpacity(200);
         clearStamp_->setRotation(-8);
-        clearStamp_->setPosition(box.width / 2, box.height / 2);
+        clearStamp_->setAnchorPoint(engine::Vec2(1, 0.5f));
+        clearStamp_->setPosition(box.width - kStampRight, kStampY);
         box_->addChild(clearStamp_, 2, kClearStampTag);
     }
 
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kRankingFile);
     rankingButton_ = engine::Armature::create(kRankingArmature);
-    engine::Node* look = rankingButton_ ? static_cast<engine::Node*>(rankingButton_) : engine::Node::create();
-    // The armature has no size of its own: the button bone's picture gives the touch area.
-    if (rankingButton_ && look->getContentSize().width <= 0)
+    // The armature draws its bones about its origin and has no size of its own: it stands in the
+    // middle of a holder as big as the button bone's picture, which gives the touch area.
+    engine::Node* look = engine::Node::create();
+    if (rankingButton_) {
         if (engine::Node* bone = rankingButton_->getBone("button")) look->setContentSize(bone->getContentSize());
+        rankingButton_->setPosition(look->getContentSize().width / 2, look->getContentSize().height / 2);
+        look->addChild(rankingButton_);
+    }
     engine::MenuItemSprite* item =
         engine::MenuItemSprite::create(look, nullptr, [this](engine::Ref* sender) { onRankingButtonClick(sender); });
     item->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -106,7 +119,13 @@ void MissionTableCellLayer::setData(int stageId, const std::string& name, int st
     box_->setColor(staminaShort ? kShortGrey : engine::Color3B::white());
     if (missionLabel_)
         missionLabel_->setString(StaticData::formatInteger(StaticData::stringFromKey("mission_double"), stageId));
-    if (nameLabel_) nameLabel_->setString(name);
+    if (nameLabel_) {
+        // A long name shrinks rather than run under the stamp or past the box.
+        nameLabel_->setString(name);
+        const float box = box_->getContentSize().width;
+        const float stamp = cleared && clearStamp_ ? clearStamp_->getBoundingBox().size.width + kStampRight : 0;
+        Global::fitLabelToWidth(nameLabel_, box - kTextX - std::max(stamp, kNameGap) - kNameGap);
+    }
     if (staminaLabel_)
         staminaLabel_->setString(StaticData::formatInteger(StaticData::stringFromKey("stamina_double"), staminaCost));
     if (clearStamp_) {
@@ -117,6 +136,7 @@ void MissionTableCellLayer::setData(int stageId, const std::string& name, int st
         item->setTag(stageId);
     rankingMenu_->setVisible(hasRanking());
     rankingMenu_->setEnabled(hasRanking());
+    box_->setPositionX(hasRanking() ? 0 : (kListWidth - kWidth) / 2);
     if (isRunning()) scheduleIdleWiggle();
 }
 

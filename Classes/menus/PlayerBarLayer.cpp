@@ -100,12 +100,17 @@ bool PlayerBarLayer::initWithDisplayMode(DISPLAY_MODE mode) {
     if (!itemPanel) itemPanel = engine::Sprite::create();
     itemPanel->setAnchorPoint(engine::Vec2(1, 0));
     itemPanel->setPosition(sw, vs.height);
+    // On a narrow phone (a tall one is 945 wide) the equipped items give up some width, so the
+    // gauges beside them stay long enough to read.
+    const float itemRoom = sw - kGaugeX - kGaugeRightMargin - kShortestGauge;
+    if (itemPanel->getContentSize().width > itemRoom && itemRoom > 0)
+        itemPanel->setScale(itemRoom / itemPanel->getContentSize().width);
     addChild(itemPanel);
     itemPanel_ = itemPanel;
     refreshItemData();
 
     engine::Scale9Sprite* playerPanel = nineSlice("bar_player.png", kPlayerPanelInsets);
-    playerPanel->setContentSize(engine::Size(sw - itemPanel->getContentSize().width, kPanelHeight));
+    playerPanel->setContentSize(engine::Size(sw - itemPanel->getBoundingBox().size.width, kPanelHeight));
     playerPanel->setAnchorPoint(engine::Vec2(0, 0));
     playerPanel->setPosition(0, vs.height);
     addChild(playerPanel);

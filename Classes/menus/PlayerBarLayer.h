@@ -33,6 +33,7 @@ public:
     static constexpr float kStaminaRowLift = 60;
     static constexpr float kGaugeX = 320;
     static constexpr float kGaugeRightMargin = 60;
+    static constexpr float kShortestGauge = 260;  // the items shrink before a gauge gets shorter
     static constexpr float kGaugeStub = 20;  // green shown by an empty gauge
     static constexpr float kCocoaPanelHeight = 99;
     static constexpr float kCocoaPanelSlide = 0.3f;  // seconds

@@ -109,12 +109,11 @@ void StageSelectScene::addVersionLabel() {
     const engine::Size visible = Global::getVisibleSize();
     char text[32];
     std::snprintf(text, sizeof text, "v%s.%d", Version::getVersion(), Version::getBuild());
-    if (engine::Label* label = Global::createLabel(text, 55)) {
-        label->setFontFillColor(engine::Color3B::black());
-        // The label hangs over the dark border: a light outline keeps it readable there.
-        label->enableStroke(engine::Color3B::white(), 4);
+    // Small and light inside the dark border strip at the top, clear of the mode tabs under it.
+    if (engine::Label* label = Global::createLabel(text, kVersionSize)) {
+        label->setFontFillColor(engine::Color3B(255, 236, 190));
         label->setAnchorPoint(engine::Vec2(0.5f, 1));
-        label->setPosition(visible.width / 2, visible.height - 5);
+        label->setPosition(visible.width / 2, visible.height - 4);
         addChild(label, kVersionZ);
     }
 }

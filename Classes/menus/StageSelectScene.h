@@ -34,6 +34,7 @@ public:
     static constexpr int kVersionZ = 10000;
     static constexpr int kVideoMessageZ = 100001;
     static constexpr float kModeButtonOffset = 200;  // from the visible centre
+    static constexpr float kVersionSize = 30;        // fits the 60-unit border strip
     static constexpr float kModeButtonRaise = 70;    // the other mode's button sits higher
     static constexpr float kModeSlide = 0.4f;        // seconds
     static constexpr float kBounceDip = 30;

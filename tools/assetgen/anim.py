@@ -106,8 +106,9 @@ def bg_preview():
         name = f"orb_{kind}"
         children.insert(1, node(name, "image", (800, 1200), frame=f"title_orb_{kind}.png", opacity=0,
                                 scale=(0.5, 0.5)))
+        # a ring under the logo: the top orb ends below its letters, never behind them
         a = math.radians(90 + i * 72)
-        end = (round(800 + math.cos(a) * 380), round(1200 + math.sin(a) * 420))
+        end = (round(800 + math.cos(a) * 380), round(1130 + math.sin(a) * 300))
         tracks.append(track(name, "position", [key(0.3 + i * 0.15, (800, 1200), "out"), key(1.3 + i * 0.15, end)]))
         tracks.append(track(name, "opacity", [key(0.3 + i * 0.15, 0), key(0.8 + i * 0.15, 255)]))
         tracks.append(track(name, "scale", [key(0.3 + i * 0.15, (0.5, 0.5), "out"), key(1.3 + i * 0.15, (1, 1))]))

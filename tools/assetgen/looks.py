@@ -990,19 +990,25 @@ def promotion_banner(w, h):
 def publisher_logo(w, h):
     img = Image.new("RGBA", (w, h), (255, 255, 255, 255))
     d = ImageDraw.Draw(img)
-    d.ellipse((w / 2 - 220, h / 2 - 200, w / 2 - 20, h / 2), fill=(60, 120, 210))
-    d.ellipse((w / 2 - 150, h / 2 - 130, w / 2 - 90, h / 2 - 70), fill=WHITE)
-    D.draw_text(img, "Ovantis", w / 2 + 140, h / 2 - 100, 110, fill=(40, 60, 110), stroke=None)
+    # the circle and the name side by side, a clear gap between them, the pair centred
+    name_w = D.text_size("Ovantis", 110)[0]
+    gap, circle = 40, 200
+    left = (w - circle - gap - name_w) / 2
+    d.ellipse((left, h / 2 - 200, left + circle, h / 2), fill=(60, 120, 210))
+    d.ellipse((left + 70, h / 2 - 130, left + 130, h / 2 - 70), fill=WHITE)
+    D.draw_text(img, "Ovantis", left + circle + gap + name_w / 2, h / 2 - 100, 110, fill=(40, 60, 110), stroke=None)
     D.draw_text(img, "games", w / 2, h / 2 + 120, 80, fill=(120, 130, 160), stroke=None)
     return img
 
 
 @look
 def developer_logo(w, h):
+    # shaped as a 9 : 16 phone, the mark and name about its middle: the splash fits the
+    # picture to the screen from the top, so on every phone the logo stands mid-screen
     img = Image.new("RGBA", (w, h), (255, 255, 255, 255))
-    D.paste_center(img, D.element_icon(360, 360, "5element"), w / 2, h * 0.38)
-    D.draw_text(img, "Quorvel", w / 2, h * 0.66, 150, fill=(60, 50, 90), stroke=None)
-    D.draw_text(img, "studio", w / 2, h * 0.76, 90, fill=(130, 120, 160), stroke=None)
+    D.paste_center(img, D.element_icon(360, 360, "5element"), w / 2, h * 0.42)
+    D.draw_text(img, "Quorvel", w / 2, h * 0.56, 150, fill=(60, 50, 90), stroke=None)
+    D.draw_text(img, "studio", w / 2, h * 0.62, 90, fill=(130, 120, 160), stroke=None)
     return img
 
 

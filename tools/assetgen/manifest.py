@@ -295,7 +295,7 @@ picture("event_daily_deal.jpg", 1600, 2048, "promotion_banner",
                                        ("picture_half_price_daily", 0.79, 72, WHITE),
                                        ("picture_tap_to_shop", 0.88, 64, (255, 236, 200)))])
 picture("ovantis-logo.jpg", 1150, 600, "publisher_logo")
-picture("kz-logoport.png", 1000, 1400, "developer_logo")
+picture("kz-logoport.png", 1152, 2048, "developer_logo")
 picture("fail.png", 600, 700, "fallen_hero")
 picture("button_10cocoa.png", 420, 200, "revive_button", words=[words("picture_revive", (0.1, 0.22, 0.68, 0.7))])
 picture("polygon.png", 180, 180, "hexagon_stencil")

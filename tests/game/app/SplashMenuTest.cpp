@@ -63,8 +63,8 @@ TEST_F(SplashMenuTest, TwoLogosOnWhiteInTurn) {
     auto* publisher = dynamic_cast<engine::Sprite*>(splash()->getChildByTag(SplashMenu::kPublisherLogoTag));
     ASSERT_NE(developer, nullptr);
     ASSERT_NE(publisher, nullptr);
-    // 1152 x 2048: the 1000 x 1400 developer logo fits the width, hanging from the top edge.
-    EXPECT_FLOAT_EQ(developer->getScale(), 1152.0f / 1000);
+    // 1152 x 2048: the developer logo, shaped as the phone, fits it, hanging from the top edge.
+    EXPECT_FLOAT_EQ(developer->getScale(), 1.0f);
     EXPECT_EQ(developer->getAnchorPoint(), engine::Vec2(0.5f, 1));
     EXPECT_EQ(developer->getPosition(), engine::Vec2(576, 2048));
     EXPECT_EQ(developer->getLocalZOrder(), 1);
@@ -83,6 +83,23 @@ TEST_F(SplashMenuTest, TwoLogosOnWhiteInTurn) {
         now = m.at;
         EXPECT_EQ(developer->getOpacity(), m.developer) << m.at;
         EXPECT_EQ(publisher->getOpacity(), m.publisher) << m.at;
+    }
+}
+
+// On every phone the developer's logo stands about the middle of the screen, not in its upper
+// half over a blank lower one.
+TEST_F(SplashMenuTest, TheDevelopersLogoStandsMidScreenOnEveryShape) {
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        ASSERT_TRUE(Screens::show(ScreenId::Splash));
+        frame();
+        ASSERT_NE(splash(), nullptr);
+        auto* developer = splash()->getChildByTag(SplashMenu::kDeveloperLogoTag);
+        ASSERT_NE(developer, nullptr);
+        const engine::Rect box = developer->getWorldBoundingBox();
+        const float middle = (box.minY() + box.maxY()) / 2 / director()->getVisibleSize().height;
+        EXPECT_GT(middle, 0.4f);
+        EXPECT_LT(middle, 0.6f);
     }
 }
 

@@ -4,6 +4,9 @@
 // taking a tap, a refused display name).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "BattleFixture.h"
 #include "app/Global.h"
 #include "app/Notifications.h"
@@ -210,6 +213,52 @@ TEST_F(StageResultTest, TheLevelUpBannerAndChestStandInTheMiddleOfEveryShapeTheC
         const engine::Vec2 chestAt = panel->convertToWorldSpace(chest->getPosition());
         EXPECT_NEAR(chestAt.x, middle, 1);
         EXPECT_GE(chestAt.y - 160, bannerBox.maxY());  // the chest (320 tall) whole above the banner
+        result()->removeFromParentAndCleanup(true);
+    }
+}
+
+// What the result shows, on every shape: the level and experience this stage left (not those
+// before it), the first clear's cocoa on the row of its banner, and the close cross clear of the
+// battle's top right corner where the enemy's weakness badge stands.
+TEST_F(StageResultTest, TheResultShowsWhatTheStageLeftAndKeepsItsPiecesApart) {
+    PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        profile->setStageNumber1(0);
+        profile->setExp(1, 29, false);  // one point short of level 2
+        profile->save();
+        start(1);
+        battle->popupResult();
+        ASSERT_NE(result(), nullptr);
+        ASSERT_EQ(profile->getLevel(), 2);
+        std::vector<std::string> texts;
+        const engine::Sprite* bonus = nullptr;
+        const engine::Node* cross = nullptr;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+            if (auto* label = dynamic_cast<engine::Label*>(node)) texts.push_back(label->getString());
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
+                if (sprite->getSpriteFrameName() == "result_bonus.png") bonus = sprite;
+                if (sprite->getSpriteFrameName() == "buttom_exit.png" && !cross) cross = sprite->getParent();
+            }
+            for (engine::Node* child : node->getChildren()) walk(child);
+        };
+        walk(result());
+        const std::string exp = std::to_string(profile->getExp()) + " / ";
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(exp, 0) == 0; }))
+            << "no label starts with " << exp;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "2"), texts.end()) << "the new level";
+        ASSERT_NE(bonus, nullptr);
+        const engine::Node* plus = nullptr;
+        walk = [&](engine::Node* node) {
+            if (node->getTag() == ResultLayer2::kBonusLabelTag && dynamic_cast<engine::Label*>(node)) plus = node;
+            for (engine::Node* child : node->getChildren()) walk(child);
+        };
+        walk(result());
+        ASSERT_NE(plus, nullptr);
+        EXPECT_NEAR(plus->getWorldBoundingBox().midY(), bonus->getWorldBoundingBox().midY(), 10);
+        ASSERT_NE(cross, nullptr);
+        const engine::Size visible = director()->getVisibleSize();
+        EXPECT_LE(cross->getWorldBoundingBox().maxX(), visible.width - ResultLayer2::kBadgeCorner + 1);
         result()->removeFromParentAndCleanup(true);
     }
 }

@@ -159,6 +159,23 @@ TEST_F(PlayerBarLayerTest, TheCocoaPanelsIconAndBalanceStayOnTheScreenOfEverySha
     }
 }
 
+// A tall phone's gauges are long enough to read, not stubs: the items give up width first, and
+// the gauges, their labels and the item panel stay apart and on the screen.
+TEST_F(PlayerBarLayerTest, GaugesStayReadableOnEveryShape) {
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        PlayerBarLayer* bar = show();
+        ASSERT_NE(bar, nullptr);
+        const engine::Rect items = bar->getItemPanel()->getBoundingBox();
+        EXPECT_FLOAT_EQ(items.maxX(), visibleWidth());
+        EXPECT_FLOAT_EQ(bar->getPlayerPanel()->getBoundingBox().maxX(), items.minX());
+        for (engine::Scale9Sprite* gauge : {bar->getExpGauge(), bar->getStaminaGauge()}) {
+            EXPECT_GE(gauge->getContentSize().width, PlayerBarLayer::kShortestGauge - 1);
+            EXPECT_LE(gauge->getBoundingBox().maxX(), items.minX());
+        }
+    }
+}
+
 TEST_F(PlayerBarLayerTest, PlainBarHasNoCocoaPanel) {
     PlayerBarLayer* bar = show();
     run(0.5);

@@ -13,6 +13,7 @@
 #include "app/HostBridge.h"
 #include "app/MessagePopupLayer.h"
 #include "app/Notifications.h"
+#include "app/PictureWords.h"
 #include "app/Screens.h"
 #include "app/SettingsKeys.h"
 #include "data/StageData.h"
@@ -114,6 +115,56 @@ TEST_F(StageSelectSceneTest, ReachingAStageListsEveryStageUpToTheNextInItsOwnMod
     EXPECT_FALSE(stamp(row(list(false), 6))->isVisible());
     EXPECT_EQ(stamp(row(list(false), 5))->getColor(), engine::Color3B(255, 0, 0));
     EXPECT_EQ(stamp(row(list(true), 2))->getColor(), engine::Color3B::white());
+}
+
+// On every phone shape: a cleared row's stamp keeps off its name (a long one shrinks), the crown
+// stands inside its own row and on the screen, a row without a crown stands centred in the list,
+// and the version label keeps off the mode tabs.
+TEST_F(StageSelectSceneTest, RowsStampsCrownsAndTheVersionKeepClearOfEachOther) {
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        returningPlayer(4, 0);
+        StageSelectScene* hub = show();
+        for (long idx = 1; idx <= 4; ++idx) {
+            SCOPED_TRACE(idx);
+            MissionTableCellLayer* r = row(list(false), idx);
+            ASSERT_NE(r, nullptr);
+            const engine::Rect box = r->getBox()->getWorldBoundingBox();
+            const engine::Rect name = r->getNameLabel()->getWorldBoundingBox();
+            const engine::Node* stamp = r->getBox()->getChildByTag(MissionTableCellLayer::kClearStampTag);
+            ASSERT_NE(stamp, nullptr);
+            EXPECT_TRUE(stamp->isVisible());
+            EXPECT_FALSE(stamp->getWorldBoundingBox().intersects(name));
+            EXPECT_LE(name.maxX(), box.maxX());
+            // In the row's own units: the list is 1080 wide, and shown scaled to fit the phone.
+            auto* menu = r->getChildByTag(MissionTableCellLayer::kRankingMenuTag);
+            const engine::Rect rowBox = r->getBox()->getBoundingBox();
+            if (menu->isVisible()) {
+                const engine::Rect crown = menu->getChildren().front()->getBoundingBox();
+                EXPECT_GE(crown.minY(), rowBox.minY() - 1);
+                EXPECT_LE(crown.maxY(), rowBox.maxY() + 1);
+                EXPECT_LE(crown.maxX(), MissionTableLayer::kViewWidth);
+            } else {
+                EXPECT_NEAR(rowBox.midX(), MissionTableLayer::kViewWidth / 2, 1);
+            }
+        }
+        const engine::Node* version = find(hub, [](engine::Node* n) {
+            auto* label = dynamic_cast<engine::Label*>(n);
+            return label && label->getString() == "v2.1.1023";
+        });
+        ASSERT_NE(version, nullptr);
+        for (int tag : {StageSelectScene::kHardButtonTag, StageSelectScene::kNormalButtonTag}) {
+            const engine::Node* tab = find(hub, [tag](engine::Node* n) {
+                return n->getTag() == tag && dynamic_cast<engine::MenuItem*>(n) != nullptr;
+            });
+            ASSERT_NE(tab, nullptr);
+            const engine::Node* word = find(const_cast<engine::Node*>(tab), [](engine::Node* n) {
+                return n->getTag() == PictureWords::kWordsTag;
+            });
+            ASSERT_NE(word, nullptr);
+            EXPECT_FALSE(version->getWorldBoundingBox().intersects(word->getWorldBoundingBox()));
+        }
+    }
 }
 
 TEST_F(StageSelectSceneTest, RankingButtonsFromStageFourOnAndOnEveryHardRow) {
