@@ -27,15 +27,15 @@ bool ItemActivePopup::initWithItem(PlayerItem* item) {
         band->setPosition(centre);
         band->setScaleY(0);
         band->runAction(
-            engine::Sequence::create(engine::ScaleTo::create(0.5, 1.0f, 30.0f), engine::DelayTime::create(1.0),
+            engine::Sequence::create(engine::ScaleTo::create(0.5, 1.0f, kBandOpenScale), engine::DelayTime::create(1.0),
                                      engine::ScaleTo::create(0.5, 1.0f, 0.0f), engine::RemoveSelf::create()));
         addChild(band, kBandZ);
     }
     std::string text;
     data->getActiveDesc(text);
     if (engine::Label* label = Global::createLabel(text, 80)) {
-        // A description longer than the screen is wide wraps onto a second line inside the band,
-        // so it is read whole while it holds in the middle.
+        // The description holds in the band's lower part, under the item's picture; one longer
+        // than the screen is wide wraps onto a second line, so it is read whole.
         const float room = visible.width - 2 * kTextMargin;
         if (label->getContentSize().width > room) {
             label->setDimensions(room, 0);
@@ -46,10 +46,11 @@ bool ItemActivePopup::initWithItem(PlayerItem* item) {
         }
         const float width = label->getContentSize().width * label->getScale();
         engine::log("label size %f", width);
-        label->setPosition(engine::Vec2(visible.width + width / 2, centre.y));
+        const float y = centre.y - kTextDrop;
+        label->setPosition(engine::Vec2(visible.width + width / 2, y));
         label->runAction(engine::Sequence::create(
-            engine::MoveTo::create(0.5, engine::Vec2(centre.x + 30, centre.y)), engine::MoveTo::create(1.0, centre),
-            engine::MoveTo::create(0.5, engine::Vec2(-width / 2, centre.y)), engine::RemoveSelf::create()));
+            engine::MoveTo::create(0.5, engine::Vec2(centre.x + 30, y)), engine::MoveTo::create(1.0, engine::Vec2(centre.x, y)),
+            engine::MoveTo::create(0.5, engine::Vec2(-width / 2, y)), engine::RemoveSelf::create()));
         addChild(label, kTextZ);
     }
     engine::Node* picture = engine::Node::create();
@@ -63,12 +64,12 @@ bool ItemActivePopup::initWithItem(PlayerItem* item) {
     }
     for (const std::string* frame : {&image, &border})
         if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(*frame)) picture->addChild(sprite);
-    picture->setPosition(centre);
+    picture->setPosition(centre + engine::Vec2(0, kPictureRise));
     picture->setScale(0);
     picture->runAction(engine::Sequence::create(engine::ScaleTo::create(0.5, 1.0f, 1.8f),
                                                 engine::ScaleTo::create(0.3, 1.0f), engine::DelayTime::create(0.7),
                                                 engine::ScaleTo::create(0.5, 0.0f)));
-    addChild(picture, kItemZ);
+    addChild(picture, kItemZ, kPictureTag);
     // The banner leaves once its pieces have played.
     runAction(engine::Sequence::create(engine::DelayTime::create(kSeconds + 0.1), engine::RemoveSelf::create()));
     return true;

@@ -13,7 +13,13 @@ public:
     static constexpr int kItemZ = 290;
     static constexpr int kTextZ = 300;
     static constexpr float kTextMargin = 50;       // kept clear at each side of the screen
-    static constexpr float kTextRoomHeight = 260;  // inside the band (300 tall when open)
+    // The band opens 440 units tall: the item's picture (220 tall) in its upper part, the
+    // description in its lower part, apart.
+    static constexpr float kBandOpenScale = 44;
+    static constexpr float kPictureRise = 95;      // the picture's centre above the band's
+    static constexpr float kTextDrop = 120;        // the description's centre below it
+    static constexpr float kTextRoomHeight = 170;  // the description's room, under the picture
+    static constexpr int kPictureTag = 1;
     static constexpr float kSeconds = 2.0f;
 
     static ItemActivePopup* create(PlayerItem* item);

@@ -6,6 +6,7 @@
 #include "app/BaseUIScene.h"
 #include "app/Global.h"
 #include "app/Layout.h"
+#include "app/PictureWords.h"
 #include "app/SettingsKeys.h"
 #include "app/Shader.h"
 #include "data/ItemData.h"
@@ -27,9 +28,14 @@
 namespace {
 const engine::Color3B kEquippedGrey(128, 128, 128);
 const engine::Color3B kPageColour(252, 170, 10);
-constexpr float kIconScale = 0.3f;
+constexpr float kIconScale = 0.5f;  // the enhancement badges, readable on a phone
 constexpr float kIconSideOffset = 100;
-constexpr float kPagingY = 600;
+constexpr float kPagingY = 540;
+constexpr float kTitleY = 1915;
+constexpr float kGridTopDrop = 415;  // the first row's centre below the top, under the title
+// An equipped kind carries a tick at its lower right corner, beside its grey.
+constexpr float kEquippedTickScale = 0.7f;
+constexpr float kEquippedTickInset = 0.3f;  // of the picture's size, from its corner
 constexpr float kPagingSideOffset = 300;
 // The page label stands centred between the two arrows; a long word ("Halaman 1") shrinks to
 // keep clear of them.
@@ -64,7 +70,11 @@ bool InventoryLayer::init() {
     // Where three 400-unit columns do not fit between the margins (a 9 : 16 or a tall phone) the
     // columns close up so the outer items stay on the screen.
     cellWidth_ = kCellWidth * Layout::fitScale(kColumns * kCellWidth);
-    gridOrigin_ = engine::Vec2(visible_.width / 2 - cellWidth_, visible_.height - 295);
+    gridOrigin_ = engine::Vec2(visible_.width / 2 - cellWidth_, visible_.height - kGridTopDrop);
+    if (engine::Sprite* title = PictureWords::frame("title_inventory.png")) {
+        title->setPosition(visible_.width / 2, kTitleY);
+        addChild(title, 1, kTitleTag);
+    }
 
     engine::Sprite* holder = engine::Sprite::createWithSpriteFrameName("point.png");
     holder_ = holder ? static_cast<engine::Node*>(holder) : engine::Node::create();
@@ -152,6 +162,13 @@ void InventoryLayer::addItem(PlayerItem* item, int k) {
         if (equipped) background->setColor(kEquippedGrey);
         holder_->addChild(background, 500, kBackgroundTagBase + k);
     }
+    if (equipped)
+        if (engine::Sprite* tick = frameSprite("tick.png")) {
+            const float half = pictureSize.width * itemScale_ / 2;
+            tick->setScale(kEquippedTickScale);
+            tick->setPosition(x + half * (1 - kEquippedTickInset), y - half * (1 - kEquippedTickInset));
+            holder_->addChild(tick, 503, kEquippedTickTagBase + k);
+        }
 }
 
 void InventoryLayer::addPagingControls(int end, int count) {
@@ -172,6 +189,9 @@ void InventoryLayer::addPagingControls(int end, int count) {
     };
     pointer(visible_.width / 2 - kPagingSideOffset, -90, pageStart_ != 0, [this](engine::Ref* s) { nextCallback(s); });
     pointer(visible_.width / 2 + kPagingSideOffset, 90, end != count, [this](engine::Ref* s) { prevCallback(s); });
+    // A single page needs no paging: the arrows and the page number show from two pages on.
+    const bool paged = count > kPageSize;
+    menu->setVisible(paged);
     addChild(menu, 2000, kPagingMenuTag);
 
     removeChildByTag(kPageLabelTag);
@@ -181,6 +201,7 @@ void InventoryLayer::addPagingControls(int end, int count) {
         label->setPosition(visible_.width / 2, kPagingY);
         Global::fitLabelToWidth(label, kPageLabelWidth);
         Ovantis::Shader::setShader(label, Ovantis::Shader::OUTLINE);
+        label->setVisible(paged);
         addChild(label, 2000, kPageLabelTag);
     }
 }

@@ -19,6 +19,8 @@ public:
     static constexpr float kCellWidth = 400;  // narrower where three columns do not fit the screen
     static constexpr float kCellHeight = 430;
     static constexpr int kHolderTag = 1002;
+    static constexpr int kTitleTag = 1003;
+    static constexpr int kEquippedTickTagBase = 1400;  // + the place on the page
     static constexpr int kPagingMenuTag = 1005;
     static constexpr int kPageLabelTag = 1007;
     static constexpr int kPictureTagBase = 1100;

@@ -26,6 +26,9 @@ namespace {
 constexpr float kTextSize = 70;
 constexpr float kNumberSize = 60;
 constexpr float kSkillTextSize = 50;
+// Each description's box: its column's width from beside the icon to the next column or the
+// box's edge, so a long description (Malay, Indonesian) keeps a readable size.
+const engine::Size kSkillTextBox(420, 140);
 const engine::Color3B kBonusGreen(67, 168, 5);
 const engine::Rect kBoxInsets(49, 59, 55, 133);
 constexpr int kSpinBonus = 5;
@@ -54,16 +57,22 @@ const engine::Vec2 kKeyAnchor(0, 0.5f);
 const engine::Vec2 kValueAnchor(1, 0.5f);
 constexpr float kKeyValueGap = 40;
 
-// A key and the value that closes its row; a key too long for the space before its value (a
-// long word in some languages) is shrunk so the two never run together.
-void addKeyAndValue(engine::Node* parent, const std::string& key, const std::string& value, float keyX, float valueX,
-                    float y) {
-    engine::Label* keyLabel = addText(parent, key, kTextSize, kKeyAnchor, engine::Vec2(keyX, y));
+// The texts stand on the scenery (a pale sun, clouds): a dark outline keeps every one readable.
+const engine::Color3B kOutline(40, 32, 56);
+constexpr float kOutlineWidth = 5;
+
+// A key and the value that closes its row; gives the scale at which the key fits the space
+// before its value (a long word in some languages), 1 when it fits as it is.
+float addKeyAndValue(engine::Node* parent, engine::Label*& keyLabel, const std::string& key, const std::string& value,
+                     float keyX, float valueX, float y) {
+    keyLabel = addText(parent, key, kTextSize, kKeyAnchor, engine::Vec2(keyX, y));
     engine::Label* valueLabel = addText(parent, value, kTextSize, kValueAnchor, engine::Vec2(valueX, y));
-    if (!keyLabel || !valueLabel) return;
+    for (engine::Label* label : {keyLabel, valueLabel})
+        if (label) label->enableStroke(kOutline, kOutlineWidth);
+    if (!keyLabel || !valueLabel) return 1;
     const float room = valueX - valueLabel->getContentSize().width - kKeyValueGap - keyX;
     const float width = keyLabel->getContentSize().width;
-    if (width > room && room > 0) keyLabel->setScale(room / width);
+    return width > room && room > 0 ? room / width : 1;
 }
 
 engine::Node* addSprite(engine::Node* parent, const char* frame, engine::Vec2 at, float scale = 1) {
@@ -128,17 +137,26 @@ void PlayerInfoScene2::addInfoRows(const Bonuses& bonuses) {
     const int maxStamina = level ? level->getStamina() : 0;
     char text[64];
 
-    addKeyAndValue(content_, StaticData::stringFromKey("level"), player->getDisplayLevel(), c.x - 500, c.x - 200, 1730);
+    // The four keys share one size: the size at which the longest fits before its value.
+    engine::Label* keys[4] = {};
+    float scale = 1;
+    scale = std::min(scale, addKeyAndValue(content_, keys[0], StaticData::stringFromKey("level"),
+                                           player->getDisplayLevel(), c.x - 500, c.x - kLeftValueInset, 1730));
     std::snprintf(text, sizeof text, "%s/%d", player->getDisplayExp().c_str(), needExp);
-    addKeyAndValue(content_, StaticData::stringFromKey("exp"), text, c.x + 10, c.x + 500, 1730);
+    scale = std::min(scale, addKeyAndValue(content_, keys[1], StaticData::stringFromKey("exp"), text, c.x + 10,
+                                           c.x + 500, 1730));
 
     if (bonuses[kSpinBonus] <= 0)
         std::snprintf(text, sizeof text, "%d", spins);
     else
         std::snprintf(text, sizeof text, "%d + %d", spins, bonuses[kSpinBonus]);
-    addKeyAndValue(content_, StaticData::stringFromKey("number_of_spin"), text, c.x - 500, c.x - 200, 1630);
+    scale = std::min(scale, addKeyAndValue(content_, keys[2], StaticData::stringFromKey("number_of_spin"), text,
+                                           c.x - 500, c.x - kLeftValueInset, 1630));
     std::snprintf(text, sizeof text, "%d/%d", player->getStamina(), maxStamina);
-    addKeyAndValue(content_, StaticData::stringFromKey("stamina"), text, c.x + 10, c.x + 500, 1630);
+    scale = std::min(scale, addKeyAndValue(content_, keys[3], StaticData::stringFromKey("stamina"), text, c.x + 10,
+                                           c.x + 500, 1630));
+    for (engine::Label* key : keys)
+        if (key) key->setScale(scale);
 }
 
 void PlayerInfoScene2::addAttackBox(const Bonuses& bonuses) {
@@ -176,7 +194,7 @@ void PlayerInfoScene2::addSkillBox() {
         icon->setScale(0.6f);
         icon->setPosition(iconX, y);
         content_->addChild(icon, 5);
-        if (engine::Label* label = createBoxedText(description, kSkillTextSize, engine::Size(360, 120))) {
+        if (engine::Label* label = createBoxedText(description, kSkillTextSize, kSkillTextBox)) {
             label->setPosition(textX, y);
             content_->addChild(label, 10);
         }
@@ -187,10 +205,10 @@ void PlayerInfoScene2::addSkillBox() {
         const ItemData* data = item ? item->getItemData() : nullptr;
         if (!data) continue;
         data->getPassiveDesc(text);
-        addSkill(PlayerItem::getPassiveEnhancementTypeSprite(item->getPassiveType(), true), text, c.x - 460, c.x - 390,
+        addSkill(PlayerItem::getPassiveEnhancementTypeSprite(item->getPassiveType(), true), text, c.x - 490, c.x - 420,
                  passiveRow);
         data->getActiveDesc(text);
-        addSkill(PlayerItem::getActiveEnhancementTypeSprite(item->getActiveType(), true), text, c.x + 50, c.x + 140,
+        addSkill(PlayerItem::getActiveEnhancementTypeSprite(item->getActiveType(), true), text, c.x + 50, c.x + 120,
                  activeRow);
     }
 }

@@ -16,6 +16,8 @@ class Array;
 class PlayerInfoScene2 : public BaseUIScene {
 public:
     static constexpr int kTutorialZ = 1500;
+    // The left column's values end this far left of the centre, a clear gap before the right one.
+    static constexpr float kLeftValueInset = 90;
     static constexpr float kAttackBoxY = 1310;
     static constexpr float kDamageY = 1230;
     static constexpr float kBonusY = 1180;

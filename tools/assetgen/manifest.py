@@ -147,6 +147,8 @@ frame("title_status.png", "all-3", 700, 150, "banner", colour=(70, 120, 210),
 frame("title_attackdamage.png", "all-3", 640, 110, "banner", colour=(210, 90, 60),
       words=[words("picture_attack_damage", BANNER_WORDS)])
 frame("title_skill.png", "all-3", 420, 110, "banner", colour=(90, 150, 80), words=[words("picture_skills", BANNER_WORDS)])
+frame("title_inventory.png", "all-3", 700, 150, "banner", colour=(200, 140, 40),
+      words=[words("picture_items", BANNER_WORDS)])
 frame("equip_bg.png", "all-3", 200, 329, "plain_box", fill=(60, 48, 80), border=(200, 170, 110))
 frame("equip_roll_bar.png", "all-3", 220, 1420, "roll_bar")
 

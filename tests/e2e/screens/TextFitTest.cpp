@@ -1,7 +1,9 @@
 // Text that fits: every screen of the picture list (tools/screenshots/shots.json), in each of the
-// five languages, on the narrowest common shape (a tall 720 x 1560 phone), reached by the real
-// program as the picture tool reaches it; from each scene dump, the drawn letters of every visible label stay on the visible
-// area and inside the button, menu entry, box or popup box they sit on.
+// five languages and on each of the three shapes the pictures are taken at (a tall 720 x 1560
+// phone, a 720 x 1280 one, a 1536 x 2048 tablet), reached by the real program as the picture
+// tool reaches it; from each scene dump, the drawn letters of every visible label stay on the
+// visible area and inside the button, menu entry, box, popup box or worded picture (a title
+// ribbon, a stamp, a shop banner: the words the game sets on a picture) they sit on.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -9,8 +11,10 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/PictureWords.h"
 #include "fixtures/ProcessRunner.h"
 #include "fixtures/SavedStates.h"
 #include "fixtures/TempDir.h"
@@ -20,8 +24,6 @@ namespace {
 using fixtures::runProcess;
 using fixtures::TempDir;
 
-constexpr int kFrameWidth = 720;
-constexpr int kFrameHeight = 1560;
 constexpr double kDesignHeight = 2048;
 // Glyph edges and rounding: a letter may touch its box within this many design units.
 constexpr double kSlack = 2;
@@ -76,6 +78,8 @@ public:
         std::vector<Frame> inner = frames;
         if (name == "ControlButton" || name.rfind("MenuItem", 0) == 0) {
             inner.push_back({boxOf(node, "worldBox"), name});
+        } else if (wearsWords(node)) {
+            inner.push_back({boxOf(node, "worldBox"), "picture " + std::string(node["frame"].GetString())});
         } else if (endsWith(name, "PopupLayer") || endsWith(name, "Popup")) {
             // A popup's text stays in its message box, the first nine-slice child.
             if (node.HasMember("children"))
@@ -91,6 +95,14 @@ public:
     }
 
 private:
+    // A picture the game set words on (PictureWords): its words stay on it.
+    static bool wearsWords(const rapidjson::Value& node) {
+        if (!node.HasMember("children") || !node.HasMember("frame") || !node["frame"].IsString()) return false;
+        for (const auto& child : node["children"].GetArray())
+            if (child["tag"].GetInt() == PictureWords::kWordsTag && classOf(child) == "Label") return true;
+        return false;
+    }
+
     void check(const rapidjson::Value& label, const std::vector<Frame>& frames) {
         if (!label.HasMember("inkWidth") || std::string(label["text"].GetString()).empty()) return;
         // The letters' box in the label's own space, carried to the screen by the label's world box.
@@ -120,13 +132,20 @@ struct Language {
     int number;
     std::string name;
 };
+struct Shape {
+    int width, height;
+};
 
-class TextFitTest : public ::testing::TestWithParam<Language> {};
+class TextFitTest : public ::testing::TestWithParam<std::tuple<Language, Shape>> {
+protected:
+    const Language& language() const { return std::get<0>(GetParam()); }
+    const Shape& shape() const { return std::get<1>(GetParam()); }
+};
 
-// One run of the program at the test's frame shape, starting with `state` in the store.
-fixtures::ProcessResult play(const TempDir& dir, const std::string& name, const std::string& state,
+// One run of the program at a frame shape, starting with `state` in the store.
+fixtures::ProcessResult play(const TempDir& dir, const Shape& shape, const std::string& name, const std::string& state,
                              const std::string& script) {
-    const std::string frame = std::to_string(kFrameWidth) + "x" + std::to_string(kFrameHeight);
+    const std::string frame = std::to_string(shape.width) + "x" + std::to_string(shape.height);
     return runProcess(ZV_ZOLVARA, {"--headless", "--frame", frame, "--clock", "1700000000", "--seed", "7", "--data-dir",
                                    dir.file(name + "-data"), "--settings-from", state, "--script",
                                    dir.write(name + "-script.txt", script)});
@@ -138,7 +157,7 @@ TEST_P(TextFitTest, EveryLabelStaysInsideItsBoxAndOnTheScreen) {
     ASSERT_TRUE(shots.IsObject() && shots.HasMember("shots") && shots.HasMember("launches"));
 
     TempDir dir;
-    const double vw = kFrameWidth * kDesignHeight / kFrameHeight;
+    const double vw = shape().width * kDesignHeight / shape().height;
     const auto addSteps = [vw](std::ostringstream& script, const rapidjson::Value& steps) {
         // {cx} is the visible centre x, {cx+170} 170 units right of it (the list uses no others).
         static const std::regex centre(R"(\{cx([+-][0-9.]+)?\})");
@@ -162,7 +181,7 @@ TEST_P(TextFitTest, EveryLabelStaysInsideItsBoxAndOnTheScreen) {
         const size_t at = stateText.find(key);
         ASSERT_NE(at, std::string::npos) << name;
         const size_t end = stateText.find_first_of(",}", at);
-        stateText.replace(at, end - at, key + std::to_string(GetParam().number));
+        stateText.replace(at, end - at, key + std::to_string(language().number));
         const std::string state = dir.write(name + "-state.json", stateText);
         names.push_back(name);
         if (!shot.HasMember("launch")) {
@@ -177,10 +196,10 @@ TEST_P(TextFitTest, EveryLabelStaysInsideItsBoxAndOnTheScreen) {
         addSteps(script, shots["launches"][launch]);
         addSteps(script, shot["steps"]);
         script << "dump-scene " << dir.file(name + ".json") << "\n";
-        auto run = play(dir, name, state, script.str());
+        auto run = play(dir, shape(), name, state, script.str());
         ASSERT_EQ(run.exitCode, 0) << name << ": " << run.standardError;
     }
-    auto run = play(dir, "shared", fixtures::savedState("past-tutorial-stage-12"), shared.str());
+    auto run = play(dir, shape(), "shared", fixtures::savedState("past-tutorial-stage-12"), shared.str());
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
 
     for (const std::string& name : names) {
@@ -188,14 +207,19 @@ TEST_P(TextFitTest, EveryLabelStaysInsideItsBoxAndOnTheScreen) {
         dump.Parse(readFile(dir.file(name + ".json")).c_str());
         ASSERT_TRUE(dump.IsObject() && dump.HasMember("tree")) << name;
         const Box visible{0, 0, dump["visibleSize"]["width"].GetDouble(), dump["visibleSize"]["height"].GetDouble()};
-        TextFitChecker checker(GetParam().name + " " + name + " (" + dump["scene"].GetString() + ")", visible);
+        TextFitChecker checker(language().name + " " + name + " (" + dump["scene"].GetString() + ")", visible);
         checker.walk(dump["tree"], {});
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest,
-                         ::testing::Values(Language{1, "English"}, Language{5, "Vietnamese"}, Language{3, "Malay"},
-                                           Language{4, "Thai"}, Language{2, "BahasaIndonesia"}),
-                         [](const ::testing::TestParamInfo<Language>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    LanguagesAndShapes, TextFitTest,
+    ::testing::Combine(::testing::Values(Language{1, "English"}, Language{5, "Vietnamese"}, Language{3, "Malay"},
+                                         Language{4, "Thai"}, Language{2, "BahasaIndonesia"}),
+                       ::testing::Values(Shape{720, 1560}, Shape{720, 1280}, Shape{1536, 2048})),
+    [](const ::testing::TestParamInfo<std::tuple<Language, Shape>>& param) {
+        const Shape& shape = std::get<1>(param.param);
+        return std::get<0>(param.param).name + "_" + std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    });
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(ActiveItemTest, ExtraTimeMakesTheNextCountdownLongerAndOnlyThatOne) {
     EXPECT_NEAR(play()->getCountdownRemaining(), 5.0f, 0.11f);
 }
 
-TEST_F(ActiveItemTest, TheItemsDescriptionHoldsWholeInsideItsBandOnEveryShapeAndInEveryLanguage) {
+TEST_F(ActiveItemTest, TheItemsDescriptionHoldsWholeInsideItsBandUnderThePictureOnEveryShapeAndInEveryLanguage) {
     equip("1,2");  // left: item 2, whose earth strike reads longer than a phone is wide
     for (const engine::Size& shape : screentest::kPictureShapes)
         for (int language = 1; language <= 5; ++language) {
@@ -96,6 +96,11 @@ TEST_F(ActiveItemTest, TheItemsDescriptionHoldsWholeInsideItsBandOnEveryShapeAnd
             EXPECT_GE(box.minX(), 0);
             EXPECT_LE(box.maxX(), Global::getVisibleSize().width);
             EXPECT_LE(box.size.height, ItemActivePopup::kTextRoomHeight + 1);
+            // The text never prints over the item's picture.
+            engine::Node* picture = popup->getChildByTag(ItemActivePopup::kPictureTag);
+            ASSERT_NE(picture, nullptr);
+            for (engine::Node* piece : picture->getChildren())
+                EXPECT_FALSE(piece->getWorldBoundingBox().intersects(box)) << "the text over the picture";
             popup->removeFromParentAndCleanup(true);
         }
     StaticData::sharedStaticData()->ChangeLanguage(StaticData::ENGLISH);

@@ -87,8 +87,12 @@ TEST_F(InventoryLayerTest, NineItemsFillOnePageAndTenLeadToASecondWithOne) {
     EXPECT_EQ(picturesShown(nine), 9);
     EXPECT_FALSE(pager(nine, false)->isEnabled());
     EXPECT_FALSE(pager(nine, true)->isEnabled());
+    // One page shows no paging at all.
+    EXPECT_FALSE(nine->getChildByTag(InventoryLayer::kPagingMenuTag)->isVisible());
+    EXPECT_FALSE(nine->getChildByTag(InventoryLayer::kPageLabelTag)->isVisible());
 
     InventoryLayer* ten = show("1,2,3,4,5,6,7,8,9,10");
+    EXPECT_TRUE(ten->getChildByTag(InventoryLayer::kPagingMenuTag)->isVisible());
     ASSERT_TRUE(pager(ten, true)->isEnabled());
     tap(pager(ten, true));
     EXPECT_EQ(ten->getPageStart(), 9);
@@ -105,14 +109,19 @@ TEST_F(InventoryLayerTest, NineItemsFillOnePageAndTenLeadToASecondWithOne) {
     EXPECT_FALSE(pager(none, true)->isEnabled());
 }
 
-TEST_F(InventoryLayerTest, EquippedKindsShowGrey) {
+TEST_F(InventoryLayerTest, EquippedKindsShowGreyWithATick) {
     InventoryLayer* layer = show("1,2,3,4", "3,1");
     engine::Node* holder = layer->getChildByTag(InventoryLayer::kHolderTag);
     for (int k = 0; k < 4; ++k) {
         const bool equipped = k == 0 || k == 2;
-        EXPECT_EQ(holder->getChildByTag(InventoryLayer::kPictureTagBase + k)->getDisplayedColor(),
-                  equipped ? engine::Color3B(128, 128, 128) : engine::Color3B::white())
+        engine::Node* picture = holder->getChildByTag(InventoryLayer::kPictureTagBase + k);
+        EXPECT_EQ(picture->getDisplayedColor(), equipped ? engine::Color3B(128, 128, 128) : engine::Color3B::white())
             << k;
+        engine::Node* tick = holder->getChildByTag(InventoryLayer::kEquippedTickTagBase + k);
+        EXPECT_EQ(tick != nullptr, equipped) << k;
+        if (tick) {
+            EXPECT_TRUE(picture->getBoundingBox().containsPoint(tick->getPosition())) << k;
+        }
     }
 }
 

@@ -72,17 +72,17 @@ TEST_F(PlayerInfoScene2Test, NoBonusesShowNoPlusAndASingleSpinNumber) {
     PlayerInfoScene2* status = show("12,16");  // passives of kinds the screen does not show
     const int spins = player()->getCurrentLevelData()->getNumSpin();
     EXPECT_TRUE(bonusTexts(status).empty());
-    EXPECT_EQ(valueAt(status, cx() - 200, 1630), std::to_string(spins));
+    EXPECT_EQ(valueAt(status, cx() - PlayerInfoScene2::kLeftValueInset, 1630), std::to_string(spins));
 
     status = show("1,13");  // spin passives of 1 and 1
-    EXPECT_EQ(valueAt(status, cx() - 200, 1630), std::to_string(spins) + " + 2");
+    EXPECT_EQ(valueAt(status, cx() - PlayerInfoScene2::kLeftValueInset, 1630), std::to_string(spins) + " + 2");
 }
 
 TEST_F(PlayerInfoScene2Test, TheTopLevelReadsMax) {
     const int top = GameData::playerLevelDataMap1.rbegin()->first;
     PlayerInfoScene2* status = show("1,2", top);
     const std::string max = StaticData::stringFromKey("max");
-    EXPECT_EQ(valueAt(status, cx() - 200, 1730), max);
+    EXPECT_EQ(valueAt(status, cx() - PlayerInfoScene2::kLeftValueInset, 1730), max);
     EXPECT_EQ(valueAt(status, cx() + 500, 1730), max + "/0");
     const int stamina = player()->getStamina();
     EXPECT_EQ(valueAt(status, cx() + 500, 1630),
