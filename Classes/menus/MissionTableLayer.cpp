@@ -56,10 +56,12 @@ bool MissionTableLayer::initWithMode(bool hard) {
     tableView_ = engine::TableView::create(this, engine::Size(kViewWidth, kViewHeight));
     tableView_->setDelegate(this);
     tableView_->setVerticalFillOrder(engine::TableView::FillOrder::BottomUp);
-    // A phone narrower than the list shows it scaled to fit, so no row is cut at the sides.
+    // A phone narrower than the list shows it scaled to fit, so no row or crown is cut at the
+    // sides. The view scales about its middle, so placed half its width left of the screen's
+    // centre it stays centred at any scale.
     const float scale = Layout::fitScale(kViewWidth);
     tableView_->setScale(scale);
-    tableView_->setPosition(visible.width / 2 - kViewWidth / 2 * scale, visible.height / 2 - 600);
+    tableView_->setPosition(visible.width / 2 - kViewWidth / 2, visible.height / 2 - 600);
     addChild(tableView_, 1);
     tableView_->reloadData();
     return true;

@@ -125,6 +125,11 @@ TEST_F(StageSelectSceneTest, RowsStampsCrownsAndTheVersionKeepClearOfEachOther) 
         SCOPED_TRACE(useFrame(shape));
         returningPlayer(4, 0);
         StageSelectScene* hub = show();
+        // The list stands centred on the screen and whole on it, at whatever scale it is shown.
+        const engine::Rect view = list(false)->getTableView()->getWorldBoundingBox();
+        EXPECT_GE(view.minX(), -1);
+        EXPECT_LE(view.maxX(), director()->getVisibleSize().width + 1);
+        EXPECT_NEAR(view.midX(), director()->getVisibleSize().width / 2, 1);
         for (long idx = 1; idx <= 4; ++idx) {
             SCOPED_TRACE(idx);
             MissionTableCellLayer* r = row(list(false), idx);
