@@ -166,7 +166,8 @@ void DailyDealLayer::tableCellTouched(engine::TableView*, engine::TableViewCell*
     InfoLayer* info = InfoLayer::create();
     if (!info) return;
     info->setItemId(offer->getItem());
-    addChild(info, kPopupZ, kInfoTag);
+    // While the tutorial runs, its next speech (about the deals' countdown) stands over the card.
+    addChild(info, tutorial_ && tutorial_->getParent() ? kTutorialZ - 1 : kPopupZ, kInfoTag);
 }
 
 void DailyDealLayer::onUnlock(engine::Ref* object) {

@@ -169,7 +169,10 @@ TEST_F(ShopScreensTest, ANewPlayerLandsOnTheDailyDealsWithTheTutorialAndAnOfferM
     ASSERT_NE(top, nullptr);
     deals->tableCellTouched(deals->getTableView(), top);
     EXPECT_EQ(deals->getTutorialLayer()->getCurrentTutorialIndex(), 24);
-    EXPECT_NE(deals->getChildByTag(DailyDealLayer::kInfoTag), nullptr);
+    engine::Node* card = deals->getChildByTag(DailyDealLayer::kInfoTag);
+    ASSERT_NE(card, nullptr);
+    // The tutorial's next speech stands over the item's card, not under it.
+    EXPECT_LT(card->getLocalZOrder(), deals->getTutorialLayer()->getLocalZOrder());
 }
 
 TEST_F(ShopScreensTest, TheShopTutorialFramesTheTopOfferOnEveryShape) {
