@@ -122,22 +122,23 @@ bool Store::buyItem(const std::string& itemId) {
         return false;
     }
     purchasing_ = true;
-    pack->retain();  // held until the market answers
     events().dispatch([pack](StoreEventHandler& h) { h.onItemPurchaseStarted(pack); });
     events().dispatch([pack](StoreEventHandler& h) { h.onMarketPurchaseStarted(pack); });
     const int generation = generation_;
     market_->purchase(
-        *pack->getMarketItem(), [this, pack, generation](PurchaseOutcome outcome, const std::string& orderId) {
-            if (generation != generation_) {
-                pack->release();
-                return;
-            }
+        *pack->getMarketItem(),
+        // The pack is held until the market answers.
+        [this, held = engine::RefPtr<VirtualItem>(pack), generation](PurchaseOutcome outcome,
+                                                                     const std::string& orderId) {
+            VirtualItem* bought = held;
+            if (generation != generation_) return;
             purchasing_ = false;
             switch (outcome) {
                 case PurchaseOutcome::Purchased:
-                    events().dispatch([pack, &orderId](StoreEventHandler& h) { h.onMarketPurchase(pack, orderId); });
-                    if (deliver(pack)) {
-                        events().dispatch([pack](StoreEventHandler& h) { h.onItemPurchased(pack); });
+                    events().dispatch(
+                        [bought, &orderId](StoreEventHandler& h) { h.onMarketPurchase(bought, orderId); });
+                    if (deliver(bought)) {
+                        events().dispatch([bought](StoreEventHandler& h) { h.onItemPurchased(bought); });
                     } else {
                         events().dispatch([](StoreEventHandler& h) {
                             h.onUnexpectedErrorInStore("the purchased amount could not be added");
@@ -145,14 +146,13 @@ bool Store::buyItem(const std::string& itemId) {
                     }
                     break;
                 case PurchaseOutcome::Cancelled:
-                    events().dispatch([pack](StoreEventHandler& h) { h.onMarketPurchaseCancelled(pack); });
+                    events().dispatch([bought](StoreEventHandler& h) { h.onMarketPurchaseCancelled(bought); });
                     break;
                 case PurchaseOutcome::Failed:
                     events().dispatch(
                         [](StoreEventHandler& h) { h.onUnexpectedErrorInStore("the market purchase failed"); });
                     break;
             }
-            pack->release();
         });
     return true;
 }
@@ -168,9 +168,8 @@ bool Store::own(VirtualItem* item) {
     auto* settings = engine::UserDefault::getInstance();
     settings->setIntegerForKey(balanceKey(item->getItemId()), 1);
     if (!settings->flush()) engine::log("store: owning %s could not be saved", item->getItemId().c_str());
-    item->retain();
+    engine::RefPtr<VirtualItem> held(item);  // a handler may drop the last other reference
     events().dispatch([item](StoreEventHandler& h) { h.onGoodBalanceChanged(item, 1, 1); });
-    item->release();
     return true;
 }
 
@@ -213,10 +212,9 @@ bool Store::addToCurrency(const std::string& currencyId, int amount) {
     settings->setIntegerForKey(balanceKey(currencyId), updated);
     // The handlers hear of the new balance before it is written, so what they keep of it (the
     // game's own cocoa) goes to disk in the same write: a kill never leaves one without the other.
-    currency->retain();
+    engine::RefPtr<VirtualCurrency> held(currency);  // a handler may drop the last other reference
     events().dispatch(
         [currency, updated, amount](StoreEventHandler& h) { h.onCurrencyBalanceChanged(currency, updated, amount); });
-    currency->release();
     if (!settings->flush()) engine::log("store: the %s balance could not be saved", currencyId.c_str());
     return true;
 }

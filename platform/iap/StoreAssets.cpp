@@ -21,13 +21,9 @@ VirtualCurrencyPack::VirtualCurrencyPack(std::string name, std::string descripti
     : VirtualItem(std::move(name), std::move(description), std::move(itemId)),
       amount_(amount),
       currencyItemId_(std::move(currencyItemId)),
-      marketItem_(marketItem) {
-    if (marketItem_) marketItem_->retain();
-}
+      marketItem_(marketItem) {}
 
-VirtualCurrencyPack::~VirtualCurrencyPack() {
-    if (marketItem_) marketItem_->release();
-}
+VirtualCurrencyPack::~VirtualCurrencyPack() = default;
 
 VirtualCurrencyPack* VirtualCurrencyPack::create(const std::string& name, const std::string& description,
                                                  const std::string& itemId, int amount,
@@ -39,13 +35,9 @@ VirtualCurrencyPack* VirtualCurrencyPack::create(const std::string& name, const 
 
 NonConsumableItem::NonConsumableItem(std::string name, std::string description, std::string itemId,
                                      MarketItem* marketItem)
-    : VirtualItem(std::move(name), std::move(description), std::move(itemId)), marketItem_(marketItem) {
-    if (marketItem_) marketItem_->retain();
-}
+    : VirtualItem(std::move(name), std::move(description), std::move(itemId)), marketItem_(marketItem) {}
 
-NonConsumableItem::~NonConsumableItem() {
-    if (marketItem_) marketItem_->release();
-}
+NonConsumableItem::~NonConsumableItem() = default;
 
 NonConsumableItem* NonConsumableItem::create(const std::string& name, const std::string& description,
                                              const std::string& itemId, MarketItem* marketItem) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 class Array;
@@ -77,7 +78,7 @@ private:
                         std::string currencyItemId, MarketItem* marketItem);
     int amount_;
     std::string currencyItemId_;
-    MarketItem* marketItem_;
+    engine::RefPtr<MarketItem> marketItem_;
 };
 
 // A thing bought once through the market and kept for good: its balance is 0 or 1.
@@ -90,7 +91,7 @@ public:
 
 private:
     NonConsumableItem(std::string name, std::string description, std::string itemId, MarketItem* marketItem);
-    MarketItem* marketItem_;
+    engine::RefPtr<MarketItem> marketItem_;
 };
 
 // The assets a game hands to the store when it starts. Arrays hold the objects above; an
