@@ -46,9 +46,13 @@ namespace {
 constexpr int kSlotCount = 8;
 constexpr unsigned kQueueRestart = 100;
 constexpr float kCurrentDx = BottomRow::kQueueDx, kCurrentY = BottomRow::kQueueY;
-constexpr float kNextDx = 390, kNextY = 80;
-constexpr float kAfterDx = 425, kAfterEnterY = 350, kAfterDrop = 170, kAfterFrameY = 200;
-constexpr float kQueueScale = 0.6f;
+using BottomRow::kAfterDx;
+using BottomRow::kAfterY;
+using BottomRow::kNextDx;
+using BottomRow::kNextY;
+constexpr float kAfterDrop = 170;  // a new icon drops into the after place from this high
+constexpr float kQueueScale = BottomRow::kWaitingScale;
+constexpr float kSlotScale = 0.85f;  // the waiting icons' round slots, a rim wider than the icons
 constexpr double kQueueMoveSeconds = 0.1;
 constexpr int kQueueMoveTag = 0x51554555;  // an icon's move to its next place in the queue
 using BottomRow::kItemDx;
@@ -180,9 +184,10 @@ void GameLayer::layoutHud() {
 
     for (float sign : {-1.0f, 1.0f}) {
         for (const Vec2& at :
-             {Vec2(vw_ / 2 + along(sign * kNextDx), kNextY), Vec2(vw_ / 2 + along(sign * kAfterDx), kAfterFrameY)}) {
+             {Vec2(vw_ / 2 + along(sign * kNextDx), kNextY), Vec2(vw_ / 2 + along(sign * kAfterDx), kAfterY)}) {
             engine::Sprite* slot = BattleSprites::frame("machine2e.png");
             slot->setPosition(at);
+            slot->setScale(kSlotScale * bottomRowScale_);
             addChild(slot, kZQueueIcon - 1);
         }
     }
@@ -285,9 +290,12 @@ void GameLayer::fillSide(bool left) {
         addChild(icon, kZQueueIcon, tag);
     };
     const float cx = vw_ / 2;
+    // The waiting icons shrink with the row on a narrow screen, so they keep apart there too.
+    const float waitingScale = kQueueScale * bottomRowScale_;
 
-    // Each move goes to the place the layout gives, whatever the icon's position when it starts
-    // (a move cut short by a quick drop, or a reset during one, never leaves it off its place).
+    // Each waiting icon moves up one place, a new one dropping into the after place. Each move
+    // goes to the place the layout gives, whatever the icon's position when it starts (a move cut
+    // short by a quick drop, or a reset during one, never leaves it off its place).
     auto moveTo = [](ItemNode* icon, const Vec2& place) {
         icon->stopActionByTag(kQueueMoveTag);
         engine::Action* move = engine::MoveTo::create(kQueueMoveSeconds, place);
@@ -299,7 +307,7 @@ void GameLayer::fillSide(bool left) {
         next->setTag(side.currentTag);
         moveTo(next, Vec2(cx + along(side.sign * kCurrentDx), kCurrentY));
     } else {
-        make(typeAt(counter + 1), Vec2(cx + along(side.sign * kNextDx), kNextY), kQueueScale, side.nextTag);
+        make(typeAt(counter + 1), Vec2(cx + along(side.sign * kNextDx), kNextY), waitingScale, side.nextTag);
     }
     if (ItemNode* after = queueIcon(side.afterTag)) {
         after->setTag(side.nextTag);
@@ -307,9 +315,10 @@ void GameLayer::fillSide(bool left) {
     } else {
         make(typeAt(counter), Vec2(cx + along(side.sign * kCurrentDx), kCurrentY), 1.0f, side.currentTag);
     }
-    make(typeAt(counter + 2), Vec2(cx + along(side.sign * kAfterDx), kAfterEnterY), kQueueScale, side.afterTag);
+    make(typeAt(counter + 2), Vec2(cx + along(side.sign * kAfterDx), kAfterY + kAfterDrop), waitingScale,
+         side.afterTag);
     if (ItemNode* entering = queueIcon(side.afterTag))
-        moveTo(entering, Vec2(cx + along(side.sign * kAfterDx), kAfterEnterY - kAfterDrop));
+        moveTo(entering, Vec2(cx + along(side.sign * kAfterDx), kAfterY));
     ++counter;
 }
 

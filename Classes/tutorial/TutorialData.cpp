@@ -97,6 +97,10 @@ constexpr GestureEntry kTapShop = tapAt(ofWidth(0.7f), fixed(150));
 // The next mission's row, under the arrow.
 constexpr GestureEntry kTapNextMission = tapAt(midX(0), fixed(1540 + 380 / 2));
 
+// Each queue's waiting icons, the next one and the one after it.
+constexpr float kWaitingMidDx = (BottomRow::kNextDx + BottomRow::kAfterDx) / 2;
+constexpr BoxEntry kWaitingIconsLeft = box(300, 160, rowX(-kWaitingMidDx), fixed(100));
+constexpr BoxEntry kWaitingIconsRight = box(300, 160, rowX(kWaitingMidDx), fixed(100));
 // The countdown gauge, framed whole (plate and clock badge).
 constexpr BoxEntry kCountdownBox =
     box(CountdownBar::kWidth + 40, CountdownBar::kHeight + 50, fixed(CountdownBar::kHomeX + CountdownBar::kWidth / 2),
@@ -109,13 +113,12 @@ constexpr StepEntry kSteps[] = {
     {0, 0, kCorner, kNoBox, kNoBox, kNoArrow, midY(0), 41, kTapBox},
     {41, 37, kCorner, kNoBox, kNoBox, kNoArrow, kAboveBoard, 42, kTapBox},
     {42, 38, kCorner, kNoBox, kNoBox, kNoArrow, kAboveBoard, 1, kTapBox},
-    {1, 1, kCorner, box(180, 120, midX(0), fixed(305)), kNoBox, arrow(midX(0), fixed(500)), midY(-200), 43,
+    {1, 1, kCorner, box(180, 120, midX(0), fixed(305)), kNoBox, arrow(midX(0), fixed(445)), midY(-200), 43,
      tapAt(midX(0), fixed(305))},
     {43, 39, kCorner, box(180, 120, midX(0), fixed(305)), kNoBox, kNoArrow, midY(-200), 2, tapAt(midX(0), fixed(305))},
     {2, 2, kNothing, box(566, 325, midX(0), fixed(155)), kNoBox, arrow(midX(0), fixed(480)), midY(-200), 44,
      tapAt(midX(0), fixed(155))},
-    {44, 40, kCorner, box(180, 280, rowX(-400), fixed(140)), box(180, 280, rowX(400), fixed(140)), kNoArrow, midY(0),
-     4, kTapBox},
+    {44, 40, kCorner, kWaitingIconsLeft, kWaitingIconsRight, kNoArrow, midY(0), 4, kTapBox},
     {4, 4, kLeftHalf, kNoBox, kNoBox, kNoArrow, midY(300), kEvent, dragIconToCell(-1, 3)},
     // Shown while the countdown runs; the gauge stands at the left edge, so the box keeps right of it.
     {6, 5, kNothing, kCountdownBox, kNoBox, kNoArrow, fixed(1400), kEvent, kWait, midX(90)},

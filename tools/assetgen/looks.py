@@ -78,9 +78,8 @@ def square(w, h, state, cell):
         d.line((w - 50, 50, 50, h - 50), fill=(60, 50, 40), width=24)
         for x, y in ((34, 34), (w - 34, 34), (34, h - 34), (w - 34, h - 34)):
             d.ellipse((x - 9, y - 9, x + 9, y + 9), fill=(200, 190, 170))
-    # the cell number as a tiny corner mark, so screenshots can tell the nine cells apart
-    D.draw_text(img, str(cell), w - 36, h - 36, 22, fill=(160, 150, 190) if state == "empty" else (140, 120, 90),
-                stroke=None)
+    # No number on the cell: players read the board by its rows and columns, and a corner digit
+    # looked like a debugging label.
     return img
 
 

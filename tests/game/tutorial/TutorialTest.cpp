@@ -28,6 +28,7 @@ namespace {
 
 constexpr float kVw = 1152;
 constexpr float kVh = 2048;
+const float kWaitingDx = (BottomRow::kNextDx + BottomRow::kAfterDx) / 2 * BottomRow::scaleFor(kVw);
 
 // Blank frames of the real sizes under every name the overlay loads.
 void loadTutorialFrames() {
@@ -150,9 +151,10 @@ TEST_F(TutorialTest, StepsLayOutTheirPieces) {
         float textY;
     };
     const Case cases[] = {
-        {1, {{180, 120, kVw / 2, 305}}, true, {kVw / 2, 500}, 0, "tutorial_text_01", kVh / 2 - 200},
+        {1, {{180, 120, kVw / 2, 305}}, true, {kVw / 2, 445}, 0, "tutorial_text_01", kVh / 2 - 200},
         {44,
-         {{180, 280, kVw / 2 - 400, 140}, {180, 280, kVw / 2 + 400, 140}},
+         // The waiting icons of each queue, on the row moved in to keep the items off the edges.
+         {{300, 160, kVw / 2 - kWaitingDx, 100}, {300, 160, kVw / 2 + kWaitingDx, 100}},
          false,
          {},
          0,
