@@ -139,6 +139,7 @@ void GameLayer::takeEquippedItems() {
         PlayerItem* shown = PlayerItem::create(item->getItemData());
         if (!shown) continue;
         shown->setPosition(vw_ / 2 + along(side == 0 ? -kItemDx : kItemDx), kItemY);
+        shown->setScale(bottomRowScale_);  // drawn at the row's scale, so it keeps off the edges
         addChild(shown, kZItem);
         BattleRules::addPassiveBonus(bonus_, shown->getPassiveType(), shown->getPassiveValue());
         (side == 0 ? leftItem_ : rightItem_) = shown;
@@ -290,7 +291,7 @@ void GameLayer::fillSide(bool left) {
         addChild(icon, kZQueueIcon, tag);
     };
     const float cx = vw_ / 2;
-    // The waiting icons shrink with the row on a narrow screen, so they keep apart there too.
+    // The icons shrink with the row on a narrow screen, so they keep apart there too.
     const float waitingScale = kQueueScale * bottomRowScale_;
 
     // Each waiting icon moves up one place, a new one dropping into the after place. Each move
@@ -303,7 +304,7 @@ void GameLayer::fillSide(bool left) {
         icon->runAction(move);
     };
     if (ItemNode* next = queueIcon(side.nextTag)) {
-        next->setScale(1.0f);
+        next->setScale(bottomRowScale_);
         next->setTag(side.currentTag);
         moveTo(next, Vec2(cx + along(side.sign * kCurrentDx), kCurrentY));
     } else {
@@ -313,7 +314,7 @@ void GameLayer::fillSide(bool left) {
         after->setTag(side.nextTag);
         moveTo(after, Vec2(cx + along(side.sign * kNextDx), kNextY));
     } else {
-        make(typeAt(counter), Vec2(cx + along(side.sign * kCurrentDx), kCurrentY), 1.0f, side.currentTag);
+        make(typeAt(counter), Vec2(cx + along(side.sign * kCurrentDx), kCurrentY), bottomRowScale_, side.currentTag);
     }
     make(typeAt(counter + 2), Vec2(cx + along(side.sign * kAfterDx), kAfterY + kAfterDrop), waitingScale,
          side.afterTag);
@@ -329,12 +330,12 @@ void GameLayer::resetDragIcon() {
     const float cx = vw_ / 2;
     if (ItemNode* left = queueIcon(kTagLeftCurrent)) {
         left->stopActionByTag(kQueueMoveTag);
-        left->setScale(1.0f);
+        left->setScale(bottomRowScale_);
         left->setPosition(cx - along(kCurrentDx), kCurrentY);
     }
     if (ItemNode* right = queueIcon(kTagRightCurrent)) {
         right->stopActionByTag(kQueueMoveTag);
-        right->setScale(1.0f);
+        right->setScale(bottomRowScale_);
         right->setPosition(cx + along(kCurrentDx), kCurrentY);
     }
 }

@@ -76,7 +76,7 @@ public:
     // Fills the queues: the first call builds all three places of both sides, later calls move
     // up the side whose current icon was dropped.
     void setupDragIcon();
-    // Both current icons back in their places at their own size; nothing is dragged.
+    // Both current icons back in their places at the row's size; nothing is dragged.
     void resetDragIcon();
     // Starts the countdown ticks and the gauge.
     void startCountTime();

@@ -1,9 +1,10 @@
 // The battle loop played by touches: the countdown and its early end, a turn's cost and regained
-// turns, defeat after the last turn, the score, the way into the battle, and the hint of the
-// first battle after the tutorial.
+// turns, defeat after the last turn, the score, the way into the battle, the bottom row's layout on
+// every shape, and the hint of the first battle after the tutorial.
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
+#include "battle/BottomRow.h"
 #include "battle/rules/ScoreRules.h"
 #include "engine/nodes/Label.h"
 #include "text/StaticData.h"
@@ -105,6 +106,43 @@ TEST_F(BattleTest, TheFirstBattleAfterTheTutorialHintsOnceAtManyDropsAndTheDoubl
 
     start(addStage(kEmptyBoard, {{1000}}));  // the next battle: given once only
     EXPECT_EQ(battle->getFirstBattleHint(), nullptr);
+}
+
+// The machine's bottom row on the three picture shapes: the six queue icons and the two items
+// keep apart, clear of the board, and the items keep clear of the screen's edges.
+TEST_F(BattleTest, TheQueuesAndItemsNeverOverlapAndTheItemsStayOffTheEdges) {
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        start(addStage(kEmptyBoard, {{1000}}));
+        seconds(0.2);  // the icons entering the queues have dropped into their places
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        std::vector<std::pair<std::string, engine::Rect>> pieces;
+        for (int tag = GameLayer::kTagLeftCurrent; tag <= GameLayer::kTagRightAfter; ++tag) {
+            engine::Node* icon = play()->getChildByTag(tag);
+            ASSERT_NE(icon, nullptr) << tag;
+            pieces.push_back({"icon " + std::to_string(tag), icon->getWorldBoundingBox()});
+        }
+        for (PlayerItem* item : {play()->getLeftItem(), play()->getRightItem()}) {
+            ASSERT_NE(item, nullptr);
+            const engine::Vec2 at = item->getParent()->convertToWorldSpace(item->getPosition());
+            const float half = BottomRow::kItemHalf * item->getScaleX();
+            const engine::Rect box(at.x - half, at.y - half, 2 * half, 2 * half);
+            EXPECT_GE(box.minX(), 10) << "an item touches the left edge";
+            EXPECT_LE(box.maxX(), visible.width - 10) << "an item touches the right edge";
+            pieces.push_back({"item", box});
+        }
+        const float boardBottom = board()->getCellPosition(7).y - 120;  // the bottom row's cells
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_LT(pieces[i].second.maxY(), boardBottom + 120) << pieces[i].first;
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                const engine::Rect& a = pieces[i].second;
+                const engine::Rect& b = pieces[j].second;
+                const bool apart = a.maxX() <= b.minX() || b.maxX() <= a.minX() || a.maxY() <= b.minY() ||
+                                   b.maxY() <= a.minY();
+                EXPECT_TRUE(apart) << pieces[i].first << " and " << pieces[j].first;
+            }
+        }
+    }
 }
 
 TEST_F(BattleTest, TwoTapsOnTheBoardEndTheCountdownAndOneOnlyBlinks) {
