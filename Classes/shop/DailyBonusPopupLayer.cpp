@@ -17,8 +17,6 @@
 namespace {
 constexpr float kCentreX = 575;
 constexpr float kRewardY = 500;
-// Narrow enough to keep clear of the close cross in the box's top-right corner.
-constexpr float kTitleWidth = 680;
 // Today's day sits between the title and the calendar's day names: at size 180 and y 750 it
 // covered the day names.
 constexpr float kTodaySize = 125;

@@ -16,6 +16,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/render/FontTable.h"
 #include "engine/storage/FileUtils.h"
+#include "fixtures/LogCapture.h"
 #include "fixtures/TempDir.h"
 
 using engine::Label;
@@ -466,4 +467,11 @@ TEST_F(LabelLayout, BadInputGivesASaneLabel) {
     Label* missing = Label::createWithTTF("\xF0\x9D\x84\x9E", "Arial", 60);  // musical G clef, not in the chain
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getLineCount(), 1u);
+    // A font size no atlas page can hold (a widget file asking for 46095) draws nothing, and its
+    // glyphs are refused by their outline's size before FreeType draws them (600 MB for one).
+    fixtures::LogCapture log;
+    Label* huge = Label::createWithTTF("hello", "Arial", 46095);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->getQuadCount(), 0u);
+    EXPECT_TRUE(log.contains("larger than a page; not drawn")) << log.all();
 }

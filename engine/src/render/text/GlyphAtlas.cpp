@@ -50,6 +50,15 @@ bool loadOutline(SizedFont* font, uint32_t glyph, FT_Glyph& out) {
 }
 
 bool renderGlyph(FT_Glyph& g, Bitmap& out) {
+    // A glyph that could never fit a page (a label at a font size of tens of thousands) is refused
+    // by its outline's box, before FreeType takes hundreds of megabytes to draw it.
+    FT_BBox box;
+    FT_Glyph_Get_CBox(g, FT_GLYPH_BBOX_PIXELS, &box);
+    if (box.xMax - box.xMin > GlyphAtlas::kPageSize || box.yMax - box.yMin > GlyphAtlas::kPageSize) {
+        log("GlyphAtlas: a glyph of %ld x %ld px is larger than a page; not drawn", static_cast<long>(box.xMax - box.xMin),
+            static_cast<long>(box.yMax - box.yMin));
+        return false;
+    }
     if (FT_Glyph_To_Bitmap(&g, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) return false;
     auto* bg = reinterpret_cast<FT_BitmapGlyph>(g);
     return copyFtBitmap(bg->bitmap, bg->left, bg->top, out);
