@@ -184,6 +184,7 @@ void Label::warmDigits(const text::LayoutParams& params, int stroke64, int blur)
 }
 
 void Label::relayout() {
+    ++layoutRevision_;
     quads_.clear();
     lineCount_ = 0;
     lineHeight_ = 0;
@@ -316,6 +317,18 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         premultiplied(fillColor_, opacity),
     };
     const bool rgba = program_ != nullptr;
+    const BlendFunc blend = BlendFunc::alphaPremultiplied();
+    auto& pages = text::AtlasTextures::shared();
+    if (drawnLayout_ == layoutRevision_ && drawnRgba_ == rgba && drawnTransform_ == nodeToWorld &&
+        std::equal(std::begin(colors), std::end(colors), std::begin(drawnColors_))) {
+        bool same = true;
+        for (const DrawnRun& run : drawnRuns_) same = same && pages.texture(run.page, rgba) == run.texture;
+        if (same) {
+            for (const DrawnRun& run : drawnRuns_)
+                renderer.submitQuads(run.texture, program_, blend, drawnQuads_.data() + run.first, run.count);
+            return;
+        }
+    }
     // A custom program (an outline) may colour texels next to the ink, so its quads take in the
     // glyph's empty margin of the atlas; the standard drawing stops at the ink box, and both
     // look the same where the margin is empty.
@@ -323,18 +336,21 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const float marginUnits = marginTexels / layoutScale_;
     const float marginUv = marginTexels / float(text::GlyphAtlas::kPageSize);
     const AffineTransform& t = nodeToWorld;
-    size_t i = 0;
+    drawnQuads_.resize(quads_.size());
+    drawnRuns_.clear();
+    size_t i = 0, filled = 0;
     while (i < quads_.size()) {
         // One submission per run of quads on the same page; the renderer merges runs further.
         size_t end = i + 1;
         while (end < quads_.size() && quads_[end].page == quads_[i].page) ++end;
-        Texture2D* texture = text::AtlasTextures::shared().texture(quads_[i].page, rgba);
+        Texture2D* texture = pages.texture(quads_[i].page, rgba);
         if (!texture) {
             i = end;
             continue;
         }
-        Quad* out = renderer.allocateQuads(texture, program_, BlendFunc::alphaPremultiplied(), end - i);
-        for (size_t k = i; k < end; ++k, ++out) {
+        drawnRuns_.push_back(DrawnRun{quads_[i].page, texture, filled, end - i});
+        for (size_t k = i; k < end; ++k) {
+            Quad* out = &drawnQuads_[filled++];
             const auto& q = quads_[k];
             const Color4B color = colors[static_cast<size_t>(q.layer)];
             auto vertex = [&](float x, float y, float u, float v) {
@@ -351,5 +367,11 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         }
         i = end;
     }
+    drawnLayout_ = layoutRevision_;
+    drawnRgba_ = rgba;
+    drawnTransform_ = nodeToWorld;
+    std::copy(std::begin(colors), std::end(colors), std::begin(drawnColors_));
+    for (const DrawnRun& run : drawnRuns_)
+        renderer.submitQuads(run.texture, program_, blend, drawnQuads_.data() + run.first, run.count);
 }
 }  // namespace engine

@@ -108,11 +108,11 @@ void Renderer::releaseRecorded() {
 
 GLProgram* Renderer::resolveProgram(Texture2D* texture, GLProgram* program) const {
     if (program) return program;
-    const char* name = !texture ? GLProgram::SHADER_NAME_POSITION_COLOR
-                       : texture->getPixelFormat() == Texture2D::PixelFormat::A8
-                           ? GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR
-                           : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR;
-    return ShaderCache::getInstance()->getGLProgram(name);
+    using Standard = ShaderCache::Standard;
+    const Standard id = !texture                                                   ? Standard::PositionColor
+                        : texture->getPixelFormat() == Texture2D::PixelFormat::A8 ? Standard::PositionTextureA8Color
+                                                                                   : Standard::PositionTextureColor;
+    return ShaderCache::getInstance()->getStandardProgram(id);
 }
 
 Quad* Renderer::allocateQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, size_t count) {

@@ -51,6 +51,14 @@ void main() {
 }
 )";
 
+// The standard programs' names, in the order of ShaderCache::Standard.
+const char* const kStandardNames[ShaderCache::kStandardCount] = {
+    GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR,
+    GLProgram::SHADER_NAME_POSITION_COLOR,
+    GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR,
+    GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST,
+};
+
 GLProgram* makeStandard(const char* vert, const char* frag, bool textured) {
     GLProgram* program = GLProgram::createWithByteArrays(vert, frag);
     if (!program) return nullptr;
@@ -74,13 +82,13 @@ void ShaderCache::loadDefaultShadersIfNeeded() const {
     if (defaultsLoaded_) return;
     defaultsLoaded_ = true;
     auto* self = const_cast<ShaderCache*>(this);
-    struct Standard {
+    struct Recipe {
         const char* name;
         const char* vert;
         const char* frag;
         bool textured;
     };
-    const Standard standards[] = {
+    const Recipe standards[] = {
         {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::kPositionTextureColorVert, kPositionTextureColorFrag,
          true},
         {GLProgram::SHADER_NAME_POSITION_COLOR, GLProgram::kPositionColorVert, kPositionColorFrag, false},
@@ -106,6 +114,8 @@ void ShaderCache::addGLProgram(GLProgram* program, const std::string& key) {
     auto it = programs_.find(key);
     if (it != programs_.end()) it->second->release();
     programs_[key] = program;
+    for (size_t i = 0; i < kStandardCount; ++i)
+        if (key == kStandardNames[i]) standard_[i] = program;
 }
 
 void ShaderCache::reloadDefaultShaders() {
@@ -117,6 +127,7 @@ void ShaderCache::purge() {
     std::vector<GLProgram*> all;
     for (auto& [key, program] : programs_) all.push_back(program);
     programs_.clear();
+    for (GLProgram*& standard : standard_) standard = nullptr;
     for (auto* program : all) program->release();
     defaultsLoaded_ = false;
 }

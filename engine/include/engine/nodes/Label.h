@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -172,6 +173,21 @@ private:
     unsigned missing_ = 0;
     float layoutScale_ = 1;  // content scale factor the glyphs were rasterised for
     RefPtr<GLProgram> program_;
+
+    // The quads the last draw handed the renderer, in world units, with what they were made
+    // from: a label that did not change (nor move, nor fade) hands them over again as they are.
+    struct DrawnRun {
+        uint16_t page;
+        Texture2D* texture;  // the page's texture then (the atlas's, not held here)
+        size_t first, count;
+    };
+    std::vector<Quad> drawnQuads_;
+    std::vector<DrawnRun> drawnRuns_;
+    AffineTransform drawnTransform_;
+    Color4B drawnColors_[3] = {};
+    bool drawnRgba_ = false;
+    uint64_t layoutRevision_ = 1;  // moves with every layout
+    uint64_t drawnLayout_ = 0;     // the layout the drawn quads are of (0: none)
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // on first use of the cache; the game adds its own (grayscale, outline) under fixed names.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,7 +14,14 @@ class GLProgram;
 
 class ShaderCache {
 public:
+    // The standard programs, by number: the renderer takes one for every batch it starts, so it
+    // looks them up by id (an array slot), never by name.
+    enum class Standard { PositionTextureColor, PositionColor, PositionTextureA8Color, PositionTextureAlphaTest };
+    static constexpr size_t kStandardCount = 4;
+
     static ShaderCache* getInstance();
+    // The program cached under the standard program's name (none when none is).
+    GLProgram* getStandardProgram(Standard id) const { return standard_[static_cast<size_t>(id)]; }
 
     // The program cached under `key`, or none. Takes any text without copying it: the renderer
     // looks up a standard program for every batch.
@@ -33,6 +41,7 @@ private:
     ShaderCache() = default;
     void loadDefaultShadersIfNeeded() const;
     mutable std::map<std::string, GLProgram*, std::less<>> programs_;
+    GLProgram* standard_[kStandardCount] = {};  // the programs of programs_ under the standard names
     mutable bool defaultsLoaded_ = false;
 };
 

@@ -137,7 +137,7 @@ void GLES2Renderer::drawBatch(const Batch& batch) {
     // the alpha-testing program instead of the node's own.
     if (!clips.empty() && clips.back().drawingMask && clips.back().alphaThreshold < 1 && batch.texture) {
         if (GLProgram* test =
-                ShaderCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST)) {
+                ShaderCache::getInstance()->getStandardProgram(ShaderCache::Standard::PositionTextureAlphaTest)) {
             test->setUniform1f(GLProgram::UNIFORM_NAME_ALPHA_TEST_VALUE, clips.back().alphaThreshold);
             program = test;
         }
