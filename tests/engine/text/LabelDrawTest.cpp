@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/SceneDump.h"
 #include "engine/nodes/Label.h"
@@ -253,4 +254,50 @@ TEST_F(LabelDraw, SceneDumpsCarryTheText) {
     drawFrame(renderer, label);
     EXPECT_EQ(renderer.getLastFrameStats().quads, 0u);
     EXPECT_EQ(label->getTexture(), nullptr);
+}
+
+// A label draws its kept quads again only while nothing they were made from changed: a move, a
+// fade, a tint or a new text each shows in the very next frame, as a fresh label would draw it.
+TEST_F(LabelDraw, KeptQuadsFollowEveryChangeOfTheLabel) {
+    auto fresh = [](const std::string& text, engine::Vec2 at, uint8_t opacity, engine::Color3B tint) {
+        Label* label = Label::createWithTTF(text, "bradybun.ttf", 60);
+        label->setPosition(at);
+        label->setOpacity(opacity);
+        label->setColor(tint);
+        KeepingRenderer renderer;
+        drawFrame(renderer, label);
+        return allQuads(renderer);
+    };
+    auto same = [](const std::vector<engine::Quad>& a, const std::vector<engine::Quad>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const engine::Vertex* va = &a[i].bl;
+            const engine::Vertex* vb = &b[i].bl;
+            for (int k = 0; k < 4; ++k)
+                if (va[k].x != vb[k].x || va[k].y != vb[k].y || !(va[k].color == vb[k].color) || va[k].u != vb[k].u ||
+                    va[k].v != vb[k].v)
+                    return false;
+        }
+        return true;
+    };
+    engine::RefPtr<Label> label(Label::createWithTTF("12:30", "bradybun.ttf", 60));
+    ASSERT_NE(label.get(), nullptr);
+    label->setPosition(300, 200);
+    KeepingRenderer renderer;
+    drawFrame(renderer, label.get());
+    drawFrame(renderer, label.get());
+    EXPECT_TRUE(same(allQuads(renderer), fresh("12:30", {300, 200}, 255, engine::Color3B::white())));
+
+    label->setPosition(310, 260);
+    drawFrame(renderer, label.get());
+    EXPECT_TRUE(same(allQuads(renderer), fresh("12:30", {310, 260}, 255, engine::Color3B::white()))) << "moved";
+    label->setOpacity(120);
+    drawFrame(renderer, label.get());
+    EXPECT_TRUE(same(allQuads(renderer), fresh("12:30", {310, 260}, 120, engine::Color3B::white()))) << "faded";
+    label->setColor(engine::Color3B(255, 0, 0));
+    drawFrame(renderer, label.get());
+    EXPECT_TRUE(same(allQuads(renderer), fresh("12:30", {310, 260}, 120, engine::Color3B(255, 0, 0)))) << "tinted";
+    label->setString("12:29");
+    drawFrame(renderer, label.get());
+    EXPECT_TRUE(same(allQuads(renderer), fresh("12:29", {310, 260}, 120, engine::Color3B(255, 0, 0)))) << "new text";
 }
