@@ -47,6 +47,9 @@ inline constexpr const char* kDataTablesLoaded = "GameData_loaded";
 inline constexpr const char* kComeToForeground = engine::Application::kComeToForegroundEvent;
 // none: the settings store could not save (the changes wait in memory for the next save).
 inline constexpr const char* kCannotSave = engine::UserDefault::kCannotSaveEvent;
+// The settings file that could not be read at start reads again; no object. The profile is
+// read again from it.
+inline constexpr const char* kStoreReadAgain = engine::UserDefault::kReadAgainEvent;
 // none: the cocoa question popup started a video.
 inline constexpr const char* kVungleStart = "VungleStart";
 // none: a cocoa screen earned a reward; the running screen redraws.

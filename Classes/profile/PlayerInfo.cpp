@@ -43,6 +43,25 @@ int readId(const std::string& piece) {
     return static_cast<int>(negative ? -value : value);
 }
 
+// The ids of an item list text, in order ("" gives none).
+std::vector<int> idsFromText(const std::string& text) {
+    std::vector<int> ids;
+    if (text.empty()) return ids;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        ids.push_back(readId(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        if (comma == std::string::npos) return ids;
+        start = comma + 1;
+    }
+}
+
+bool listsItem(const engine::Array* items, int id) {
+    for (engine::Ref* item : items->items())
+        if (static_cast<PlayerItem*>(item)->getItemId() == id) return true;
+    return false;
+}
+
 // cocoa or stamina + delta when it stays within 0..INT_MAX.
 bool addWithinRange(int current, int delta, int& result) {
     const int64_t sum = static_cast<int64_t>(current) + delta;
@@ -102,11 +121,12 @@ void PlayerInfo::load() {
     referral_ = s.getIntegerForKey(SettingsKeys::kReferral, 0);
     referralId_ = s.getStringForKey(SettingsKeys::kReferralId, "");
     showReferralInput_ = s.getBoolForKey(SettingsKeys::kReferralInput, true);
+    lastRecoverTime_ = s.hasKey(SettingsKeys::kSaveTime) ? s.getIntegerForKey(SettingsKeys::kSaveTime, 0)
+                                                         : static_cast<int>(engine::Clock::now());
+    repairStoredValues();
 
     applyLevelTable();
 
-    lastRecoverTime_ = s.hasKey(SettingsKeys::kSaveTime) ? s.getIntegerForKey(SettingsKeys::kSaveTime, 0)
-                                                         : static_cast<int>(engine::Clock::now());
     // A profile made on the side only reads the store; the recovery tick writes it.
     if (shared_) startRecoverStamina();
 
@@ -128,7 +148,54 @@ void PlayerInfo::load() {
     analytics->setInteger("mode2", stageNumber2_);
     analytics->setInteger("cocoa", cocoa_);
 
-    if (shared_) hardMode = false;
+    if (shared_) {
+        hardMode = false;
+        if (store().waitsForUnreadFile())
+            engine::NotificationCenter::getInstance()->addObserver(this, Notifications::kStoreReadAgain,
+                                                                   [this](engine::Ref*) { onStoreReadAgain(); });
+    }
+}
+
+bool PlayerInfo::saveMustWait() const {
+    if (!store().waitsForUnreadFile()) return false;
+    engine::log("player profile: not saved while the settings file can't be read; it is read again once it can");
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kCannotSave);
+    return true;
+}
+
+void PlayerInfo::onStoreReadAgain() {
+    engine::NotificationCenter::getInstance()->removeObserver(this, Notifications::kStoreReadAgain);
+    engine::log("player profile: the settings file reads again; the profile is read from it again");
+    const bool mode = hardMode;
+    load();
+    hardMode = mode;
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kCurrencyBalanceChanged,
+                                                                engine::Integer::create(cocoa_));
+}
+
+void PlayerInfo::repairStoredValues() {
+    struct Bound {
+        const char* key;
+        int* value;
+        int lowest;
+    } bounds[] = {
+        {SettingsKeys::kCocoa, &cocoa_, 0},           {SettingsKeys::kStamina, &stamina_, 0},
+        {SettingsKeys::kLevel, &level_, 1},           {SettingsKeys::kExp, &exp_, 0},
+        {SettingsKeys::kStageNumber, &stageNumber1_, 0}, {SettingsKeys::kStageNumber2, &stageNumber2_, 0},
+        {SettingsKeys::kReferral, &referral_, 0},
+    };
+    for (const Bound& bound : bounds) {
+        if (*bound.value >= bound.lowest) continue;
+        engine::log("stored %s %d is below %d; repaired to %d", bound.key, *bound.value, bound.lowest, bound.lowest);
+        *bound.value = bound.lowest;
+    }
+    // A launch with the clock far ahead must not hold recovery back until that day comes again.
+    const int64_t now = engine::Clock::now();
+    if (lastRecoverTime_ > now) {
+        engine::log("stored savetime %d is after now (%lld); taken as now", lastRecoverTime_,
+                    static_cast<long long>(now));
+        lastRecoverTime_ = static_cast<int>(now);
+    }
 }
 
 void PlayerInfo::applyLevelTable() {
@@ -151,8 +218,40 @@ void PlayerInfo::applyLevelTable() {
 }
 
 void PlayerInfo::readStoredItems() {
-    engine::assignRetained(items_, userRecordStringToItems(storedItems_));
-    engine::assignRetained(equipedItems_, userRecordStringToItems(storedEquipedItems_));
+    engine::Array* owned = engine::Array::create();
+    unknownItemIds_.clear();
+    for (int id : idsFromText(storedItems_)) {
+        auto found = GameData::itemDataMap.find(id);
+        if (found == GameData::itemDataMap.end()) {
+            engine::log("stored item %d is not in the item table; kept stored, not shown", id);
+            if (std::find(unknownItemIds_.begin(), unknownItemIds_.end(), id) == unknownItemIds_.end())
+                unknownItemIds_.push_back(id);
+        } else if (listsItem(owned, id)) {
+            engine::log("stored item %d is listed twice; owned once", id);
+        } else if (PlayerItem* item = PlayerItem::create(found->second)) {
+            owned->addObject(item);
+        }
+    }
+    // The equipped pair: two different owned kinds, as stored where they are, else the first
+    // owned ones (a player owning fewer than two has them all equipped).
+    engine::Array* equipped = engine::Array::create();
+    auto equip = [&](int id) {
+        if (equipped->count() >= 2 || listsItem(equipped, id) || !listsItem(owned, id)) return;
+        if (PlayerItem* item = PlayerItem::create(GameData::itemDataMap.at(id))) equipped->addObject(item);
+    };
+    for (int id : idsFromText(storedEquipedItems_)) equip(id);
+    for (engine::Ref* item : owned->items()) equip(static_cast<PlayerItem*>(item)->getItemId());
+    const std::string repaired = userRecordStringFromItems(equipped);
+    if (repaired != storedEquipedItems_)
+        engine::log("stored equipped items \"%s\" repaired to \"%s\"", storedEquipedItems_.c_str(), repaired.c_str());
+    engine::assignRetained(items_, owned);
+    engine::assignRetained(equipedItems_, equipped);
+}
+
+std::string PlayerInfo::ownedItemsText() const {
+    std::string text = userRecordStringFromItems(items_);
+    for (int id : unknownItemIds_) text += (text.empty() ? "" : ",") + std::to_string(id);
+    return text;
 }
 
 void PlayerInfo::onTablesLoaded() {
@@ -175,6 +274,7 @@ void PlayerInfo::setReferralCocoa(int tier, bool granted) {
 }
 
 bool PlayerInfo::save() {
+    if (saveMustWait()) return false;
     engine::UserDefault& s = store();
     s.setIntegerForKey(SettingsKeys::kLevel, level_);
     s.setIntegerForKey(SettingsKeys::kExp, exp_);
@@ -188,7 +288,7 @@ bool PlayerInfo::save() {
         s.setStringForKey(SettingsKeys::kItems, storedItems_);
         s.setStringForKey(SettingsKeys::kEquipedItems, storedEquipedItems_);
     } else {
-        s.setStringForKey(SettingsKeys::kItems, userRecordStringFromItems(items_));
+        s.setStringForKey(SettingsKeys::kItems, ownedItemsText());
         s.setStringForKey(SettingsKeys::kEquipedItems, userRecordStringFromItems(equipedItems_));
     }
     s.setIntegerForKey(SettingsKeys::kSaveTime, lastRecoverTime_);
@@ -210,6 +310,7 @@ bool PlayerInfo::SaveTogether::finish() {
 }
 
 bool PlayerInfo::saveReferralData() {
+    if (saveMustWait()) return false;
     engine::UserDefault& s = store();
     s.setStringForKey(SettingsKeys::kReferralId, referralId_);
     s.setIntegerForKey(SettingsKeys::kReferral, referral_);
@@ -413,17 +514,21 @@ void PlayerInfo::stopRecoverStaminaTimer() {
     recovering_ = false;
 }
 
-void PlayerInfo::recoverStamina(float) {
+void PlayerInfo::recoverStamina(float dt) {
+    if (store().waitsForUnreadFile()) {
+        // The scheduled tick tries the file again; once it reads, the profile is read again from
+        // it and recovers there.
+        if (shared_ && dt > 0) store().readUnreadFileAgain();
+        return;
+    }
     const int64_t elapsed = engine::Clock::now() - static_cast<int64_t>(lastRecoverTime_);
     const int64_t points = elapsed / kStaminaRecoverySeconds;
     if (points < 1) return;
     const PlayerLevelData* record = getCurrentLevelData();
     if (!record) return;
+    // Stamina above the maximum (a gift, a level's refill) is kept until it is spent.
     const int maximum = record->getStamina();
-    if (static_cast<int64_t>(stamina_) + points > maximum)
-        stamina_ = maximum;
-    else
-        stamina_ += static_cast<int>(points);
+    if (stamina_ < maximum) stamina_ = static_cast<int>(std::min<int64_t>(stamina_ + points, maximum));
     lastRecoverTime_ = static_cast<int>(lastRecoverTime_ + points * kStaminaRecoverySeconds);
     engine::UserDefault& s = store();
     s.setIntegerForKey(SettingsKeys::kStamina, stamina_);

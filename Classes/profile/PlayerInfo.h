@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -146,8 +147,20 @@ private:
     // back within it, and spin, spin recovery and attack (and a fresh profile's stamina) are
     // the level's. With the table not loaded yet, they follow once it is (onTablesLoaded).
     void applyLevelTable();
+    // The stored lists read into items, repaired: ids this build doesn't know are kept for the
+    // save but not shown, an id listed twice is owned once, and the equipped pair is two
+    // different owned items (the repairs are logged).
     void readStoredItems();
+    // Values no play can reach (a negative balance, a stored time after now) are brought back
+    // into range, each with a log line.
+    void repairStoredValues();
+    std::string ownedItemsText() const;
     void onTablesLoaded();
+    // While the store runs on a fallback (its file could not be read at start), nothing of the
+    // profile read from it may go over that file: saves wait (the player is told), and once the
+    // file reads again the profile is read again from it.
+    bool saveMustWait() const;
+    void onStoreReadAgain();
 
     engine::Array* items_ = nullptr;
     engine::Array* equipedItems_ = nullptr;
@@ -179,4 +192,6 @@ private:
     bool keepStoredItemTexts_ = false;
     std::string storedItems_;
     std::string storedEquipedItems_;
+    // Owned ids of items this build's table lacks (a newer version's): written back as they were.
+    std::vector<int> unknownItemIds_;
 };

@@ -120,6 +120,11 @@ std::string& sharedStoreDirectory() {
     return directory;
 }
 
+std::shared_ptr<FileLayer>& sharedStoreFiles() {
+    static std::shared_ptr<FileLayer> files;
+    return files;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -130,14 +135,15 @@ UserDefault* UserDefault::getInstance() {
     if (!store) {
         std::string directory = sharedStoreDirectory();
         if (directory.empty()) directory = FileUtils::getInstance()->getWritablePath();
-        store = std::make_unique<UserDefault>(directory, FileLayer::posix());
+        store = std::make_unique<UserDefault>(directory, sharedStoreFiles());
     }
     return store.get();
 }
 
-void UserDefault::reopenAt(const std::string& directory) {
+void UserDefault::reopenAt(const std::string& directory, std::shared_ptr<FileLayer> files) {
     sharedStore().reset();
     sharedStoreDirectory() = directory;
+    sharedStoreFiles() = std::move(files);
 }
 
 UserDefault::UserDefault(const std::string& directory, std::shared_ptr<FileLayer> files)
@@ -296,12 +302,14 @@ void UserDefault::load() {
     }
 }
 
-bool UserDefault::catchUpWithUnreadFile() {
+bool UserDefault::readUnreadFileAgain() {
     if (unreadPath_.empty()) return true;
     Entries onDisk;
+    bool readAgain = false;
     switch (loadFile(unreadPath_, onDisk)) {
         case Load::unread: return false;
         case Load::good:
+            readAgain = true;
             for (auto& [key, change] : changes_) {
                 if (change)
                     onDisk[key] = std::move(*change);
@@ -317,6 +325,7 @@ bool UserDefault::catchUpWithUnreadFile() {
     }
     unreadPath_.clear();
     changes_.clear();
+    if (readAgain) NotificationCenter::getInstance()->postNotification(kReadAgainEvent);
     return true;
 }
 
@@ -329,7 +338,7 @@ bool UserDefault::cannotSave() {
 }
 
 bool UserDefault::flush() {
-    if (!catchUpWithUnreadFile()) {
+    if (!readUnreadFileAgain()) {
         engine::log("settings store: can't save while %s can't be read; the changes are kept in memory",
                     unreadPath_.c_str());
         return cannotSave();

@@ -103,15 +103,13 @@ TEST_F(PlayerInfoTest, DisplayTextsBelowTheTop) {
     EXPECT_EQ(profile->getDisplayExp(), "12");
 }
 
-TEST_F(PlayerInfoTest, LevelMissingFromTheTableFallsBackToTheHighest) {
+TEST_F(PlayerInfoTest, AStoredLevelBelowTheFirstIsRepairedToIt) {
     storeProfile(0, 5, 5, 0);
     LogCapture log;
     PlayerInfo* profile = PlayerInfo::create();
-    EXPECT_TRUE(log.contains("level not found at normal mode"));
-    PlayerLevelData* record = profile->getCurrentLevelData();
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->getLevel(), 30);
-    EXPECT_TRUE(log.contains("returning this level 30"));
+    EXPECT_TRUE(log.contains("stored level 0 is below 1; repaired to 1"));
+    EXPECT_EQ(profile->getLevel(), 1);
+    EXPECT_EQ(profile->getCurrentLevelData()->getLevel(), 1);
 }
 
 TEST_F(PlayerInfoTest, StaminaRecoversOnePointPerPeriodAndKeepsTheRemainder) {
@@ -127,7 +125,9 @@ TEST_F(PlayerInfoTest, StaminaRecoversOnePointPerPeriodAndKeepsTheRemainder) {
         const int before = static_cast<int>(engine::Clock::now()) - c.ago;
         PlayerInfo* profile = PlayerInfo::sharedPlayerInfo();  // recovers at once when loaded
         EXPECT_EQ(profile->getStamina(), c.expectedStamina) << "stamina " << c.stamina << " ago " << c.ago;
-        EXPECT_EQ(profile->getLastRecoverTime(), before + c.advanced) << "ago " << c.ago;
+        // A period that would start in the future starts now.
+        const int start = c.ago < 0 ? static_cast<int>(engine::Clock::now()) : before + c.advanced;
+        EXPECT_EQ(profile->getLastRecoverTime(), start) << "ago " << c.ago;
         EXPECT_EQ(store().getIntegerForKey("stamina", -1), c.advanced ? c.expectedStamina : c.stamina);
         PlayerInfo::purgeSharedPlayerInfo();
     }
@@ -243,7 +243,10 @@ TEST_F(PlayerInfoTest, StoredItemsFromAnotherBuild) {
     store().setStringForKey("someOtherBuildsKey", "x");
     PlayerInfo* profile = PlayerInfo::create();
     EXPECT_EQ(ids(profile->getItems()), (std::vector<int>{1, 2}));
-    EXPECT_EQ(profile->getEquipedItems()->count(), 0u);
+    // Another build's item stays stored; the empty equipped list becomes the owned pair.
+    EXPECT_EQ(ids(profile->getEquipedItems()), (std::vector<int>{1, 2}));
+    ASSERT_TRUE(profile->save());
+    EXPECT_EQ(store().getStringForKey("items"), "1,2,99");
 }
 
 TEST_F(PlayerInfoTest, AddingItemsOnceEachAndSaving) {

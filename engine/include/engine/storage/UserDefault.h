@@ -29,12 +29,17 @@ public:
     // Posted (on the calling thread, with no object) by every `flush` that could not make the
     // store durable; the game tells the player that progress can't be saved right now.
     static constexpr const char* kCannotSaveEvent = "UserDefault_cannotSave";
+    // Posted (no object) when the file that could not be read at start reads again: the entries
+    // are now what it holds with this run's changes on top. Whoever kept values read from the
+    // fallback (the backup, or nothing) reads them again.
+    static constexpr const char* kReadAgainEvent = "UserDefault_readAgain";
 
     // The store of this process, opened on first use in FileUtils' writable directory.
     static UserDefault* getInstance();
     // Closes the store of this process so the next getInstance() opens `directory` afresh
     // (the headless driver's --data-dir, and tests). Unflushed changes are dropped.
-    static void reopenAt(const std::string& directory);
+    // `files` (none: the real file system) is the seam tests inject faults through.
+    static void reopenAt(const std::string& directory, std::shared_ptr<FileLayer> files = nullptr);
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
@@ -54,6 +59,13 @@ public:
     // failed; the file on disk is then the one from before, every change stays in memory and the
     // next flush tries again.
     bool flush();
+
+    // True while the file could not be read at start and has not read since: what the store
+    // holds came from a fallback, and must not be saved over that file as if it were newer.
+    bool waitsForUnreadFile() const { return !unreadPath_.empty(); }
+    // Reads that file again; true once nothing stands in the way of a save (it read, with
+    // kReadAgainEvent posted, or it is gone). A flush does the same first.
+    bool readUnreadFileAgain();
 
     // Every entry as one JSON object (values as JSON numbers, booleans or strings).
     std::string toJson() const;
@@ -89,9 +101,6 @@ private:
     void cleanStaleTemporaries();
     Load loadFile(const std::string& path, Entries& out);
     void moveAside(const std::string& path);
-    // Reads the file that could not be read at start again; true once nothing stands in the
-    // way of a save (this run's changes then sit on top of what it held).
-    bool catchUpWithUnreadFile();
     bool cannotSave();
     void put(const std::string& key, char tag, std::string text);
     const Entry* find(const std::string& key) const;
