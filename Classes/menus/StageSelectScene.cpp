@@ -76,8 +76,16 @@ void StageSelectScene::startTutorial() {
 
 void StageSelectScene::decideDailyBonus() {
     const int64_t now = engine::Clock::now();
-    const DailyBonus bonus = dailyBonusFor(settings()->getIntegerForKey(SettingsKeys::kLastLoginBonusTime, 0),
-                                           settings()->getIntegerForKey(SettingsKeys::kLoginBonusGet, 0), now);
+    int64_t lastBonusTime = settings()->getIntegerForKey(SettingsKeys::kLastLoginBonusTime, 0);
+    const int counter = settings()->getIntegerForKey(SettingsKeys::kLoginBonusGet, 0);
+    if (lastBonusTime > now) {
+        // One launch with the clock far ahead must not hold the bonus back until that day.
+        engine::log("stored last_login_bonus_time %lld is after now (%lld); taken as now",
+                    static_cast<long long>(lastBonusTime), static_cast<long long>(now));
+        lastBonusTime = now;
+        settings()->setIntegerForKey(SettingsKeys::kLastLoginBonusTime, static_cast<int>(now));
+    }
+    const DailyBonus bonus = dailyBonusFor(lastBonusTime, counter, now);
     bonusDue_ = bonus.due;
     if (!bonus.due) {
         dailyBonusPopupCallback();
@@ -91,7 +99,11 @@ void StageSelectScene::decideDailyBonus() {
         addChild(popup, kBonusZ);
         return;
     }
-    settings()->flush();
+    // No credit was made (the balance can't take it): the day stays unused for a later visit.
+    engine::log("the daily bonus could not be credited; the day stays unused");
+    bonusDue_ = false;
+    settings()->setIntegerForKey(SettingsKeys::kLoginBonusGet, counter);
+    settings()->setIntegerForKey(SettingsKeys::kLastLoginBonusTime, static_cast<int>(lastBonusTime));
     dailyBonusPopupCallback();
 }
 

@@ -65,9 +65,11 @@ bool DailyBonusPopupLayer::initWithCallBack(Callback callback) {
     setSwallowsTouches(true);
     setTouchEnabled(true);
 
-    // Credited (and saved) before anything shows it as granted.
+    // Credited (and saved) before anything shows it as granted; a credit the balance can't take
+    // gives no popup, so nothing shows it as made.
     const int cocoa = static_cast<DailyBonusData*>(days_->objectAtIndex(today_))->getCocoa();
-    if (PlayerInfo::sharedPlayerInfo()->addCocoa(cocoa)) credited_ = cocoa;
+    if (!PlayerInfo::sharedPlayerInfo()->addCocoa(cocoa)) return false;
+    credited_ = cocoa;
     return true;
 }
 

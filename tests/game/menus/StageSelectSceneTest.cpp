@@ -4,6 +4,8 @@
 // run, the mode buttons and the rewarded video.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -352,6 +354,49 @@ TEST_F(StageSelectSceneTest, TheDailyCounterRunsOverConsecutiveDaysAndRestartsAf
     engine::Clock::setVirtual(menutest::kNoon + 7 * 86400.0 + 11 * 3600 + 3599);
     EXPECT_FALSE(show()->isBonusDue());
     engine::Clock::setVirtual(menutest::kNoon + 7 * 86400.0 + 12 * 3600);
+    EXPECT_TRUE(show()->isBonusDue());
+}
+
+// Stored states no play makes: a bonus time a year ahead is taken as now (so tomorrow's bonus
+// comes tomorrow), a negative balance is repaired before the bonus credits it, and a balance
+// that can't take the bonus shows no popup and leaves the day unused.
+TEST_F(StageSelectSceneTest, TheBonusOfImpossibleStoredStates) {
+    const int64_t noon = static_cast<int64_t>(menutest::kNoon), yesterday = noon - 86400;
+    const struct Case {
+        const char* state;
+        int64_t lastBonusTime;
+        int cocoa;
+        bool popup;
+        int cocoaAfter;
+        int64_t storedTimeAfter;
+    } cases[] = {
+        {"a bonus time a year ahead", noon + 365 * 86400LL, 3, false, 3, noon},
+        {"a negative balance", yesterday, -40, true, 2, noon},
+        {"the highest balance", yesterday, INT_MAX, false, INT_MAX, yesterday},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        returningPlayer(1, 0);
+        store(SettingsKeys::kLastLoginBonusTime, static_cast<int>(c.lastBonusTime));
+        store(SettingsKeys::kLoginBonusGet, 1);
+        store(SettingsKeys::kCocoa, c.cocoa);
+        PlayerInfo::purgeSharedPlayerInfo();
+        StageSelectScene* hub = show();
+        EXPECT_EQ(findA<DailyBonusPopupLayer>(hub) != nullptr, c.popup);
+        EXPECT_EQ(hub->isBonusDue(), c.popup);
+        EXPECT_EQ(PlayerInfo::sharedPlayerInfo()->getCocoa(), c.cocoaAfter);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kLastLoginBonusTime, -1),
+                  c.storedTimeAfter);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kLoginBonusGet, -1),
+                  c.popup ? 2 : 1);
+    }
+    // After the clock a year ahead, the next day's bonus comes on the next day.
+    returningPlayer(1, 0);
+    store(SettingsKeys::kLastLoginBonusTime, static_cast<int>(noon + 365 * 86400LL));
+    store(SettingsKeys::kCocoa, 3);
+    PlayerInfo::purgeSharedPlayerInfo();
+    show();
+    engine::Clock::setVirtual(menutest::kNoon + 86400.0);
     EXPECT_TRUE(show()->isBonusDue());
 }
 
