@@ -79,10 +79,14 @@ void FacebookLayer::onUnlock(engine::Ref* sender) {
     engine::NotificationCenter::getInstance()->postNotification(Notifications::kShopBack);
     Ovantis::logEvent("liked", page.analyticsValue);
     Ovantis::openURL(engine::BuildSettings::get(page.urlSetting).c_str());
-    // The key and the cocoa reach the store in the profile's one flush.
+    // The key and the cocoa reach the store in the profile's one flush; a cocoa the balance
+    // refuses leaves the key unused, so the reward can still be had.
     settings->setBoolForKey(page.key, true);
     PlayerInfo* player = PlayerInfo::sharedPlayerInfo();
-    if (!player->addCocoa(1)) settings->flush();
+    if (!player->addCocoa(1)) {
+        engine::log("like reward refused; \"%s\" stays unused", page.key);
+        settings->setBoolForKey(page.key, false);
+    }
     engine::NotificationCenter::getInstance()->postNotification(Notifications::kCurrencyBalanceChanged,
                                                                 engine::Integer::create(player->getCocoa()));
 }

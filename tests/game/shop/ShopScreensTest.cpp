@@ -4,6 +4,8 @@
 // and the promotion over the hub.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <ctime>
 #include <functional>
@@ -525,6 +527,25 @@ TEST_F(ShopScreensTest, TheSocialRewardComesOncePerPage) {
     menu = shop->getScreen()->getChildByTag(FacebookLayer::kEntryMenuTag);
     EXPECT_FALSE(dynamic_cast<engine::MenuItem*>(menu->getChildByTag(FacebookLayer::kMakerTag))->isEnabled());
     EXPECT_TRUE(showsFrame(menu->getChildByTag(FacebookLayer::kMakerTag), "icon-like.png"));
+    EXPECT_TRUE(dynamic_cast<engine::MenuItem*>(menu->getChildByTag(FacebookLayer::kGameTag))->isEnabled());
+}
+
+// At the highest balance the page's cocoa can't be credited: the page's reward stays to be had.
+TEST_F(ShopScreensTest, ASocialRewardTheBalanceRefusesLeavesThePageUnused) {
+    returningPlayer(INT_MAX);
+    GizmekScene2* shop = openShop();
+    shop->onFacebook();
+    frame();
+    auto* social = dynamic_cast<FacebookLayer*>(shop->getScreen());
+    ASSERT_NE(social, nullptr);
+    engine::Node* menu = social->getChildByTag(FacebookLayer::kEntryMenuTag);
+    social->onUnlock(menu->getChildByTag(FacebookLayer::kGameTag));
+    EXPECT_EQ(player()->getCocoa(), INT_MAX);
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kLikeZv, false));
+    frame();
+    shop->onFacebook();
+    frame();
+    menu = shop->getScreen()->getChildByTag(FacebookLayer::kEntryMenuTag);
     EXPECT_TRUE(dynamic_cast<engine::MenuItem*>(menu->getChildByTag(FacebookLayer::kGameTag))->isEnabled());
 }
 
