@@ -2,6 +2,7 @@
 #include "menus/InventoryLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/BaseUIScene.h"
 #include "app/Global.h"
@@ -209,18 +210,20 @@ void InventoryLayer::addPagingControls(int end, int count) {
 void InventoryLayer::nextCallback(engine::Ref*) { showItems(pageStart_ - kPageSize); }
 void InventoryLayer::prevCallback(engine::Ref*) { showItems(pageStart_ + kPageSize); }
 
+// Rounded down, so a point above the top row or left of the first column is outside the grid
+// (row or column -1), not in cell 0.
 int InventoryLayer::getTargetX(engine::Vec2 point) const {
-    return static_cast<int>((point.x - gridOrigin_.x + cellWidth_ / 2) / cellWidth_);
+    return static_cast<int>(std::floor((point.x - gridOrigin_.x + cellWidth_ / 2) / cellWidth_));
 }
 
 int InventoryLayer::getTargetY(engine::Vec2 point) const {
-    return static_cast<int>((gridOrigin_.y + kCellHeight / 2 - point.y) / kCellHeight);
+    return static_cast<int>(std::floor((gridOrigin_.y + kCellHeight / 2 - point.y) / kCellHeight));
 }
 
 int InventoryLayer::itemIndexAt(engine::Vec2 point) const {
     const int column = getTargetX(point);
     const int row = getTargetY(point);
-    if (column > 2 || row > 2) return -1;
+    if (column < 0 || row < 0 || column > 2 || row > 2) return -1;
     const int index = column + 3 * row + pageStart_;
     return index >= 0 && index < ownedCount() ? index : -1;
 }

@@ -140,6 +140,17 @@ TEST_F(InventoryLayerTest, ATapOnAnItemOpensItsInformationButNotBelowTheGrid) {
     EXPECT_FALSE(infoShown());
 }
 
+// The band above the top row lies outside the grid: a tap there opens nothing, not the first
+// row's item.
+TEST_F(InventoryLayerTest, ATapAboveTheGridOpensNothing) {
+    InventoryLayer* layer = show("1,2,3,4,5");
+    const engine::Vec2 first = cell(layer, 0, 0);
+    tap(first.x, first.y + InventoryLayer::kCellHeight / 2 + 30);
+    EXPECT_FALSE(infoShown());
+    tap(first.x, first.y + InventoryLayer::kCellHeight / 2 - 30);
+    EXPECT_TRUE(infoShown());
+}
+
 TEST_F(InventoryLayerTest, AMoveShorterThanTheDragDistanceIsATap) {
     InventoryLayer* layer = show("1,2,3");
     const engine::Vec2 at = cell(layer, 2, 0);
