@@ -103,9 +103,15 @@ void ReferralHelper::onReferralCount(engine::HttpClient*, engine::HttpResponse* 
         // A tier's cocoa and its flag reach the disk together, or a kill between them would grant
         // the tier again at the next check.
         PlayerInfo::SaveTogether together(player_);
-        int count = JsonAnswer::integer(answer.root(), "referralCount");
-        player_->setReferral(count < 0 ? 0 : count);
-        grantTier(player_);
+        // The count comes as a number or as a whole-number text ("5"); an answer without a
+        // readable one keeps the stored count rather than taking it for 0.
+        int count = 0;
+        if (JsonAnswer::readIntFromText(answer.root(), "referralCount", count)) {
+            player_->setReferral(count < 0 ? 0 : count);
+            grantTier(player_);
+        } else {
+            engine::log("referral count answer holds no readable count; the stored count stays");
+        }
         player_->saveReferralData();
         player_->save();
     }

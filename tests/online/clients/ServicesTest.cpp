@@ -221,6 +221,33 @@ TEST_F(ServicesTest, AnUnreadableReferralCountKeepsTheStoredCountAndTiers) {
     }
 }
 
+// The count as a whole-number text counts; an answer with no readable count keeps the stored one.
+TEST_F(ServicesTest, AReferralCountSentAsTextCountsAndAMissingOneKeepsTheStoredCount) {
+    PlayerInfo* player = PlayerInfo::sharedPlayerInfo();
+    player->setReferralid("123456789");
+    player->setReferral(4);
+    player->setReferralCocoa(1, true);
+    player->saveReferralData();
+    const struct {
+        const char* body;
+        int count;
+        bool tierTwo;
+    } answers[] = {
+        {R"({"referralCount": "abc"})", 4, false},
+        {R"({"other": 1})", 4, false},
+        {R"({"referralCount": "5"})", 5, true},
+    };
+    for (const auto& a : answers) {
+        emulator().answerWith("/referral/checkStatus.php", a.body);
+        int finished = 0;
+        Ovantis::ReferralHelper::create()->start(player, [&] { ++finished; });
+        ASSERT_TRUE(onlinetest::pumpUntil([&] { return finished == 1; })) << a.body;
+        EXPECT_EQ(player->getReferral(), a.count) << a.body;
+        EXPECT_EQ(store().getIntegerForKey("referral"), a.count) << a.body;
+        EXPECT_EQ(player->getReferralCocoa(2), a.tierTwo) << a.body;
+    }
+}
+
 TEST_F(ServicesTest, AFailedReferralRequestStillFinishes) {
     emulator().setFault("/referral/requestReferralid.php", "500");
     int finished = 0;
