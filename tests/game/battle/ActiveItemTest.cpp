@@ -21,7 +21,9 @@ const std::vector<int> kEmptyBoard(9, 0);
 
 class ActiveItemTest : public BattleTest {
 protected:
+    // Equips `items`, owned besides the starting pair.
     void equip(const char* items) {
+        engine::UserDefault::getInstance()->setStringForKey(SettingsKeys::kItems, std::string("1,2,") + items);
         engine::UserDefault::getInstance()->setStringForKey(SettingsKeys::kEquipedItems, items);
         PlayerInfo::purgeSharedPlayerInfo();
         PlayerInfo::sharedPlayerInfo()->setAttackDamage(10);

@@ -22,8 +22,9 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         PlayerInfo::sharedPlayerInfo()->setAttackDamage(10);
-        // Item 2 (passive earth +2) stays out of the way: item 1 left and right.
-        engine::UserDefault::getInstance()->setStringForKey(SettingsKeys::kEquipedItems, "1,1");
+        // Item 2 (passive earth +2) stays out of the way: items 1 and 13 (both passive spin).
+        engine::UserDefault::getInstance()->setStringForKey(SettingsKeys::kItems, "1,2,8,13");
+        engine::UserDefault::getInstance()->setStringForKey(SettingsKeys::kEquipedItems, "1,13");
         PlayerInfo::purgeSharedPlayerInfo();
         PlayerInfo::sharedPlayerInfo()->setAttackDamage(10);
     }
