@@ -1,6 +1,7 @@
 // EventService: event list and banner requests, banner cache names.
 #include "online/EventService.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,15 +47,21 @@ int EventService::slotFromTag(const std::string& tag) {
 }
 
 std::string EventService::cacheFileName(const std::string& url) {
+    // Two banners of one file name in different places (/a/pic.png, /b/pic.png) are different
+    // pictures: the name carries a hash of the whole address.
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : url) hash = (hash ^ c) * 16777619u;
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "event-%08x", static_cast<unsigned>(hash));
     std::string path = url.substr(0, url.find_first_of("?#"));
     size_t slash = path.rfind('/');
     std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
     // The server chooses this name: it must stay one plain file name in the writable directory.
     if (last.empty() || last == "." || last == ".." || last.find('\\') != std::string::npos ||
         last.find('\0') != std::string::npos) {
-        return "event.jpg";
+        return std::string(prefix) + ".jpg";
     }
-    return "event-" + fitField(last, 200);
+    return std::string(prefix) + "-" + fitField(last, 200);
 }
 
 }  // namespace Ovantis

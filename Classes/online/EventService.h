@@ -26,8 +26,9 @@ public:
                               engine::HttpRequest::Selector selector);
     // The slot written in a banner request's tag; -1 when the tag holds none.
     static int slotFromTag(const std::string& tag);
-    // "event-" + the part of the URL after its last "/", or "event.jpg" when nothing follows it.
-    // The name never leaves the writable directory: path separators and ".." are refused.
+    // "event-" + a hash of the whole URL + "-" + the part after its last "/" (".jpg" instead
+    // when nothing follows it), so banners of one file name in different places don't share a
+    // file. The name never leaves the writable directory: path separators and ".." are refused.
     static std::string cacheFileName(const std::string& url);
 };
 

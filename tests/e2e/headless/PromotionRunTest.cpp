@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <filesystem>
 #include <string>
 
 #include "ServicesEmulator.h"
@@ -66,7 +67,8 @@ TEST(PromotionRunTest, TheDaysBannerAfterTheSplashThenTheLanguageChoice) {
     EXPECT_TRUE(request[0].tls);
     // The second entry's picture was fetched; not being a picture, it is not kept.
     EXPECT_EQ(emulator.requestsTo("/banners/summer.png").size(), 1u);
-    EXPECT_TRUE(dir.read("data/event-summer.png").empty());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("data")))
+        EXPECT_EQ(entry.path().filename().string().find("summer.png"), std::string::npos) << entry.path();
 
     rapidjson::Document settings = parse(dir.read("settings.json"));
     ASSERT_TRUE(settings.IsObject());

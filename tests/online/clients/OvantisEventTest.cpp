@@ -18,6 +18,7 @@
 #include "fixtures/StoreFixture.h"
 #include "online/EventSettings.h"
 #include "online/InternalBannerScene.h"
+#include "online/EventService.h"
 #include "online/OvantisEvent.h"
 #include "online/OvantisEventImage.h"
 #include "platform/host/RecordingHost.h"
@@ -228,18 +229,18 @@ TEST_F(OvantisEventTest, TheBannerFillsTheScreenAndItsCloseButtonCloses) {
     EXPECT_EQ(shop.count, 1) << "a closing layer acts on no touch";
 }
 
-TEST_F(OvantisEventTest, ABannerUrlEndingInASlashIsCachedAsEventJpg) {
+TEST_F(OvantisEventTest, ABannerUrlEndingInASlashIsCachedAsAJpg) {
     emulator().control("POST", "/__banner?name=", pictureBytes());
     events(R"([{"image": ")" + emulator().base() + R"(/banners/", "param": ""}])");
     ASSERT_NE(showEvents(), nullptr);
     ASSERT_NE(banner(), nullptr);
-    EXPECT_EQ(writable("event.jpg"), pictureBytes());
+    EXPECT_EQ(writable(Ovantis::EventService::cacheFileName(emulator().base() + "/banners/")), pictureBytes());
     EXPECT_EQ(store().getStringForKey("event-url-0"), emulator().base() + "/banners/");
 }
 
 TEST_F(OvantisEventTest, WithoutAListTheStoredBannerIsShownAgain) {
     const std::string url = emulator().base() + "/banners/spring.png";
-    writeWritable("event-spring.png", pictureBytes());
+    writeWritable(Ovantis::EventService::cacheFileName(url), pictureBytes());
     store().setStringForKey("event-url-0", url);
     store().setStringForKey("event-param-0", "shp:spring");
     // No network, and an event server whose certificate the client does not trust: the list
@@ -289,7 +290,8 @@ TEST_F(OvantisEventTest, EntryOneIsKeptForTheInternalBanner) {
            url + R"(", "param": "shp:summer", "packageId": "com.example.one"},
                {"image": "ignored.png", "param": "shp:two"}])");
     ASSERT_NE(showEvents(), nullptr);
-    ASSERT_TRUE(onlinetest::pumpUntil([&] { return !writable("event-summer.png").empty(); }));
+    ASSERT_TRUE(
+        onlinetest::pumpUntil([&] { return !writable(Ovantis::EventService::cacheFileName(url)).empty(); }));
     EXPECT_EQ(store().getStringForKey("event-url-1"), url);
     EXPECT_EQ(store().getStringForKey("event-param-1"), "shp:summer");
     EXPECT_EQ(static_cast<OvantisEvent*>(layer())->getPackageId(), "com.example.zero")

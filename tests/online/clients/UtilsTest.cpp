@@ -216,15 +216,26 @@ TEST(ServicesSwitch, PointsEveryEndpointAtTheEmulatorOrRefusesABadAddress) {
     engine::HttpClient::destroyInstance();
 }
 
-TEST(BannerCache, NamesStayPlainFilesInTheWritableDirectory) {
+TEST(BannerCache, NamesStayPlainFilesInTheWritableDirectoryOneForEachAddress) {
+    // "event-" and eight hex digits of the address's hash, then the name the address ends in.
     const std::pair<const char*, const char*> cases[] = {
-        {"http://cdn.example/b/spring.png", "event-spring.png"},
-        {"http://cdn.example/b/", "event.jpg"},
-        {"http://cdn.example/b/..", "event.jpg"},
-        {"http://cdn.example/b/a.png?v=2", "event-a.png"},
-        {"http://cdn.example/b/x%2F..%5Cy.png", "event-x%2F..%5Cy.png"},
+        {"http://cdn.example/b/spring.png", "-spring.png"},
+        {"http://cdn.example/b/", ".jpg"},
+        {"http://cdn.example/b/..", ".jpg"},
+        {"http://cdn.example/b/a.png?v=2", "-a.png"},
+        {"http://cdn.example/b/x%2F..%5Cy.png", "-x%2F..%5Cy.png"},
     };
-    for (const auto& [url, name] : cases) EXPECT_EQ(Ovantis::EventService::cacheFileName(url), name) << url;
+    for (const auto& [url, ending] : cases) {
+        const std::string name = Ovantis::EventService::cacheFileName(url);
+        EXPECT_EQ(name.substr(0, 6), "event-") << url;
+        EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 6), 14u) << name;
+        EXPECT_EQ(name.substr(14), ending) << url;
+        EXPECT_EQ(name.find('/'), std::string::npos) << name;
+    }
+    EXPECT_NE(Ovantis::EventService::cacheFileName("http://cdn.example/a/pic.png"),
+              Ovantis::EventService::cacheFileName("http://cdn.example/b/pic.png"));
+    EXPECT_EQ(Ovantis::EventService::cacheFileName("http://cdn.example/a/pic.png"),
+              Ovantis::EventService::cacheFileName("http://cdn.example/a/pic.png"));
     EXPECT_EQ(Ovantis::EventService::slotFromTag("banenrrequest:1"), 1);
     EXPECT_EQ(Ovantis::EventService::slotFromTag("banenrrequest:"), -1);
     EXPECT_EQ(Ovantis::EventService::slotFromTag("banenrrequest:1x"), -1);
