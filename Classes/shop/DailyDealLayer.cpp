@@ -35,8 +35,6 @@
 #include "tutorial/TutorialLayer.h"
 
 namespace {
-constexpr int64_t kSecondsPerDay = 86400;
-constexpr int64_t kUtcPlus8 = 8 * 3600;
 
 const char* const kTitleFrames[2] = {"title-dailydeal.png", "title-limitedoffer.png"};
 
@@ -129,10 +127,7 @@ bool DailyDealLayer::compare(const GizmekShopItem* lhs, const GizmekShopItem* rh
     return a->getItemId() > b->getItemId();
 }
 
-std::string DailyDealLayer::countdownText(int64_t now) {
-    const int64_t s = kSecondsPerDay - ((now + kUtcPlus8) % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay;
-    return countdownHms(s);
-}
+std::string DailyDealLayer::countdownText(int64_t now) { return countdownHms(nextLocalMidnight(now) - now); }
 
 void DailyDealLayer::updateCountdown(float) { countdown_->setString(countdownText(engine::Clock::now())); }
 

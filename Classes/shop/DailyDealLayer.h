@@ -53,7 +53,8 @@ public:
     void buyCocoa();
     // The rows' order: higher rarity value first, then higher item id.
     static bool compare(const GizmekShopItem* lhs, const GizmekShopItem* rhs);
-    // The text of the countdown to the next midnight at UTC+8, at `now` (seconds since the epoch).
+    // The text of the countdown to the next local midnight, when the day's stock changes, at
+    // `now` (seconds since the epoch).
     static std::string countdownText(int64_t now);
 
     engine::Size cellSizeForTable(engine::TableView* table) override;

@@ -89,18 +89,6 @@ void PromotionLayer::addItems() {
     }
 }
 
-int64_t PromotionLayer::nextLocalMidnight(int64_t now) {
-    const std::time_t t = static_cast<std::time_t>(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    local.tm_hour = 0;
-    local.tm_min = 0;
-    local.tm_sec = 0;
-    local.tm_mday += 1;
-    local.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&local));
-}
-
 std::string PromotionLayer::countdownText(int64_t s) { return countdownHms(s); }
 
 void PromotionLayer::update(float) {

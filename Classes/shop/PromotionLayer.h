@@ -33,8 +33,6 @@ public:
     void onShopClicked(engine::Ref* sender);
     void onCloseClicked(engine::Ref* sender);
 
-    // The next local midnight after `now` (seconds since the epoch), in the local time zone.
-    static int64_t nextLocalMidnight(int64_t now);
     static std::string countdownText(int64_t secondsLeft);
     int getShownItems() const { return shownItems_; }
     engine::Menu* getMenu() const { return menu_; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include <algorithm>
 #include <ctime>
@@ -43,6 +44,7 @@
 #include "shop/DailyDealCell.h"
 #include "shop/DailyDealLayer.h"
 #include "shop/EventHandler.h"
+#include "shop/CountdownText.h"
 #include "shop/FacebookLayer.h"
 #include "shop/GizmekCell.h"
 #include "shop/GizmekScene2.h"
@@ -427,14 +429,32 @@ TEST_F(ShopScreensTest, EveryPopupOfTheFamilyDrawsAtOneScaleOnEachShape) {
     }
 }
 
-TEST_F(ShopScreensTest, TheCountdownRunsToMidnightAtUtcPlus8) {
-    // 2026-12-24 16:00 UTC is midnight at UTC+8.
-    EXPECT_EQ(DailyDealLayer::countdownText(1798128000), "24:00:00");
-    EXPECT_EQ(DailyDealLayer::countdownText(1798128000 - 1), "00:00:01");
-    EXPECT_EQ(DailyDealLayer::countdownText(1798113600), "04:00:00");
+// The stock changes with the device's local day: the deal screen counts to the next local
+// midnight, in any time zone, as the deal of the day does.
+TEST_F(ShopScreensTest, TheCountdownRunsToTheLocalMidnightWhenTheStockChanges) {
+    const char* savedZone = std::getenv("TZ");
+    const std::string saved = savedZone ? savedZone : "";
+    const struct {
+        const char* zone;
+        int64_t now;
+        const char* shown;
+    } cases[] = {
+        {"UTC0", 1798156800, "24:00:00"},           // 2026-12-25 00:00 UTC
+        {"UTC0", 1798156800 - 1, "00:00:01"},
+        {"<+08>-8", 1798128000, "24:00:00"},        // 16:00 UTC is midnight at UTC+8
+        {"<-05>5", 1798156800 + 3600, "04:00:00"},  // 01:00 UTC is 20:00 at UTC-5
+    };
+    for (const auto& c : cases) {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        EXPECT_EQ(DailyDealLayer::countdownText(c.now), c.shown) << c.zone << " " << c.now;
+        EXPECT_EQ(DailyDealLayer::countdownText(c.now), PromotionLayer::countdownText(nextLocalMidnight(c.now) - c.now));
+    }
 
+    setenv("TZ", "UTC0", 1);
+    tzset();
     returningPlayer(0);
-    engine::Clock::setVirtual(1798128000);
+    engine::Clock::setVirtual(1798156800);
     DailyDealLayer* deals = openDeals(DailyDealLayer::kDailyDeal);
     auto* label = dynamic_cast<engine::Label*>(deals->getChildByTag(DailyDealLayer::kCountdownTag));
     ASSERT_NE(label, nullptr);
@@ -442,6 +462,11 @@ TEST_F(ShopScreensTest, TheCountdownRunsToMidnightAtUtcPlus8) {
     EXPECT_EQ(label->getString(), "24:00:00");
     run(1);
     EXPECT_EQ(label->getString(), "23:59:59");
+    if (savedZone)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(ShopScreensTest, AWatchedVideoPaysOneCocoaOnceWhicheverOfItsReportsComesFirst) {
@@ -681,7 +706,7 @@ TEST_F(ShopScreensTest, ThePromotionStaysWholeOnTheScreenOfEveryShape) {
 
 TEST_F(ShopScreensTest, ThePromotionCountsToLocalMidnight) {
     const int64_t now = 1798113600;
-    const int64_t midnight = PromotionLayer::nextLocalMidnight(now);
+    const int64_t midnight = nextLocalMidnight(now);
     EXPECT_GT(midnight, now);
     EXPECT_LE(midnight - now, 25 * 3600);
     const std::time_t t = static_cast<std::time_t>(midnight);
