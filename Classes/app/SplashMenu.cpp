@@ -156,14 +156,19 @@ void SplashMenu::stopObservingEvents() {
 }
 
 void SplashMenu::onOvantisEventDone(engine::Ref*) {
-    auto* store = engine::UserDefault::getInstance();
-    if (store->getIntegerForKey(SettingsKeys::kFirstLang, 0) != 0) {
+    // "first_lang" is written when the language is chosen, so a start that ends on the language
+    // screen shows it again.
+    if (engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kFirstLang, 0) != 0) {
         if (!Screens::isRunning(ScreenId::Title)) Screens::show(ScreenId::Title);
         return;
     }
-    store->setIntegerForKey(SettingsKeys::kFirstLang, 1);
-    store->flush();
     if (!Screens::isRunning(ScreenId::Language)) Screens::show(ScreenId::Language);
+}
+
+bool SplashMenu::isPastTheWayIn() {
+    const engine::UserDefault* store = engine::UserDefault::getInstance();
+    return store->getIntegerForKey(SettingsKeys::kFirstLang, 0) != 0 &&
+           !store->getBoolForKey(SettingsKeys::kIsNewUser, true);
 }
 
 void SplashMenu::onOvantisEventSet(engine::Ref* object) {
@@ -175,5 +180,11 @@ void SplashMenu::onOvantisEventClick(engine::Ref*) { Ovantis::logEvent("promotio
 
 void SplashMenu::onOvantisEventShopClick(engine::Ref*) {
     Ovantis::logEvent("promotion_banner");
+    // A new player goes through the language choice, the title and the tutorial first; the
+    // banner comes again on a later start.
+    if (!isPastTheWayIn()) {
+        engine::log("promotion banner: the shop waits until the language is chosen and the tutorial is done");
+        return;
+    }
     if (!Screens::isRunning(ScreenId::Shop)) Screens::show(ScreenId::Shop);
 }

@@ -57,6 +57,9 @@ public:
     static void onOvantisEventSet(engine::Ref* object);
     static void onOvantisEventClick(engine::Ref* object);
     static void onOvantisEventShopClick(engine::Ref* object);
+    // The first start's way in is done: a language chosen and the tutorial finished. Banner
+    // actions that would leave it (the shop) wait until then.
+    static bool isPastTheWayIn();
     // Drops those observers (tests start each run afresh).
     static void stopObservingEvents();
 

@@ -19,17 +19,10 @@
 #include "online/OvantisEventImage.h"
 #include "online/ServiceCall.h"
 #include "online/Services.h"
-#include "online/UserProfileHelper.h"
+#include "online/Registration.h"
 #include "online/Utils.h"
 
 namespace Ovantis {
-
-namespace {
-bool succeeded(engine::Ref* object) {
-    auto* response = dynamic_cast<OVCSResponse*>(object);
-    return response && response->getErrorCode() == OVCSResponse::kSuccess;
-}
-}  // namespace
 
 engine::Scene* OvantisEvent::scene() {
     OvantisEvent* layer = OvantisEvent::create();
@@ -57,36 +50,16 @@ bool OvantisEvent::init() {
         addChild(spinner, kSpinnerZ, kSpinnerTag);
     }
 
-    auto* notifications = engine::NotificationCenter::getInstance();
-    notifications->addObserver(this, &OvantisEvent::onInitUser, Notifications::kUserProfileInitUser);
-    notifications->addObserver(this, &OvantisEvent::onInitProfile, Notifications::kUserProfileProfile);
     scheduleUpdate();
     return true;
 }
 
-OvantisEvent::~OvantisEvent() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
-
 void OvantisEvent::onEnter() {
     BannerLayer::onEnter();
-    const int registered = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kUserRegistered, 0);
-    engine::log("USER_REGISTERED? %i", registered);
-    if (registered != kRegistered) {
-        if (UserProfileHelper* profiles = UserProfileHelper::sharedHelper()) profiles->initUserRequest();
-    }
+    // The registration outlives this layer, which may close before the service answers.
+    Registration::startUnlessRegistered();
     EventService::requestEventList(
         eventVersion_, this, static_cast<engine::HttpRequest::Selector>(&OvantisEvent::onHttpRequestEventCompleted));
-}
-
-void OvantisEvent::onInitUser(engine::Ref* response) {
-    if (!succeeded(response)) return;  // tried again the next time the layer is shown
-    if (UserProfileHelper* profiles = UserProfileHelper::sharedHelper()) profiles->initProfileRequest("cocoa");
-}
-
-void OvantisEvent::onInitProfile(engine::Ref* response) {
-    if (!succeeded(response)) return;
-    auto* store = engine::UserDefault::getInstance();
-    store->setIntegerForKey(SettingsKeys::kUserRegistered, kRegistered);
-    store->flush();
 }
 
 void OvantisEvent::update(float) {

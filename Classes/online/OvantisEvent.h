@@ -38,7 +38,6 @@ public:
     static constexpr int kSpinnerZ = 1000;
     // Entry 0 is this layer's banner, entry 1 the internal banner's; later entries are ignored.
     static constexpr int kSlots = 2;
-    static constexpr int kRegistered = 2;  // "USER_REGISTERED" once the service knows the installation
 
     // A new scene holding a new event layer.
     static engine::Scene* scene();
@@ -47,7 +46,6 @@ public:
 
     ZV_CREATE_FUNC(OvantisEvent)
     bool init() override;
-    ~OvantisEvent() override;
     const char* getClassName() const override { return "OvantisEvent"; }
 
     // Sends the event request and, while the installation is not registered, starts registering it.
@@ -57,9 +55,6 @@ public:
 
     void onHttpRequestEventCompleted(engine::HttpClient*, engine::HttpResponse* response);
     void onHttpRequestBannerCompleted(engine::HttpClient*, engine::HttpResponse* response);
-    // Observers of the two registration answers.
-    void onInitUser(engine::Ref* response);
-    void onInitProfile(engine::Ref* response);
 
     int getEventVersion() const { return eventVersion_; }
     bool isSlotClosed(int slot) const { return slot < 0 || slot >= kSlots || slotClosed_[slot]; }

@@ -4,6 +4,7 @@
 #include "app/Global.h"
 #include "app/HostBridge.h"
 #include "app/Screens.h"
+#include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
@@ -74,7 +75,9 @@ void Language::onLanguageChosen(int tag) {
         const RowLanguage& language = kRowLanguages[tag - 1];
         Ovantis::setPushLanguage(language.pushCode);
         StaticData::sharedStaticData()->ChangeLanguage(language.index);
-        // The choice is the player's: make it durable now rather than at the next save.
+        // The choice is the player's: make it durable now rather than at the next save, and with
+        // it that the first start's language choice is done.
+        engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::kFirstLang, 1);
         engine::UserDefault::getInstance()->flush();
     } else {
         engine::log("language row %d is not a language", tag);

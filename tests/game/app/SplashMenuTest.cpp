@@ -12,6 +12,7 @@
 #include "app/Notifications.h"
 #include "app/Screens.h"
 #include "app/SplashMenu.h"
+#include "text/LanguageScene.h"
 #include "engine/base/Values.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Label.h"
@@ -140,8 +141,17 @@ TEST_F(SplashMenuTest, TheEventSceneClosingLeadsToTheLanguageOnceThenToTheTitle)
 
     post(Notifications::kOvantisEventClose);
     EXPECT_TRUE(Screens::isRunning(ScreenId::Language));
-    EXPECT_EQ(store->getIntegerForKey("first_lang", 0), 1);
-    // Written for good before the choice is made.
+    // Not yet chosen: a start killed here shows the language screen again.
+    EXPECT_EQ(store->getIntegerForKey("first_lang", 0), 0);
+    post(Notifications::kOvantisEventClose);
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Language));
+
+    // Choosing writes it for good.
+    auto* language = dynamic_cast<Language*>(running()->getChildren().front());
+    ASSERT_NE(language, nullptr);
+    language->onLanguageChosen(1);
+    frame();
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Title));
     engine::UserDefault::reopenAt(fixtures::processDataDir());
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("first_lang", 0), 1);
 
@@ -153,14 +163,23 @@ TEST_F(SplashMenuTest, TheEventSceneClosingLeadsToTheLanguageOnceThenToTheTitle)
     EXPECT_EQ(running(), title);
 }
 
-TEST_F(SplashMenuTest, EventClicksAreCountedAndTheShopClickOpensTheShop) {
+TEST_F(SplashMenuTest, EventClicksAreCountedAndTheShopClickOpensTheShopPastTheWayIn) {
     ASSERT_TRUE(Screens::show(ScreenId::Splash));
     frame();
     host_->clear();
     post(Notifications::kOvantisEventClick);
     EXPECT_EQ(hostCalls("logEvent"), 1);
+    // The first start: no language chosen, the tutorial ahead. The shop waits.
     post(Notifications::kOvantisEventShopClick, engine::String::create("gizmek"));
     EXPECT_EQ(hostCalls("logEvent"), 2);
+    EXPECT_FALSE(Screens::isRunning(ScreenId::Shop));
+    // The language chosen, the tutorial still ahead: still not.
+    auto* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey("first_lang", 1);
+    post(Notifications::kOvantisEventShopClick, engine::String::create("gizmek"));
+    EXPECT_FALSE(Screens::isRunning(ScreenId::Shop));
+    store->setBoolForKey("is_new_user", false);
+    post(Notifications::kOvantisEventShopClick, engine::String::create("gizmek"));
     EXPECT_TRUE(Screens::isRunning(ScreenId::Shop));
 }
 

@@ -421,4 +421,19 @@ TEST_F(OvantisEventTest, RegistrationRunsUntilTheServiceHasTheInstallation) {
         << "a registered installation is not sent again";
 }
 
+// The event layer closes at once on an empty list and its screen goes before the profile's
+// answer comes: the registration still ends, recorded.
+TEST_F(OvantisEventTest, RegistrationEndsAfterTheEventLayerWent) {
+    events("[]");
+    emulator().setFault("/qvgames/apis/initProfile.php", "slow", "\"seconds\": 1");
+    ASSERT_NE(showEvents(), nullptr);
+    ASSERT_TRUE(layer()->isClosing());
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    onlinetest::pumpUntil([] { return false; }, 0.1);
+    ASSERT_EQ(layer(), nullptr) << "the event layer went";
+    ASSERT_TRUE(onlinetest::pumpUntil([&] { return store().getIntegerForKey("USER_REGISTERED") == 2; }, 10));
+    EXPECT_EQ(emulator().requestsTo("/qvgames/apis/initUser.php").size(), 1u);
+    EXPECT_EQ(emulator().requestsTo("/qvgames/apis/initProfile.php").size(), 1u);
+}
+
 }  // namespace
