@@ -1,7 +1,7 @@
 // A new player's next days, from the store the tutorial left: one launch a day, each at 20:00
-// UTC. That is four hours into the shop's day (its countdown runs to midnight at UTC+8) and four
-// hours before the login bonus's day ends (midnight UTC), so a day later is plainly a new day for
-// both, and the local day of the stock turns between two launches in any time zone. Day by day
+// UTC. That is four hours before the login bonus's day ends (midnight UTC), so a day later is
+// plainly a new day for it, and the local day of the stock (whose countdown runs to the local
+// midnight) turns between two launches in any time zone. Day by day
 // the hub greets the player with that day's login bonus (the days collected so far, today's
 // reward, its cocoa credited and stored), a second launch the same day shows none, a missed day
 // starts the calendar again at day 1; the stamina a lost battle took is back the next evening;
@@ -16,6 +16,7 @@
 
 #include "Story.h"
 #include "fixtures/SavedStates.h"
+#include "shop/CountdownText.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ TEST(NextDaysStory, EachNewDayBringsItsLoginBonusFullStaminaAndTheDaysStockTheSa
             EXPECT_EQ(played.settings(l, at.battle).integer("stamina"), stamina - kMission4Cost);
         }
 
-        // The daily deals: six drawn items, the day's own; the shop's day has 20 hours to run.
+        // The daily deals: six drawn items, the day's own; the countdown runs to the local midnight.
         const story::SceneDump& deals = played.scene(l, at.deals);
         const std::vector<std::string> stock = dealNames(deals);
         EXPECT_EQ(stock.size(), 6u) << deals.scene();
@@ -244,7 +245,8 @@ TEST(NextDaysStory, EachNewDayBringsItsLoginBonusFullStaminaAndTheDaysStockTheSa
                 EXPECT_EQ(stock, previousStock);
         }
         previousStock = stock;
-        EXPECT_EQ(shopCountdown(deals).substr(0, 3), "19:") << shopCountdown(deals);
+        const std::string hoursLeft = countdownHms(nextLocalMidnight(day.clock) - day.clock - 1).substr(0, 3);
+        EXPECT_EQ(shopCountdown(deals).substr(0, 3), hoursLeft) << shopCountdown(deals);
         const std::string cocoa = "X " + std::to_string(played.settings(l, at.deals).integer("cocoa"));
         EXPECT_TRUE(contains(textsUnder(deals, "PlayerBarLayer"), cocoa)) << cocoa;
     }
