@@ -2,6 +2,7 @@
 #include "app/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -18,6 +19,13 @@ float fitScaleFor(float width, float visible) {
 float fitScale(float width) { return fitScaleFor(width, visibleWidth()); }
 
 float screenScale() { return fitScale(kContentWidth); }
+
+ListFit fitList(float width, float rowHeight, float room) {
+    const float byWidth = fitScale(width);
+    if (rowHeight <= 0 || room <= 0) return {byWidth, 1};
+    const int rows = std::max(1, static_cast<int>(std::lround(room / (rowHeight * byWidth))));
+    return {std::min(byWidth, room / (rows * rowHeight)), rows};
+}
 
 engine::Node* createFittedRoot() {
     engine::Node* root = engine::Node::create();

@@ -32,6 +32,16 @@ float fitScale(float width);
 // Every popup of the family draws at this scale.
 float screenScale();
 
+// How a vertical list `width` units wide, of rows `rowHeight` tall, shows in `room` units of the
+// screen's height: as many whole rows as fit best (at least one), at a scale that fits both its
+// width between the margins and those rows into the room. So a list never ends in the middle of
+// a row on any phone.
+struct ListFit {
+    float scale;  // of the whole list
+    int rows;     // whole rows shown; the list's own height is rows * rowHeight
+};
+ListFit fitList(float width, float rowHeight, float room);
+
 // A node covering the visible area, placed in world coordinates and scaled by `screenScale()`
 // about the visible centre: a screen laid out for a 9 : 16 phone adds its pieces under it at
 // their 9 : 16 positions (the visible centre is the layout's centre). None when it cannot be made.

@@ -36,6 +36,9 @@ public:
     static constexpr float kShortestGauge = 260;  // the items shrink before a gauge gets shorter
     static constexpr float kGaugeStub = 20;  // green shown by an empty gauge
     static constexpr float kCocoaPanelHeight = 99;
+    // A screen's own pieces stand above this to stay clear of the bar and the shown cocoa panel
+    // (its bean reaches 589).
+    static constexpr float kClearAboveY = 610;
     static constexpr float kCocoaPanelSlide = 0.3f;  // seconds
     static constexpr int kCocoaPanelZ = -1000;       // behind the bar
     static constexpr int kCocoaLabelTag = 1007;

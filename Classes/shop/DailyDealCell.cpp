@@ -67,7 +67,8 @@ void DailyDealCell::reset(GizmekShopItem* offer) {
         picture->setPosition(-box.width / 2, 0);
         content->addChild(picture);
     }
-    engine::LayerColor* band = engine::LayerColor::create(engine::Color4B(0, 0, 0, 80), 895, 60);
+    // Dark enough that the white name reads on the pale gold and silver rows.
+    engine::LayerColor* band = engine::LayerColor::create(engine::Color4B(0, 0, 0, kNameBandOpacity), 895, 60);
     band->setPosition(-333, 42);
     content->addChild(band);
     if (engine::Label* name = Global::createLabel(data->getLocalisedName(), 70)) {
@@ -77,10 +78,11 @@ void DailyDealCell::reset(GizmekShopItem* offer) {
     if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_cocoa.png")) {
         icon->setRotation(15);
         icon->setScale(0.6f);
-        icon->setPosition(-50, -15);
+        icon->setPosition(kIconX, kPriceY);
         content->addChild(icon);
     }
     addPrice(content, offer->getPrice());
+    if (offer->getPrice() < data->getShopPrice()) addListPrice(content, data->getShopPrice());
 
     engine::Sprite* blue = engine::Sprite::createWithSpriteFrameName("buttom_shop_blue.png");
     engine::Sprite* grey = engine::Sprite::createWithSpriteFrameName("buttom_shop_grey.png");
@@ -103,14 +105,15 @@ void DailyDealCell::reset(GizmekShopItem* offer) {
             ribbon->setScale(0.6f);
             ribbon->setRotation(-90);
             ribbon->setAnchorPoint(engine::Vec2(0, 1));
-            ribbon->setPosition(198, 12);
+            ribbon->setPosition(198, kDiscountLift + 12);
             addChild(ribbon, 1);
         }
         char badge[40];
         std::snprintf(badge, sizeof badge, "shop_price_050off_%02d.png", badgeNumber(rarity));
         engine::Sprite* half = offer->getPrice() > 0 ? engine::Sprite::createWithSpriteFrameName(badge) : nullptr;
         if (half) {
-            half->setPosition(185, 40);
+            half->setScale(kBadgeScale);
+            half->setPosition(185, kDiscountLift + 40);
             addChild(half, 1);
         }
     }
@@ -123,8 +126,10 @@ void DailyDealCell::addPrice(engine::Node* content, int price) {
         char frame[40];
         std::snprintf(frame, sizeof frame, "shop_price_%03d.png", price * 10);
         if (engine::Sprite* digits = engine::Sprite::createWithSpriteFrameName(frame)) {
+            // Beside the bean, not over it.
             digits->setScale(0.6f);
-            digits->setPosition(-50, -65);
+            digits->setAnchorPoint(engine::Vec2(0, 0.5f));
+            digits->setPosition(kPriceX, kPriceY);
             content->addChild(digits);
         }
         return;
@@ -133,9 +138,25 @@ void DailyDealCell::addPrice(engine::Node* content, int price) {
         free->setFontFillColor(engine::Color3B(230, 230, 230));
         free->enableStroke(engine::Color3B::black(), 2);
         free->enableShadow(engine::Size(3, -3), 1, 8);
-        free->setPosition(-50, -65);
+        free->setAnchorPoint(engine::Vec2(0, 0.5f));
+        free->setPosition(kPriceX, kPriceY);
         content->addChild(free);
     }
+}
+
+void DailyDealCell::addListPrice(engine::Node* content, int listPrice) {
+    // What the offer costs on other days, struck through before today's price.
+    engine::Label* was = Global::createLabel(std::to_string(listPrice), kListPriceSize);
+    if (!was) return;
+    was->setFontFillColor(engine::Color3B(120, 120, 120));
+    was->setAnchorPoint(engine::Vec2(1, 0.5f));
+    was->setPosition(kListPriceRight, kPriceY);
+    content->addChild(was, 1, kListPriceTag);
+    const engine::Size size = was->getContentSize();
+    engine::LayerColor* stroke = engine::LayerColor::create(engine::Color4B(200, 40, 40, 255), size.width + 10, 5);
+    if (!stroke) return;
+    stroke->setPosition(kListPriceRight - size.width - 5, kPriceY - 2);
+    content->addChild(stroke, 2);
 }
 
 void DailyDealCell::onUnlock(engine::Ref*) {

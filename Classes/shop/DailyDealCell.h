@@ -5,6 +5,8 @@
 // PlayerInfo and the "shop" sheet.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/RefPtr.h"
 #include "engine/core/Layer.h"
 #include "shop/GizmekShopItem.h"
@@ -22,6 +24,18 @@ public:
     static constexpr float kContentY = 125;
     static constexpr float kBuyX = 200;
     static constexpr float kBuyY = -30;
+    // The bean and, right of it, the price; a discounted offer's list price struck through left of
+    // the bean.
+    static constexpr float kIconX = -150;
+    static constexpr float kPriceX = -75;
+    static constexpr float kPriceY = -25;
+    static constexpr float kListPriceRight = -205;  // the list price's right end
+    static constexpr float kListPriceSize = 70;
+    static constexpr int kListPriceTag = 3000;
+    static constexpr uint8_t kNameBandOpacity = 170;
+    // The discount ribbon and badge stand inside the row instead of hanging off its bottom edge.
+    static constexpr float kDiscountLift = 45;
+    static constexpr float kBadgeScale = 0.8f;
 
     // `offer` none: the empty row.
     static DailyDealCell* create(GizmekShopItem* offer);
@@ -43,6 +57,7 @@ protected:
 
 private:
     void addPrice(engine::Node* content, int price);
+    void addListPrice(engine::Node* content, int listPrice);
     engine::RefPtr<GizmekShopItem> offer_;
     engine::MenuItemSprite* buy_ = nullptr;  // under the content node
 };

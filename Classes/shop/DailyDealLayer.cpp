@@ -82,18 +82,22 @@ bool DailyDealLayer::initWithType(int type) {
     countdown_->setPosition(std::min(c.x + 350, right), kHeaderY);
     addChild(countdown_, 0, kCountdownTag);
 
-    table_ = engine::TableView::create(this, engine::Size(kTableWidth, kTableHeight));
+    // The list hangs from under the title down to just above the cocoa panel, showing whole rows
+    // on every phone (it covered the last row with the panel, and ended mid-row on a tall phone).
+    const float top = c.y - 630 + kTableHeight;
+    const Layout::ListFit fit = Layout::fitList(kTableWidth, kRowHeight, top - PlayerBarLayer::kClearAboveY);
+    const float height = fit.rows * kRowHeight;
+    table_ = engine::TableView::create(this, engine::Size(kTableWidth, height));
     table_->setDelegate(this);
     table_->setVerticalFillOrder(engine::TableView::FillOrder::BottomUp);
-    const float fit = Layout::fitScale(kTableWidth);
     // Scaled about its lower-left corner, its top edge and centre line where they stand unscaled.
     table_->setAnchorPoint(engine::Vec2(0, 0));
-    table_->setScale(fit);
-    table_->setPosition(c.x - kTableWidth / 2 * fit, c.y - 630 + kTableHeight * (1 - fit));
+    table_->setScale(fit.scale);
+    table_->setPosition(c.x - kTableWidth / 2 * fit.scale, top - height * fit.scale);
     addChild(table_, 0, kTableTag);
     table_->reloadData();
     // The tutorial frames the top offer where the scaled list shows it.
-    if (tutorial_) tutorial_->scaleTargetsAbout(engine::Vec2(c.x, c.y - 630 + kTableHeight), fit);
+    if (tutorial_) tutorial_->scaleTargetsAbout(engine::Vec2(c.x, top), fit.scale);
 
     schedule([this](float dt) { updateCountdown(dt); }, 0.25f, "countdown");
     return true;

@@ -24,6 +24,7 @@ struct Page {
     const char* urlSetting;
 };
 const Page kMaker{SettingsKeys::kLikeKz, "kz", "MakerSocialPageUrl"};
+constexpr float kRewardHalfGap = 55;  // the bean and its "+1" either side of the row's middle
 const Page kGame{SettingsKeys::kLikeZv, "Zol Vara", "GameSocialPageUrl"};
 }  // namespace
 
@@ -41,24 +42,27 @@ void FacebookLayer::addEntry(engine::Node* menu, int tag, const char* key, float
     const bool used = engine::UserDefault::getInstance()->getBoolForKey(key, false);
     engine::Node* look = engine::Sprite::createWithSpriteFrameName("item-facebook-bg.png");
     if (!look) look = engine::Node::create();
+    // The text and its reward stand in the middle of the row, which has no picture of its own to
+    // fill its left part.
+    const float mid = look->getContentSize().width / 2;
     if (engine::Label* text = Global::createLabel(StaticData::stringFromKey(key), 50)) {
-        text->setPosition(650, 170);
+        text->setPosition(mid, 170);
         look->addChild(text);
     }
     if (used) {
         if (engine::Sprite* like = engine::Sprite::createWithSpriteFrameName("icon-like.png")) {
             like->setScale(0.7f);
-            like->setPosition(650, 90);
+            like->setPosition(mid, 90);
             look->addChild(like);
         }
     } else {
         if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_cocoa.png")) {
             icon->setScale(0.6f);
-            icon->setPosition(635, 90);
+            icon->setPosition(mid - kRewardHalfGap, 90);
             look->addChild(icon);
         }
         if (engine::Label* plus = Global::createLabel("+1", 80)) {
-            plus->setPosition(740, 90);
+            plus->setPosition(mid + kRewardHalfGap, 90);
             look->addChild(plus);
         }
     }

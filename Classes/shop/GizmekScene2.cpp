@@ -9,6 +9,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Label.h"
 #include "engine/storage/UserDefault.h"
+#include "menus/PlayerBarLayer.h"
 #include "shop/CocoaLayer.h"
 #include "shop/DailyDealLayer.h"
 #include "shop/FacebookLayer.h"
@@ -55,14 +56,18 @@ void GizmekScene2::createMain() {
         title->setPosition(c.x, kTitleY);
         menu->addChild(title);
     }
-    engine::TableView* table = engine::TableView::create(this, engine::Size(kTableWidth, kTableHeight));
+    // The banners hang from under the title down to just above the cocoa panel, three whole ones
+    // on every phone (the panel covered the third).
+    const float top = c.y - 550 + kTableHeight;
+    const Layout::ListFit fit = Layout::fitList(kTableWidth, kRowHeight, top - PlayerBarLayer::kClearAboveY);
+    const float height = fit.rows * kRowHeight;
+    engine::TableView* table = engine::TableView::create(this, engine::Size(kTableWidth, height));
     table->setDelegate(this);
     table->setVerticalFillOrder(engine::TableView::FillOrder::BottomUp);
-    const float fit = Layout::fitScale(kTableWidth);
     // Scaled about its lower-left corner, its top edge and centre line where they stand unscaled.
     table->setAnchorPoint(engine::Vec2(0, 0));
-    table->setScale(fit);
-    table->setPosition(c.x - kTableWidth / 2 * fit, c.y - 550 + kTableHeight * (1 - fit));
+    table->setScale(fit.scale);
+    table->setPosition(c.x - kTableWidth / 2 * fit.scale, top - height * fit.scale);
     menu->addChild(table, 0, kTableTag);
     table->reloadData();
     showScreen(menu);

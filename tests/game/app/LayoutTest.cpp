@@ -68,4 +68,25 @@ TEST_F(LayoutTest, AFitScaleNeverGrowsAndKeepsTheMargin) {
         EXPECT_FLOAT_EQ(Layout::fitScaleFor(c.width, c.visible), c.scale) << c.width << " on " << c.visible;
 }
 
+// A list shows whole rows in its room: the shop's deal list (1200 wide, rows of 250) and its
+// banner menu (1120 wide, rows of 450) between the title and the cocoa panel.
+TEST_F(LayoutTest, AListShowsWholeRowsInItsRoomOnEveryShape) {
+    const struct {
+        engine::Size frame;
+        float width, rowHeight, room;
+        int rows;
+    } cases[] = {
+        {{720, 1280}, 1200, 250, 1134, 5}, {{720, 1560}, 1200, 250, 1134, 6}, {{1536, 2048}, 1200, 250, 1134, 5},
+        {{720, 1280}, 1120, 450, 1214, 3}, {{720, 1560}, 1120, 450, 1214, 3}, {{1536, 2048}, 1120, 450, 1214, 3},
+        {{720, 1560}, 1200, 250, 100, 1},  // less room than a row still shows one, shrunk into it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(useFrame(c.frame) + " rows of " + std::to_string(c.rowHeight));
+        const Layout::ListFit fit = Layout::fitList(c.width, c.rowHeight, c.room);
+        EXPECT_EQ(fit.rows, c.rows);
+        EXPECT_LE(fit.rows * c.rowHeight * fit.scale, c.room + 1e-3) << "inside its room";
+        EXPECT_LE(fit.scale, Layout::fitScale(c.width)) << "between the margins";
+    }
+}
+
 }  // namespace

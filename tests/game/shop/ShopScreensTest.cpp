@@ -34,6 +34,7 @@
 #include "engine/ui/Menu.h"
 #include "game/menus/MenuFixture.h"
 #include "menus/InfoLayer.h"
+#include "menus/PlayerBarLayer.h"
 #include "menus/StageSelectScene.h"
 #include "platform/ads/VideoAdPlugin.h"
 #include "platform/iap/Market.h"
@@ -205,6 +206,52 @@ TEST_F(ShopScreensTest, TheShopTutorialFramesTheTopOfferOnEveryShape) {
         EXPECT_NEAR(frame.midY(), target.midY(), 30);
         EXPECT_GE(frame.minX(), 0) << "whole on the screen";
         EXPECT_TRUE(step->getTouchEnableRect().containsPoint(engine::Vec2(target.midX(), target.midY())));
+    }
+}
+
+// The banner menu and the deal list end above the cocoa panel (and its bean) on every shape, so
+// neither a banner nor the last offer lies under it; a deal row's price stands beside its bean.
+TEST_F(ShopScreensTest, TheListsEndAboveTheCocoaPanelAndPricesStandBesideTheBean) {
+    returningPlayer(3);
+    useStock(kDrawnSix);
+    for (const engine::Size& shape : screentest::kPictureShapes) {
+        SCOPED_TRACE(useFrame(shape));
+        GizmekScene2* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        seconds(0.5);  // the cocoa panel slides up
+        ASSERT_NE(shop->getPlayerBar(), nullptr);
+        engine::Node* panel = shop->getPlayerBar()->getCocoaPanel();
+        ASSERT_NE(panel, nullptr);
+        float panelTop = panel->getWorldBoundingBox().maxY();
+        for (engine::Node* piece : panel->getChildren())
+            panelTop = std::max(panelTop, piece->getWorldBoundingBox().maxY());
+        engine::Node* menu = shop->getScreen()->getChildByTag(GizmekScene2::kTableTag);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_GE(menu->getWorldBoundingBox().minY(), panelTop) << "the banner menu";
+
+        shop->onDailyDeal();
+        frame();
+        auto* deals = dynamic_cast<DailyDealLayer*>(shop->getScreen());
+        ASSERT_NE(deals, nullptr);
+        EXPECT_GE(deals->getTableView()->getWorldBoundingBox().minY(), panelTop) << "the deal list";
+        for (DailyDealCell* row : rowsOf(deals)) {
+            engine::Node* content = row->getChildByTag(DailyDealCell::kContentTag);
+            if (!content) continue;
+            engine::Node* bean = nullptr;
+            engine::Node* price = nullptr;
+            for (engine::Node* piece : content->getChildren()) {
+                auto* sprite = dynamic_cast<engine::Sprite*>(piece);
+                if (!sprite) continue;
+                if (sprite->getSpriteFrameName() == "icon_cocoa.png") bean = sprite;
+                if (sprite->getSpriteFrameName().rfind("shop_price_0", 0) == 0 ||
+                    sprite->getSpriteFrameName().rfind("shop_price_1", 0) == 0 ||
+                    sprite->getSpriteFrameName().rfind("shop_price_2", 0) == 0)
+                    price = sprite;
+            }
+            if (!bean || !price) continue;
+            EXPECT_GE(price->getWorldBoundingBox().minX(), bean->getWorldBoundingBox().maxX() - 10)
+                << "the price beside the bean";
+        }
     }
 }
 
