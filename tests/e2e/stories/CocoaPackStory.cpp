@@ -24,7 +24,7 @@ namespace {
 const std::string kCloseDeal = "back\nwait 0.5";
 const std::string kToTheShop = "tap 806 150\nwait 3";          // the player bar's shop button
 const std::string kToTheDailyDeals = "tap 576 1600\nwait 1";   // the daily deal banner, first of the menu
-const std::string kBuyTheStaff = "tap 768 875\nwait 1";        // the Gale Staff row's buy button
+const std::string kBuyTheStaff = "tap 757 923\nwait 1";        // the Gale Staff row's buy button
 const std::string kBuyCocoa = "tap 835 882\nwait 1";           // the not-enough popup's "Buy Cocoa"
 const std::string kTenCocoaPack = "tap 576 1563\nwait 0.5";    // the purchase popup's first pack
 const std::string kMarketYes = "tap 276 717\nwait 1";          // the desktop market's "Buy"

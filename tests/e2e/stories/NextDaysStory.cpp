@@ -10,6 +10,7 @@
 // shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,6 +67,7 @@ struct DayBeats {
     size_t hub = 0;        // the deal of the day closed with the back key
     size_t battle = 0;     // the battle under way (battle days)
     size_t deals = 0;      // the shop's daily deals
+    size_t dealsEnd = 0;   // and scrolled to their end
     size_t home = 0;       // back on the hub through the player bar
 };
 
@@ -99,8 +101,9 @@ NextDays nextDays() {
         } else {
             beat("tap 806 150\nwait 3", "GizmekScene2");  // the player bar's shop button
         }
-        at.deals = beat("tap 576 1600\nwait 1", "GizmekScene2");    // the daily deal banner, first of the menu
-        at.home = beat("tap 120 110\nwait 3", "StageSelectScene");  // the player bar's mission button
+        at.deals = beat("tap 576 1600\nwait 1", "GizmekScene2");  // the daily deal banner, first of the menu
+        at.dealsEnd = beat("drag 576 800 576 1500 0.5\nwait 1", "GizmekScene2");  // the list's last rows
+        at.home = beat("tap 120 110\nwait 3", "StageSelectScene");                // the player bar's mission button
         days.story.launches.push_back(launch);
         days.beats.push_back(at);
     }
@@ -236,7 +239,10 @@ TEST(NextDaysStory, EachNewDayBringsItsLoginBonusFullStaminaAndTheDaysStockTheSa
 
         // The daily deals: six drawn items, the day's own; the countdown runs to the local midnight.
         const story::SceneDump& deals = played.scene(l, at.deals);
-        const std::vector<std::string> stock = dealNames(deals);
+        // Read down the list: its first rows, then its last ones scrolled into view.
+        std::vector<std::string> stock = dealNames(deals);
+        for (const std::string& name : dealNames(played.scene(l, at.dealsEnd)))
+            if (std::find(stock.begin(), stock.end(), name) == stock.end()) stock.push_back(name);
         EXPECT_EQ(stock.size(), 6u) << deals.scene();
         if (l > 0) {
             if (newDay)
