@@ -145,6 +145,29 @@ TEST_F(BattleTest, TheQueuesAndItemsNeverOverlapAndTheItemsStayOffTheEdges) {
     }
 }
 
+// The queue moves up after a drop, and a quick tap on the front icon during that move (or a second
+// drop) never leaves an icon off its place: every move ends where the layout puts it.
+TEST_F(BattleTest, AQuickTapDuringTheQueuesMoveLeavesEveryIconOnItsPlace) {
+    start(addStage(kEmptyBoard, {{1000}}));
+    seconds(0.5);
+    const int tags[] = {GameLayer::kTagLeftCurrent, GameLayer::kTagLeftNext, GameLayer::kTagLeftAfter};
+    std::vector<engine::Vec2> places;
+    for (int tag : tags) places.push_back(play()->getChildByTag(tag)->getPosition());
+    drop(LEFT, 0);
+    touchDown(battletest::kLeftIcon);  // a tap on the front icon while it is still moving in
+    touchUp(battletest::kLeftIcon);
+    frame();
+    drop(LEFT, 1);  // and a second drop before the moves are over
+    seconds(0.3);
+    for (size_t i = 0; i < places.size(); ++i) {
+        engine::Node* icon = play()->getChildByTag(tags[i]);
+        ASSERT_NE(icon, nullptr) << i;
+        EXPECT_NEAR(icon->getPositionX(), places[i].x, 0.01f) << i;
+        EXPECT_NEAR(icon->getPositionY(), places[i].y, 0.01f) << i;
+        EXPECT_FLOAT_EQ(icon->getScale(), i == 0 ? 1.0f : play()->getChildByTag(tags[1])->getScale()) << i;
+    }
+}
+
 TEST_F(BattleTest, TwoTapsOnTheBoardEndTheCountdownAndOneOnlyBlinks) {
     start(addStage(kEmptyBoard, {{1000}}));
     engine::Node* overlay = board()->getChildByTag(ChessBoard::kTagBlinkOverlay);
