@@ -175,6 +175,11 @@ void MissionTableLayer::onStartGameClicked() {
             onStartGame();
         });
         centre->addObserver(&kBattleGate, Notifications::kInternalBannerShopClick, [](engine::Ref*) {
+            // A player still in the tutorial plays on: the banner's shop waits for a later run.
+            if (engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kIsNewUser, true)) {
+                engine::log("internal banner: the shop waits until the tutorial is done");
+                return;
+            }
             stopObservingBanner();
             onGoShop();
         });

@@ -547,4 +547,21 @@ TEST_F(StageSelectSceneTest, TheBannersShopButtonGoesToTheShopInsteadOfTheBattle
     EXPECT_FALSE(Screens::isRunning(ScreenId::Battle));
 }
 
+// During the tutorial the banner's shop button opens nothing; closing the banner starts the stage.
+TEST_F(StageSelectSceneTest, TheBannersShopButtonWaitsWhileTheTutorialRuns) {
+    storeBool(SettingsKeys::kIsNewUser, true);
+    store(SettingsKeys::kStageNumber, 1);
+    PlayerInfo::purgeSharedPlayerInfo();
+    show();
+    Global::nextLevel = 2;
+    MissionTableLayer::onStartGameClicked();
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kInternalBannerShopClick,
+                                                                engine::String::create("shop"));
+    run(1);
+    EXPECT_FALSE(Screens::isRunning(ScreenId::Shop));
+    engine::NotificationCenter::getInstance()->postNotification(Notifications::kInternalBannerClose);
+    run(1);
+    EXPECT_TRUE(Screens::isRunning(ScreenId::Battle));
+}
+
 }  // namespace
