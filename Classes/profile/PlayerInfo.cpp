@@ -250,7 +250,11 @@ void PlayerInfo::readStoredItems() {
 
 std::string PlayerInfo::ownedItemsText() const {
     std::string text = userRecordStringFromItems(items_);
-    for (int id : unknownItemIds_) text += (text.empty() ? "" : ",") + std::to_string(id);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + string.
+    for (int id : unknownItemIds_) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(id);
+    }
     return text;
 }
 
