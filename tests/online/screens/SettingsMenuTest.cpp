@@ -76,10 +76,18 @@ protected:
     // Types `code` and presses submit; waits for the answer when one is expected.
     void submit(const std::string& code, bool waitForAnswer = true) {
         redeemBox()->setText(code);
-        tap(submitButton());
-        if (!waitForAnswer) return;
-        // The button stays off until the answer is handled: a refusal turns it on again, a
-        // reward starts its animation.
+        if (!waitForAnswer) {
+            tap(submitButton());
+            return;
+        }
+        // The button goes off as it is pressed, before a frame could bring the answer in, and
+        // stays off until the answer is handled: a refusal turns it on again, a reward starts its
+        // animation.
+        const engine::Rect box = submitButton()->getWorldBoundingBox();
+        const engine::Vec2 middle(box.midX(), box.midY());
+        director()->getTouchDispatcher().touchBegan(1, middle);
+        frame();
+        director()->getTouchDispatcher().touchEnded(1, middle);
         EXPECT_FALSE(submitButton()->isEnabled());
         ASSERT_TRUE(pumpUntil(
             [&] { return submitButton()->isEnabled() || content()->getChildByTag(ReferralScene::kRewardTag); }));
