@@ -74,8 +74,18 @@ public:
     void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
+            // A request the emulator was told to stall keeps a handler thread that the
+            // interpreter waits for at exit: after two seconds it is ended outright.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
             int status = 0;
-            waitpid(pid_, &status, 0);
+            while (waitpid(pid_, &status, WNOHANG) != pid_) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    kill(pid_, SIGKILL);
+                    waitpid(pid_, &status, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
         pid_ = -1;
         state_.reset();
