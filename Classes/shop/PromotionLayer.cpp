@@ -26,6 +26,11 @@ bool PromotionLayer::init() {
     if (!engine::LayerColor::initWithColor(engine::Color4B(0, 0, 0, 200), visible.width, kHeight)) return false;
     setKeypadEnabled(true);
     setModal(true);
+    // The whole screen is dimmed too (the strips above and below the panel read as still in play),
+    // wherever the panel is placed: see onEnter.
+    if (engine::LayerColor* dim =
+            engine::LayerColor::create(engine::Color4B(0, 0, 0, kScreenDimOpacity), visible.width, visible.height))
+        addChild(dim, -1, kScreenDimTag);
     Global::loadGameSprite(this);
     const float w = visible.width;
     const engine::Vec2 c = Global::getVisibleCenter();
@@ -98,6 +103,7 @@ void PromotionLayer::update(float) {
 
 void PromotionLayer::onEnter() {
     engine::LayerColor::onEnter();
+    if (engine::Node* dim = getChildByTag(kScreenDimTag)) dim->setPosition(convertToNodeSpace(engine::Vec2(0, 0)));
     GameData::bExitBlock = true;
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);

@@ -25,6 +25,8 @@ public:
     static constexpr int kMenuTouchPriority = -130;
     static constexpr int kTouchPriority = -128;
     static constexpr float kCloseMargin = 10;  // the close button's least room to the screen's edge
+    static constexpr int kScreenDimTag = 230;
+    static constexpr uint8_t kScreenDimOpacity = 130;  // the rest of the screen, under the panel's own dark
 
     ZV_CREATE_FUNC(PromotionLayer)
     const char* getClassName() const override { return "PromotionLayer"; }

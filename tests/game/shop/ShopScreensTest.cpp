@@ -735,10 +735,19 @@ TEST_F(ShopScreensTest, ThePromotionStaysWholeOnTheScreenOfEveryShape) {
         PromotionLayer* promotion = PromotionLayer::create();
         ASSERT_NE(promotion, nullptr);
         engine::Scene* hub = engine::Scene::create();
+        promotion->setPosition(0, 450);  // where the hub places it
         hub->addChild(promotion);
         director()->runWithScene(hub);
         frame();
         const float width = Global::getVisibleSize().width;
+        // The screen around the panel is dimmed edge to edge too.
+        engine::Node* dim = promotion->getChildByTag(PromotionLayer::kScreenDimTag);
+        ASSERT_NE(dim, nullptr);
+        const engine::Rect dimmed = dim->getWorldBoundingBox();
+        EXPECT_LE(dimmed.minX(), 0);
+        EXPECT_LE(dimmed.minY(), 0);
+        EXPECT_GE(dimmed.maxX(), width);
+        EXPECT_GE(dimmed.maxY(), 2048);
         std::vector<engine::Node*> pieces = {promotion->getChildByTag(PromotionLayer::kTitleTag),
                                              promotion->getMenu()->getChildByTag(PromotionLayer::kCloseButtonTag),
                                              promotion->getMenu()->getChildByTag(PromotionLayer::kShopButtonTag)};
