@@ -8,6 +8,7 @@
 #include "GameDatas.h"
 #include "app/Global.h"
 #include "app/HostBridge.h"
+#include "app/Layout.h"
 #include "app/PictureWords.h"
 #include "app/Screens.h"
 #include "data/ItemData.h"
@@ -91,6 +92,34 @@ void PromotionLayer::addItems() {
         if (engine::Sprite* bg = engine::Sprite::createWithSpriteFrameName(background)) clip->addChild(bg);
         if (engine::Sprite* img = engine::Sprite::createWithSpriteFrameName(picture)) clip->addChild(img);
         addChild(clip);
+        addCaption(clip->getPosition(), data->getLocalisedName(), offer->getPrice());
+    }
+}
+
+// Under each hexagon: what the item is and what it costs today, so the deal reads without a tap.
+// Neighbours of one row stand 300 units apart, so a caption keeps within that.
+void PromotionLayer::addCaption(engine::Vec2 hexagon, const std::string& name, int price) {
+    constexpr float kBelowHexagon = 125;  // the hexagon's half height at its scale, and a gap
+    // Within its share of the row, and on a narrow phone within the screen's margins.
+    const float fromEdge = std::min(hexagon.x, Layout::visibleWidth() - hexagon.x) - Layout::kMargin;
+    const float room = std::min(280.0f, 2 * fromEdge);
+    if (engine::Label* label = Global::createLabel(name, 34)) {
+        label->setAnchorPoint(engine::Vec2(0.5f, 1));
+        label->enableStroke(engine::Color3B::black(), 3);
+        label->setPosition(hexagon.x, hexagon.y - kBelowHexagon);
+        Global::fitLabelToWidth(label, room);
+        addChild(label, kFrontZ);
+    }
+    if (engine::Label* cost = Global::createDigitLabel(std::to_string(price), 36)) {
+        cost->setAnchorPoint(engine::Vec2(0, 1));
+        cost->enableStroke(engine::Color3B::black(), 3);
+        cost->setPosition(hexagon.x + 4, hexagon.y - kBelowHexagon - 44);
+        addChild(cost, kFrontZ);
+        if (engine::Sprite* bean = engine::Sprite::createWithSpriteFrameName("icon_cocoa.png")) {
+            bean->setScale(0.35f);
+            bean->setPosition(hexagon.x - 24, hexagon.y - kBelowHexagon - 44 - cost->getContentSize().height / 2);
+            addChild(bean, kFrontZ);
+        }
     }
 }
 

@@ -51,6 +51,7 @@ protected:
 
 private:
     void addItems();
+    void addCaption(engine::Vec2 hexagon, const std::string& name, int price);
     int64_t midnight_ = 0;
     int shownItems_ = 0;
     bool closing_ = false;

@@ -757,6 +757,20 @@ TEST_F(ShopScreensTest, ThePromotionStaysWholeOnTheScreenOfEveryShape) {
             EXPECT_GE(box.minX(), 0);
             EXPECT_LE(box.maxX(), width);
         }
+        // Every hexagon says what it is and what it costs today, whole on the screen.
+        for (const Offer& offer : kDrawnSix) {
+            const std::string name = GameData::itemDataMap.at(offer.itemId)->getLocalisedName();
+            for (const std::string& text : {name, std::to_string(offer.price)}) {
+                auto* caption = dynamic_cast<engine::Label*>(find(promotion, [&](engine::Node* node) {
+                    auto* label = dynamic_cast<engine::Label*>(node);
+                    return label && label->getString() == text;
+                }));
+                ASSERT_NE(caption, nullptr) << text;
+                const engine::Rect box = caption->getWorldBoundingBox();
+                EXPECT_GE(box.minX(), 0) << text;
+                EXPECT_LE(box.maxX(), width) << text;
+            }
+        }
     }
 }
 
