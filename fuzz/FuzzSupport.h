@@ -14,6 +14,9 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 
 namespace fuzz {
 
@@ -41,6 +44,22 @@ inline const std::string& scratchDir() {
         return pattern;
     }();
     return dir;
+}
+
+// The engine's writable directory and settings store (and, when asked, its resource root) in the
+// scratch directory, so a target never reads or writes a real one.
+inline void useScratchFiles(bool asResourcesToo = false) {
+    auto* files = engine::FileUtils::getInstance();
+    files->setWritablePath(scratchDir());
+    if (asResourcesToo) files->setResourceRoot(scratchDir());
+    engine::UserDefault::reopenAt(scratchDir());
+}
+
+// A common phone's screen (720 x 1280 at the design height), for targets that build screens.
+inline void usePhoneScreen() {
+    auto* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(720, 1280));
+    director->setDesignResolutionFixedHeight(2048);
 }
 
 inline std::string writeFile(const std::string& name, const uint8_t* data, size_t size) {

@@ -10,15 +10,13 @@
 #include "app/SettingsKeys.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/net/HttpClient.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "online/Analytics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silenceLog();
     static const bool prepared = [] {
-        engine::FileUtils::getInstance()->setWritablePath(fuzz::scratchDir());
-        engine::UserDefault::reopenAt(fuzz::scratchDir());
+        fuzz::useScratchFiles();
         // The country is known: no lookup goes out.
         engine::UserDefault::getInstance()->setStringForKey(SettingsKeys::kAnalyticsIpGeo, "XX");
         engine::UserDefault::getInstance()->setStringForKey(SettingsKeys::kServerPushDeviceId, "");

@@ -15,7 +15,6 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "online/EventService.h"
 #include "online/OvantisEvent.h"
@@ -31,13 +30,8 @@ void setUpOnce() {
         ::setenv(proxy, "http://127.0.0.1:9", 1);
     ::unsetenv("no_proxy");
     ::unsetenv("NO_PROXY");
-    auto* files = engine::FileUtils::getInstance();
-    files->setWritablePath(fuzz::scratchDir());
-    files->setResourceRoot(fuzz::scratchDir());
-    engine::UserDefault::reopenAt(fuzz::scratchDir());
-    auto* director = engine::Director::getInstance();
-    director->setFrameSize(engine::Size(720, 1280));
-    director->setDesignResolutionFixedHeight(2048);
+    fuzz::useScratchFiles(true);
+    fuzz::usePhoneScreen();
 }
 
 void checkCacheName(const std::string& url) {

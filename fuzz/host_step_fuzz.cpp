@@ -11,8 +11,6 @@
 #include "app/HostCallbacks.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/backend/ScriptSteps.h"
-#include "engine/storage/FileUtils.h"
-#include "engine/storage/UserDefault.h"
 
 namespace {
 
@@ -21,8 +19,7 @@ void setUpOnce() {
     if (done) return;
     done = true;
     fuzz::silenceLog();
-    engine::FileUtils::getInstance()->setWritablePath(fuzz::scratchDir());
-    engine::UserDefault::reopenAt(fuzz::scratchDir());
+    fuzz::useScratchFiles();
     HostCallbacks::registerScriptStep();
 }
 

@@ -9,9 +9,7 @@
 #include "FuzzSupport.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "online/InternalBannerScene.h"
 
@@ -38,13 +36,8 @@ std::string field(const std::string& text, size_t index) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool prepared = [] {
         fuzz::silenceLog();
-        auto* files = engine::FileUtils::getInstance();
-        files->setWritablePath(fuzz::scratchDir());
-        files->setResourceRoot(fuzz::scratchDir());
-        engine::UserDefault::reopenAt(fuzz::scratchDir());
-        auto* director = engine::Director::getInstance();
-        director->setFrameSize(engine::Size(720, 1280));
-        director->setDesignResolutionFixedHeight(2048);
+        fuzz::useScratchFiles(true);
+        fuzz::usePhoneScreen();
         return true;
     }();
     (void)prepared;

@@ -149,15 +149,7 @@ TEST_F(HttpClientTest, AnswersArriveAtTheStartOfALaterFrameWithTheirTag) {
 class KeepAliveDroppingServer {
 public:
     KeepAliveDroppingServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        ::listen(listener_, 16);
+        listener_ = fixtures::listenOnLoopback(16, port_);
         acceptor_ = std::thread([this] {
             for (;;) {
                 const int client = ::accept(listener_, nullptr, nullptr);
